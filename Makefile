@@ -1,0 +1,47 @@
+# The two set-up commands are `make run` and `make test`; the rest are
+# conveniences for working on one build.
+SHELL := /bin/sh
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+WINEPREFIX_DIR := $(CURDIR)/build/win32/wineprefix
+
+.PHONY: run test setup native native-asan win32 test-native test-asan test-win32 bench sample clean
+
+setup:
+	@scripts/setup.sh
+
+native: setup
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS)
+
+native-asan: setup
+	@cmake --preset native-asan >/dev/null
+	@cmake --build --preset native-asan -j $(JOBS)
+
+win32: setup
+	@cmake --preset win32 >/dev/null
+	@cmake --build --preset win32 -j $(JOBS)
+
+test-native: native
+	@ctest --preset native -j $(JOBS)
+
+test-asan: native-asan
+	@ctest --preset native-asan -j $(JOBS)
+
+test-win32: win32
+	@scripts/wine-session $(WINEPREFIX_DIR) ctest --preset win32 -j 4
+
+test: setup
+	@scripts/test-all.sh
+
+bench: native
+	@if [ -x build/native/bin/blitcore_bench ]; then build/native/bin/blitcore_bench; \
+	 else echo "bench: no benchmark built yet"; fi
+
+sample: native
+	@scripts/make-sample.sh
+
+run: setup
+	@scripts/run-designer.sh
+
+clean:
+	rm -rf build sample

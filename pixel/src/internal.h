@@ -1,0 +1,60 @@
+// Shared internals of the pixel library: row addressing, the rectangle
+// helpers, the clip-and-place frame of the rectangle blits and the global
+// lookup tables. Nothing here is exported.
+#ifndef BLITCORE_INTERNAL_H
+#define BLITCORE_INTERNAL_H
+
+#include "blitcore.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace blit {
+
+// Address of the first byte of image row y (0 is the top of the image).
+inline uint8_t *Row(const BmpInfo *s, int y) {
+    int stored = (s->flags & BMPINFO_BOTTOMUP) ? s->height - 1 - y : y;
+    return s->pixels + static_cast<ptrdiff_t>(s->pitch) * stored;
+}
+
+// Signed distance in bytes from image row y to image row y + 1.
+inline ptrdiff_t RowStep(const BmpInfo *s) {
+    return (s->flags & BMPINFO_BOTTOMUP) ? -static_cast<ptrdiff_t>(s->pitch) : s->pitch;
+}
+
+inline uint8_t *Pixel(const BmpInfo *s, int x, int y) {
+    return Row(s, y) + static_cast<ptrdiff_t>(x) * (s->bitsPerPixel / 8);
+}
+
+void BURT_Copy(BlitRect *dst, const BlitRect *src);
+inline int BURT_Width(const BlitRect *rc) { return rc->right - rc->left; }
+inline int BURT_Height(const BlitRect *rc) { return rc->bottom - rc->top; }
+int BURT_ClipPlace(const BlitRect *clip, BlitPoint *at, BlitRect *src);
+int BURT_Intersect(BlitRect *rc, const BlitRect *with);
+
+// The outcome of the rectangle blit frame: destination pixel (dx + j, dy + i)
+// takes source pixel (sx + j, sy + i) for 0 <= j < w, 0 <= i < h.
+struct BlitArea {
+    int dx, dy;
+    int sx, sy;
+    int w, h;
+};
+
+// Runs the clip steps shared by every rectangle blit. Returns 0 when the
+// source and destination do not meet. A supplied dstClip and dstAt are
+// updated in place; srcRect is never changed.
+int BlitFrame(const BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src,
+              const BlitRect *srcRect, BlitArea *area);
+
+// Global tables, valid after BmpInfo_InitGlobal.
+extern uint8_t ClampTable[1536];      // index -256 .. 1279
+extern uint8_t MulTable[256][256];    // [weight][value] = weight * value / 255
+extern uint8_t AbsTable[512];         // index -256 .. 255
+
+inline uint8_t Clamp(int i) { return ClampTable[i + 256]; }
+inline uint8_t Mul(int weight, int value) { return MulTable[weight][value]; }
+inline uint8_t Abs(int i) { return AbsTable[i + 256]; }
+
+}  // namespace blit
+
+#endif
