@@ -1,0 +1,127 @@
+// picbase: pictures (packed DIBs), PNG files, blits, file input and output,
+// character input, and on Windows text drawing, device contexts, resources
+// and registry strings.
+//
+// A DIB is a packed Windows bitmap in one heap block: a 40-byte
+// BITMAPINFOHEADER, its palette entries (count at header byte 32), then the
+// rows, each padded to 4 bytes, stored bottom-up (positive biHeight).
+// 16-bit pictures are grey+alpha pairs (byte 0 grey, byte 1 alpha); 32-bit
+// pictures are blue, green, red, alpha.
+#ifndef FIG_PICBASE_H
+#define FIG_PICBASE_H
+
+#include "wintypes.h"
+#include "blitcore.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+typedef uint8_t *DIB;
+
+// The BITMAPINFOHEADER layout, for code that reads a DIB's header without
+// the platform headers.
+struct DibHeader {
+    uint32_t size;          // 40
+    int32_t width;
+    int32_t height;         // positive: rows stored bottom-up
+    uint16_t planes;        // 1
+    uint16_t bitCount;      // 16, 24 or 32
+    uint32_t compression;   // 0
+    uint32_t sizeImage;     // bytes of pixel data
+    int32_t xPelsPerMeter;
+    int32_t yPelsPerMeter;
+    uint32_t clrUsed;       // palette entries that follow the header
+    uint32_t clrImportant;
+};
+
+void DIB_InitGlobal(void);
+
+// 16, 24 or 32 bits; pixels start zero (32-bit pictures transparent).
+// Null for another depth, a size below 1 or when memory runs out.
+DIB DIB_Create(int bits, int width, int height);
+// PNG file to a 32-bit picture with alpha when the file has any
+// transparency, 24 bits otherwise. Null for a missing or damaged file.
+DIB DIB_CreateFromFile(const char *path);
+DIB DIB_MakeCopy(DIB dib);
+void DIB_Delete_(DIB dib);
+// Writes the picture as PNG (with alpha for 32-bit pictures) into a file
+// opened with FILE_Open(path, "wb"). Non-zero on success.
+int DIB_WritePNG(DIB dib, int file, int reserved);
+BmpInfo *DIB_GetBmpInfo(DIB dib, BmpInfo *info);
+// Turns a rectangle given in top-down rows into the picture's row order.
+void DIB_TDtoBU(DIB dib, RECT *rc);
+
+int DIB_Width(DIB dib);
+int DIB_Height(DIB dib);
+int DIB_Bits(DIB dib);
+// First byte of the stored pixel rows and bytes per stored row.
+uint8_t *DIB_Pixels(DIB dib);
+int DIB_Pitch(DIB dib);
+
+// Blits: destination, clip (null = whole), point (null = origin), source,
+// source rectangle (null = whole). 0 when clipping leaves nothing.
+int DIB_Blt(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
+// 32-bit source over a 24-bit destination by the source alpha.
+int DIB24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
+// 32-bit source over a 32-bit destination; the destination alpha becomes the
+// joint coverage a + d - a*d/255.
+int DIBA24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
+// The destination takes the source colours and keeps its own alpha.
+int DIBA24_BltDIBA24_2(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
+// 32-bit source to a 16-bit grey+alpha destination: grey from the colour,
+// alpha kept.
+int DIBGA8_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
+// Grey+alpha source drawn as palette[grey] (blue, green, red, unused) with
+// its alpha, onto a 24-bit or a 32-bit destination.
+int DIB24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
+                           const uint8_t *palette);
+int DIBA24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
+                            const uint8_t *palette);
+// Colours are 0x00BBGGRR. Returns the number of rows filled.
+int DIB24_FillRect(DIB dib, RECT *clip, RECT *rc, uint32_t color);
+// Left-to-right gradient from `from` to `to` over the whole picture.
+void DIB24_GradeH(DIB dib, RECT *clip, uint32_t from, uint32_t to, int opacity, int reserved);
+
+// Byte files. Handles are non-zero; 0 means failure.
+int FILE_Open(const char *path, const char *mode);
+void FILE_Close(int file);
+size_t FILE_Read(void *buffer, size_t size, size_t count, int file);
+size_t FILE_Write(const void *buffer, size_t size, size_t count, int file);
+
+// Buffered character input. FileIn_IsEof is non-zero exactly when no byte is
+// left; FileIn_GetChar returns the next byte (0..255), or -1 at the end.
+typedef struct FileIn FileIn;
+FileIn *FileIn_Open(const char *path);
+int FileIn_GetChar(FileIn *in);
+int FileIn_IsEof(FileIn *in);
+void FileIn_Close(FileIn *in);
+
+// The Win32 half is declared when <windows.h> was included before this
+// header, so portable code that includes it never pulls in the platform.
+#if defined(_WIN32) && defined(_WINDOWS_)
+
+// Picture from a resource of type "PNG".
+DIB DIB_CreateFromResource(HMODULE module, const char *name);
+
+// Text drawing into a DIB with GDI.
+#define TEXTINFO_VCENTER 0x0002u   // one line, centred vertically
+#define TEXTINFO_ELLIPSIS 0x0800u  // cut with "..." when too wide
+struct TextInfo {
+    int32_t flags;        // TEXTINFO_* bits
+    int32_t charWidth;    // average character width in pixels (0 = font default)
+    int32_t charHeight;   // character height in pixels
+    uint32_t color;       // 0x00BBGGRR
+    int32_t weight;       // FW_NORMAL unless set
+    char face[32];        // font face, "ＭＳ Ｐゴシック" unless set
+};
+void TextInfo_Init(TextInfo *info);
+int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info);
+int HDC_DrawDIB(HDC hdc, RECT *clip, POINT *at, DIB dib, RECT *srcRect, DWORD rop);
+
+// String values under HKEY_CURRENT_USER\<keyPath>. Reg_GetString is non-zero
+// when the whole value fitted in the buffer and was copied.
+int Reg_GetString(const char *keyPath, const char *valueName, char *buffer, int size);
+int Reg_SetString(const char *keyPath, const char *valueName, const char *text);
+#endif
+
+#endif
