@@ -28,6 +28,6 @@ suite native-tests ctest --preset native -j "$jobs"
 suite win32-build sh -c "cmake --preset win32 && cmake --build --preset win32 -j $jobs"
 suite win32-tests scripts/wine-session "$(pwd)/build/win32/wineprefix" ctest --preset win32 -j 4
 
-printf "summary:$summary\n"
+printf "summary:%b\n" "$summary"
 [ $status -eq 0 ] && echo "all suites passed" || echo "some suites FAILED"
 exit $status
