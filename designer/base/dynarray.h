@@ -61,6 +61,10 @@ void Debug_Printf(const char *format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+// Where Debug_Printf sends each formatted message; null restores the
+// platform's debug output. Returns the sink it replaces. Meant for tests.
+typedef void (*Debug_Sink)(const char *text);
+Debug_Sink Debug_SetSink(Debug_Sink sink);
 
 void Rect_Set(RECT *r, int l, int t, int rt, int b);
 void Rect_Copy(RECT *dst, const RECT *src);
