@@ -1,0 +1,143 @@
+// Byte files behind int handles, and buffered character input.
+//
+// Handles index a table of open streams (slot + 1, so 0 stays the failure
+// value); pointers do not fit an int on 64-bit hosts. The loader and export
+// threads open files while the main thread does, so the table is guarded by
+// a mutex; a stream itself is used by one thread at a time.
+#include "internal.h"
+
+#include <mutex>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace picbase {
+
+static bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string NativePath(const char *path) {
+    std::string out(path);
+#if !defined(_WIN32)
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (IsLeadByte(c) && i + 1 < out.size()) {
+            ++i;  // the trail byte may be 0x5C and is not a separator
+        } else if (c == '\\') {
+            out[i] = '/';
+        }
+    }
+#else
+    (void)IsLeadByte;
+#endif
+    return out;
+}
+
+static std::mutex g_tableLock;
+static std::vector<FILE *> g_files;
+
+static FILE *StreamOf(int file) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    if (file <= 0 || static_cast<size_t>(file) > g_files.size()) return nullptr;
+    return g_files[file - 1];
+}
+
+bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes) {
+    bytes->clear();
+    if (!path) return false;
+    FILE *f = fopen(NativePath(path).c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[16384];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+}  // namespace picbase
+
+using namespace picbase;
+
+int FILE_Open(const char *path, const char *mode) {
+    if (!path || !mode) return 0;
+    FILE *f = fopen(NativePath(path).c_str(), mode);
+    if (!f) return 0;
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    for (size_t i = 0; i < g_files.size(); ++i) {
+        if (!g_files[i]) {
+            g_files[i] = f;
+            return static_cast<int>(i + 1);
+        }
+    }
+    g_files.push_back(f);
+    return static_cast<int>(g_files.size());
+}
+
+void FILE_Close(int file) {
+    FILE *f = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_tableLock);
+        if (file <= 0 || static_cast<size_t>(file) > g_files.size()) return;
+        f = g_files[file - 1];
+        g_files[file - 1] = nullptr;
+    }
+    if (f) fclose(f);
+}
+
+size_t FILE_Read(void *buffer, size_t size, size_t count, int file) {
+    FILE *f = StreamOf(file);
+    if (!f || !buffer) return 0;
+    return fread(buffer, size, count, f);
+}
+
+size_t FILE_Write(const void *buffer, size_t size, size_t count, int file) {
+    FILE *f = StreamOf(file);
+    if (!f || !buffer) return 0;
+    return fwrite(buffer, size, count, f);
+}
+
+// Character input: one read-ahead buffer refilled on demand, so that the
+// end is known exactly when the caller asks for it.
+struct FileIn {
+    FILE *f;
+    size_t pos;
+    size_t len;
+    unsigned char buf[4096];
+};
+
+static bool FillIfEmpty(FileIn *in) {
+    if (in->pos < in->len) return true;
+    in->pos = 0;
+    in->len = fread(in->buf, 1, sizeof in->buf, in->f);
+    return in->len > 0;
+}
+
+FileIn *FileIn_Open(const char *path) {
+    if (!path) return nullptr;
+    FILE *f = fopen(NativePath(path).c_str(), "rb");
+    if (!f) return nullptr;
+    FileIn *in = static_cast<FileIn *>(malloc(sizeof(FileIn)));
+    if (!in) {
+        fclose(f);
+        return nullptr;
+    }
+    in->f = f;
+    in->pos = in->len = 0;
+    return in;
+}
+
+int FileIn_GetChar(FileIn *in) {
+    if (!in || !FillIfEmpty(in)) return -1;
+    return in->buf[in->pos++];
+}
+
+int FileIn_IsEof(FileIn *in) {
+    if (!in) return 1;
+    return FillIfEmpty(in) ? 0 : 1;
+}
+
+void FileIn_Close(FileIn *in) {
+    if (!in) return;
+    fclose(in->f);
+    free(in);
+}

@@ -1,0 +1,73 @@
+// Shared internals of picbase: the packed-bitmap layout, the path conversion
+// at the operating-system boundary and the PNG codec seam (libspng natively,
+// WIC on Windows). Nothing here is part of the library's interface.
+#ifndef PICBASE_INTERNAL_H
+#define PICBASE_INTERNAL_H
+
+#include "picbase.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+namespace picbase {
+
+// Bytes per stored row of a picture `width` pixels wide at `bits` per pixel.
+inline int RowPitch(int bits, int width) { return ((width * bits + 31) / 32) * 4; }
+
+inline DibHeader *Header(DIB dib) { return reinterpret_cast<DibHeader *>(dib); }
+inline const DibHeader *Header(const uint8_t *dib) {
+    return reinterpret_cast<const DibHeader *>(dib);
+}
+
+// Pixel byte (x, y) with y counted from the top of the image.
+uint8_t *PixelAt(DIB dib, int x, int y);
+
+// The path as the operating system takes it: `\` becomes `/` natively,
+// stepping over double-byte characters; unchanged on Windows.
+std::string NativePath(const char *path);
+
+// The whole file, or false when it cannot be opened or read.
+bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes);
+
+// What the PNG signature and chunks say before any pixel is decoded.
+struct PngFacts {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    bool interlaced = false;
+    bool hasTrns = false;
+    // Colour type 4 or 6, or a tRNS chunk: the picture is decoded with alpha.
+    bool HasAlpha() const { return colorType == 4 || colorType == 6 || hasTrns; }
+};
+// Reads the signature, IHDR and the chunk list up to IDAT. False when the
+// bytes are not a PNG with a sound header.
+bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts);
+
+// Largest picture the codecs accept, in pixels per side; bigger headers are
+// taken as damaged rather than allocated.
+const int kMaxPngSide = 16384;
+
+// The platform codec. Decode gives straight (not premultiplied) blue, green,
+// red, alpha rows top-down, width * 4 bytes each; 16-bit channels are
+// reduced to 8 bits with Reduce16. False for damaged data.
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
+                  std::vector<uint8_t> *bgra);
+// Encodes top-down rows: 4 bytes per pixel (blue, green, red, alpha) when
+// withAlpha, else 3 (blue, green, red).
+bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha,
+                  std::vector<uint8_t> *png);
+void Codec_InitGlobal();
+
+// A 16-bit channel value reduced to 8 bits, rounded to nearest: both codecs
+// use it so that 16-bit files give the same bytes everywhere.
+inline uint8_t Reduce16(unsigned v) { return static_cast<uint8_t>((v * 255u + 32767u) / 65535u); }
+
+// Picture from decoded PNG bytes (see DIB_CreateFromFile).
+DIB DibFromPng(const uint8_t *bytes, size_t size);
+
+}  // namespace picbase
+
+#endif

@@ -1,0 +1,111 @@
+// PNG files to pictures and back. The header scan and the pixel layout are
+// shared; the decoding and encoding themselves are the platform codec's
+// (png_spng.cpp natively, png_wic.cpp on Windows).
+#include "internal.h"
+
+#include <string.h>
+
+namespace picbase {
+
+static uint32_t BigEndian32(const uint8_t *p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+static bool DepthFitsType(int depth, int type) {
+    switch (type) {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2: case 4: case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}
+
+bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    *facts = PngFacts();
+    if (!bytes || size < 8 + 25 || memcmp(bytes, kSignature, 8) != 0) return false;
+    const uint8_t *ihdr = bytes + 8;
+    if (BigEndian32(ihdr) != 13 || memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
+    const uint8_t *d = ihdr + 8;
+    uint32_t w = BigEndian32(d), h = BigEndian32(d + 4);
+    if (w < 1 || h < 1 || w > uint32_t(kMaxPngSide) || h > uint32_t(kMaxPngSide)) return false;
+    facts->width = static_cast<int>(w);
+    facts->height = static_cast<int>(h);
+    facts->bitDepth = d[8];
+    facts->colorType = d[9];
+    if (!DepthFitsType(d[8], d[9]) || d[10] != 0 || d[11] != 0 || d[12] > 1) return false;
+    facts->interlaced = d[12] == 1;
+    // Walk the chunks before the image data; a tRNS chunk must come before it.
+    size_t at = 8 + 25;
+    while (at + 8 <= size) {
+        uint32_t len = BigEndian32(bytes + at);
+        const uint8_t *type = bytes + at + 4;
+        if (memcmp(type, "IDAT", 4) == 0) return true;
+        if (memcmp(type, "tRNS", 4) == 0) facts->hasTrns = true;
+        if (len > size - at - 8) return false;
+        at += 8 + size_t(len) + 4;
+    }
+    return false;  // no image data
+}
+
+DIB DibFromPng(const uint8_t *bytes, size_t size) {
+    PngFacts facts;
+    if (!ScanPng(bytes, size, &facts)) return nullptr;
+    std::vector<uint8_t> bgra;
+    if (!Codec_Decode(bytes, size, facts, &bgra)) return nullptr;
+    if (bgra.size() != size_t(facts.width) * facts.height * 4) return nullptr;
+    bool alpha = facts.HasAlpha();
+    DIB dib = DIB_Create(alpha ? 32 : 24, facts.width, facts.height);
+    if (!dib) return nullptr;
+    for (int y = 0; y < facts.height; ++y) {
+        const uint8_t *s = bgra.data() + size_t(y) * facts.width * 4;
+        uint8_t *d = PixelAt(dib, 0, y);
+        if (alpha) {
+            memcpy(d, s, size_t(facts.width) * 4);
+        } else {
+            for (int x = 0; x < facts.width; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+    }
+    return dib;
+}
+
+}  // namespace picbase
+
+using namespace picbase;
+
+DIB DIB_CreateFromFile(const char *path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, &bytes)) return nullptr;
+    return DibFromPng(bytes.data(), bytes.size());
+}
+
+// 32-bit pictures are written with their alpha, 24-bit ones as RGB, and
+// grey+alpha ones as RGBA with the grey in all three colours.
+int DIB_WritePNG(DIB dib, int file, int reserved) {
+    (void)reserved;
+    if (!dib || !file) return 0;
+    int bits = DIB_Bits(dib), w = DIB_Width(dib), h = DIB_Height(dib);
+    if (bits != 16 && bits != 24 && bits != 32) return 0;
+    bool alpha = bits != 24;
+    size_t rowBytes = size_t(w) * (alpha ? 4 : 3);
+    std::vector<uint8_t> rows(rowBytes * h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *s = PixelAt(dib, 0, y);
+        uint8_t *d = rows.data() + rowBytes * y;
+        if (bits == 16) {
+            for (int x = 0; x < w; ++x, s += 2, d += 4) {
+                d[0] = d[1] = d[2] = s[0];
+                d[3] = s[1];
+            }
+        } else {
+            memcpy(d, s, rowBytes);
+        }
+    }
+    std::vector<uint8_t> png;
+    if (!Codec_Encode(rows.data(), w, h, alpha, &png)) return 0;
+    return FILE_Write(png.data(), 1, png.size(), file) == png.size() ? 1 : 0;
+}

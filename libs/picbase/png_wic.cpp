@@ -1,0 +1,123 @@
+// The Windows PNG codec, on the Windows Imaging Component. Pixels are taken
+// as straight (not premultiplied) 32-bit BGRA; 16-bit files are read as
+// 64-bit RGBA and reduced here with the same rounding as the native codec,
+// so the same file gives the same bytes on both builds.
+#include <windows.h>
+#include <initguid.h>
+#include <wincodec.h>
+
+#include "internal.h"
+
+namespace picbase {
+
+namespace {
+
+template <typename T>
+struct Com {
+    T *p = nullptr;
+    Com() = default;
+    Com(const Com &) = delete;
+    Com &operator=(const Com &) = delete;
+    ~Com() {
+        if (p) p->Release();
+    }
+    T **operator&() { return &p; }
+    T *operator->() const { return p; }
+};
+
+// COM for the calling thread, for the length of one call: the loader and
+// export threads decode and encode without having set COM up themselves.
+struct ComScope {
+    HRESULT hr;
+    ComScope() : hr(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+    ~ComScope() {
+        if (SUCCEEDED(hr)) CoUninitialize();
+    }
+};
+
+bool CreateFactory(IWICImagingFactory **factory) {
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IWICImagingFactory, reinterpret_cast<void **>(factory)));
+}
+
+}  // namespace
+
+void Codec_InitGlobal() { CoInitialize(nullptr); }
+
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
+                  std::vector<uint8_t> *bgra) {
+    ComScope com;
+    Com<IWICImagingFactory> factory;
+    if (!CreateFactory(&factory)) return false;
+    Com<IWICStream> stream;
+    if (FAILED(factory->CreateStream(&stream))) return false;
+    if (FAILED(stream->InitializeFromMemory(const_cast<BYTE *>(bytes), static_cast<DWORD>(size))))
+        return false;
+    Com<IWICBitmapDecoder> decoder;
+    if (FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, &decoder))) return false;
+    if (FAILED(decoder->Initialize(stream.p, WICDecodeMetadataCacheOnDemand))) return false;
+    Com<IWICBitmapFrameDecode> frame;
+    if (FAILED(decoder->GetFrame(0, &frame))) return false;
+    UINT w = 0, h = 0;
+    if (FAILED(frame->GetSize(&w, &h)) || int(w) != facts.width || int(h) != facts.height) return false;
+
+    bool wide = facts.bitDepth == 16;
+    Com<IWICFormatConverter> converter;
+    if (FAILED(factory->CreateFormatConverter(&converter))) return false;
+    if (FAILED(converter->Initialize(frame.p, wide ? GUID_WICPixelFormat64bppRGBA : GUID_WICPixelFormat32bppBGRA,
+                                     WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+        return false;
+    size_t pixels = size_t(w) * h;
+    UINT stride = w * (wide ? 8 : 4);
+    std::vector<uint8_t> raw(pixels * (wide ? 8 : 4));
+    if (FAILED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(raw.size()), raw.data()))) return false;
+    if (!wide) {
+        bgra->swap(raw);
+        return true;
+    }
+    bgra->resize(pixels * 4);
+    const uint16_t *s = reinterpret_cast<const uint16_t *>(raw.data());
+    uint8_t *d = bgra->data();
+    for (size_t i = 0; i < pixels; ++i, s += 4, d += 4) {
+        d[0] = Reduce16(s[2]);
+        d[1] = Reduce16(s[1]);
+        d[2] = Reduce16(s[0]);
+        d[3] = Reduce16(s[3]);
+    }
+    return true;
+}
+
+bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha,
+                  std::vector<uint8_t> *png) {
+    ComScope com;
+    Com<IWICImagingFactory> factory;
+    if (!CreateFactory(&factory)) return false;
+    Com<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return false;
+    Com<IWICBitmapEncoder> encoder;
+    if (FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder))) return false;
+    if (FAILED(encoder->Initialize(stream.p, WICBitmapEncoderNoCache))) return false;
+    Com<IWICBitmapFrameEncode> frame;
+    Com<IPropertyBag2> props;
+    if (FAILED(encoder->CreateNewFrame(&frame, &props))) return false;
+    if (FAILED(frame->Initialize(props.p))) return false;
+    if (FAILED(frame->SetSize(width, height))) return false;
+    const GUID wanted = withAlpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
+    GUID format = wanted;
+    if (FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, wanted)) return false;
+    UINT stride = width * (withAlpha ? 4 : 3);
+    if (FAILED(frame->WritePixels(height, stride, stride * height, const_cast<BYTE *>(rows)))) return false;
+    if (FAILED(frame->Commit()) || FAILED(encoder->Commit())) return false;
+
+    STATSTG stat = {};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return false;
+    LARGE_INTEGER start = {};
+    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return false;
+    png->resize(static_cast<size_t>(stat.cbSize.QuadPart));
+    ULONG got = 0;
+    if (FAILED(stream->Read(png->data(), static_cast<ULONG>(png->size()), &got)) || got != png->size())
+        return false;
+    return true;
+}
+
+}  // namespace picbase

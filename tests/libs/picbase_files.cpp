@@ -1,0 +1,109 @@
+// Byte files behind int handles and buffered character input.
+#include "picbase_test_util.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+using namespace pbtest;
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>((i * 7 + i / 251) & 0xFF);
+    return v;
+}
+
+}  // namespace
+
+TEST(PicbaseFile, WriteThenReadBackThroughHandles) {
+    std::string path = ScratchPath("bytes.bin");
+    std::vector<uint8_t> data = Pattern(10000);
+    int w = FILE_Open(path.c_str(), "wb");
+    ASSERT_NE(w, 0);
+    EXPECT_EQ(FILE_Write(data.data(), 100, 100, w), 100u);
+    FILE_Close(w);
+
+    int r1 = FILE_Open(path.c_str(), "rb");
+    int r2 = FILE_Open(path.c_str(), "rb");
+    ASSERT_NE(r1, 0);
+    ASSERT_NE(r2, 0);
+    EXPECT_NE(r1, r2);
+    std::vector<uint8_t> got(10000);
+    EXPECT_EQ(FILE_Read(got.data(), 1, 4, r2), 4u);  // the other handle has its own position
+    EXPECT_EQ(FILE_Read(got.data(), 1, 20000, r1), 10000u);
+    EXPECT_EQ(got, data);
+    EXPECT_EQ(FILE_Read(got.data(), 1, 1, r1), 0u);
+    FILE_Close(r1);
+    FILE_Close(r2);
+}
+
+TEST(PicbaseFile, FailuresAreZeroAndHarmless) {
+    EXPECT_EQ(FILE_Open(ScratchPath("no_such_dir\\x.bin").c_str(), "rb"), 0);
+    EXPECT_EQ(FILE_Open(ScratchPath("no_such_dir\\x.bin").c_str(), "wb"), 0);
+    EXPECT_EQ(FILE_Open(nullptr, "rb"), 0);
+    uint8_t b[4];
+    EXPECT_EQ(FILE_Read(b, 1, 4, 0), 0u);
+    EXPECT_EQ(FILE_Write(b, 1, 4, 12345), 0u);
+    FILE_Close(0);
+    FILE_Close(-3);
+    FILE_Close(999999);
+}
+
+TEST(PicbaseFile, ClosedHandleIsNoLongerUsable) {
+    std::string path = ScratchPath("closed.bin");
+    int f = FILE_Open(path.c_str(), "wb");
+    ASSERT_NE(f, 0);
+    FILE_Close(f);
+    uint8_t b = 1;
+    EXPECT_EQ(FILE_Write(&b, 1, 1, f), 0u);
+}
+
+#if !defined(_WIN32)
+// The native half turns `\` into `/` but leaves a Shift-JIS trail byte 0x5C
+// alone: 0x95 0x5C is one double-byte character.
+TEST(PicbaseFile, NativePathKeepsDoubleByteTrail) {
+    std::string dir = ScratchPath("sjis");
+    MakeDir(dir);
+    std::string name = "\x95\x5C.txt";
+    int f = FILE_Open((dir + "\\" + name).c_str(), "wb");
+    ASSERT_NE(f, 0);
+    FILE_Close(f);
+    struct stat st;
+    EXPECT_EQ(stat((HostPath(dir) + "/" + name).c_str(), &st), 0);
+    EXPECT_NE(stat((HostPath(dir) + "/\x95/.txt").c_str(), &st), 0);
+}
+#endif
+
+class PicbaseFileIn : public ::testing::TestWithParam<size_t> {};
+
+// FileIn_IsEof is asked before every read and turns true exactly after the
+// last byte, including at buffer boundaries.
+TEST_P(PicbaseFileIn, DeliversEveryByteThenEnds) {
+    size_t n = GetParam();
+    std::string path = ScratchPath("chars_" + std::to_string(n) + ".txt");
+    std::vector<uint8_t> data = Pattern(n);
+    ASSERT_TRUE(WriteBytes(path, data));
+    FileIn *in = FileIn_Open(path.c_str());
+    ASSERT_NE(in, nullptr);
+    std::vector<uint8_t> got;
+    while (!FileIn_IsEof(in)) {
+        int c = FileIn_GetChar(in);
+        ASSERT_GE(c, 0);
+        ASSERT_LE(c, 255);
+        got.push_back(static_cast<uint8_t>(c));
+    }
+    EXPECT_EQ(got, data);
+    EXPECT_NE(FileIn_IsEof(in), 0);
+    EXPECT_EQ(FileIn_GetChar(in), -1);
+    EXPECT_NE(FileIn_IsEof(in), 0);
+    FileIn_Close(in);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PicbaseFileIn, ::testing::Values(0, 1, 2, 4095, 4096, 4097, 8192, 10001));
+
+TEST(PicbaseFileInOpen, MissingFileGivesNull) {
+    EXPECT_EQ(FileIn_Open(ScratchPath("missing.txt").c_str()), nullptr);
+    EXPECT_EQ(FileIn_Open(nullptr), nullptr);
+    FileIn_Close(nullptr);
+}
