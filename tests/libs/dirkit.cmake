@@ -1,0 +1,1 @@
+fig_add_test(dirkit_test SOURCES dirkit_paths_test.cpp dirkit_folders_test.cpp LIBS dirkit)

@@ -1,0 +1,223 @@
+// dirkit's folder search and folder creation over a small tree the tests
+// build in a fresh temporary folder.
+#include "dirkit.h"
+#include "native_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
+
+namespace {
+
+const char kTable[] = "\x95\x5C";  // 表: its trail byte is `\`
+
+// Creates one folder without dirkit; path is a designer path.
+void MakeRawFolder(const std::string &path)
+{
+#if defined(_WIN32)
+    ASSERT_TRUE(CreateDirectoryA(path.c_str(), NULL)) << path;
+#else
+    char native[FIG_MAX_PATH];
+    ASSERT_TRUE(Path_ToNative(path.c_str(), native, sizeof native));
+    ASSERT_EQ(mkdir(native, 0777), 0) << native;
+#endif
+}
+
+void MakeRawFile(const std::string &path)
+{
+    char native[FIG_MAX_PATH];
+    ASSERT_TRUE(Path_ToNative(path.c_str(), native, sizeof native));
+    FILE *f = fopen(native, "wb");
+    ASSERT_NE(f, nullptr) << native;
+    fputs("x", f);
+    fclose(f);
+}
+
+class Folders : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int serial;
+        std::filesystem::path dir = std::filesystem::temp_directory_path() /
+            ("dirkit_test_" + std::to_string((long)getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        nativeRoot_ = dir;
+        root_ = dir.string();
+#if defined(_WIN32)
+        std::replace(root_.begin(), root_.end(), '/', '\\');
+#endif
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(nativeRoot_, ignored);
+    }
+
+    std::string Path(const std::string &relative) const
+    {
+        return root_ + "\\" + relative;
+    }
+
+    // data\eye with four sub-folders (one named 表) and two files.
+    void MakeEyeFolder()
+    {
+        MakeRawFolder(Path("data"));
+        MakeRawFolder(Path("data\\eye"));
+        for (const char *name : {"b_two", "a_one", kTable, "c_three"})
+            MakeRawFolder(Path("data\\eye\\") + name);
+        MakeRawFile(Path("data\\eye\\tav.inf"));
+        MakeRawFile(Path("data\\eye\\zzz"));
+    }
+
+    std::string root_;
+    std::filesystem::path nativeRoot_;
+};
+
+struct Seen {
+    std::vector<std::string> paths;
+    int stopAfter = -1;
+};
+
+int Collect(void *user, const char *path)
+{
+    Seen *seen = (Seen *)user;
+    seen->paths.push_back(path);
+    return (int)seen->paths.size() != seen->stopAfter;
+}
+
+std::vector<std::string> Find(const std::string &pattern)
+{
+    Seen seen;
+    int n = Folder_FindEx(pattern.c_str(), FOLDER_FIND_FOLDERS, Collect, &seen);
+    EXPECT_EQ(n, (int)seen.paths.size()) << pattern;
+    return seen.paths;
+}
+
+TEST_F(Folders, FindReportsEverySubFolderWithDotAndDotDot)
+{
+    MakeEyeFolder();
+    std::string folder = Path("data\\eye\\");
+    std::vector<std::string> got = Find(folder + "*");
+    std::vector<std::string> want = {
+        folder + ".", folder + "..", folder + "a_one", folder + "b_two", folder + "c_three", folder + kTable,
+    };
+#if defined(_WIN32)
+    // Windows reports them in the file system's order.
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+#endif
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(Folders, FindMatchesWildcardsLikeWindows)
+{
+    MakeEyeFolder();
+    std::string folder = Path("data\\eye\\");
+    const struct { const char *wildcard; std::vector<std::string> names; } cases[] = {
+        {"a*", {"a_one"}},
+        {"?_one", {"a_one"}},
+        {"A_ONE", {"a_one"}},
+        {"*_t*", {"b_two", "c_three"}},
+        {"\x95\x5C", {kTable}},
+        {"\x95\x5C*", {kTable}},
+        {"?", {".", kTable}},          // 表 is one character
+        {"tav.inf", {}},               // a file, not a folder
+        {"nothing*", {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> got = Find(folder + c.wildcard);
+        for (std::string &p : got)
+            p = p.substr(folder.size());
+        std::vector<std::string> want = c.names;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.wildcard;
+    }
+}
+
+TEST_F(Folders, FindStopsWhenTheCallbackSaysSo)
+{
+    MakeEyeFolder();
+    Seen seen;
+    seen.stopAfter = 2;
+    EXPECT_EQ(Folder_FindEx(Path("data\\eye\\*").c_str(), FOLDER_FIND_FOLDERS, Collect, &seen), 2);
+    EXPECT_EQ(seen.paths.size(), 2u);
+}
+
+TEST_F(Folders, FindWithRelativePatternKeepsTheDesignerForm)
+{
+    MakeEyeFolder();
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(nativeRoot_);
+    std::vector<std::string> got = Find(".\\data\\eye\\*");
+    std::vector<std::string> inside = Find("data\\eye\\" + std::string(kTable) + "\\*");
+    std::filesystem::current_path(saved);
+
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_NE(std::find(got.begin(), got.end(), ".\\data\\eye\\."), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), ".\\data\\eye\\a_one"), got.end());
+    std::sort(inside.begin(), inside.end());
+    EXPECT_EQ(inside, (std::vector<std::string>{"data\\eye\\\x95\x5C\\.", "data\\eye\\\x95\x5C\\.."}));
+}
+
+TEST_F(Folders, FindReportsNothingForMissingFoldersOrOtherKinds)
+{
+    MakeEyeFolder();
+    EXPECT_TRUE(Find(Path("missing\\*")).empty());
+    EXPECT_TRUE(Find(Path("data\\eye\\")).empty());  // no wildcard
+    Seen seen;
+    EXPECT_EQ(Folder_FindEx(Path("data\\eye\\*").c_str(), 1, Collect, &seen), 0);
+    EXPECT_TRUE(seen.paths.empty());
+    std::string tooLong = Path(std::string(300, 'x') + "\\*");
+    EXPECT_EQ(Folder_FindEx(tooLong.c_str(), FOLDER_FIND_FOLDERS, Collect, &seen), 0);
+    EXPECT_TRUE(seen.paths.empty());
+}
+
+std::vector<std::string> Names(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const std::string &p : Find(folder + "\\*"))
+        names.push_back(FilePath_GetName(p.c_str()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Folders, MakeFolderCreatesEveryMissingLevel)
+{
+    std::string deep = Path(std::string("out\\a\\") + kTable + "\\b");
+    EXPECT_EQ(FileSys_MakeFolder(deep.c_str()), 1);
+    EXPECT_EQ(Names(Path("out\\a")), (std::vector<std::string>{".", "..", kTable}));
+    EXPECT_EQ(Names(deep), (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(FileSys_MakeFolder(deep.c_str()), 1) << "existing folder";
+
+    std::string trailing = Path("out\\c\\d\\");
+    EXPECT_EQ(FileSys_MakeFolder(trailing.c_str()), 1);
+    EXPECT_EQ(Names(Path("out\\c")), (std::vector<std::string>{".", "..", "d"}));
+}
+
+TEST_F(Folders, MakeFolderFailsCleanly)
+{
+    MakeRawFile(Path("file"));
+    EXPECT_EQ(FileSys_MakeFolder(Path("file\\sub").c_str()), 0);
+    EXPECT_EQ(FileSys_MakeFolder(Path("file").c_str()), 0);
+    EXPECT_EQ(FileSys_MakeFolder(""), 0);
+    std::string tooLong = Path(std::string(300, 'x'));
+    EXPECT_EQ(FileSys_MakeFolder(tooLong.c_str()), 0);
+    EXPECT_EQ(Names(root_), (std::vector<std::string>{".", ".."}));
+}
+
+}  // namespace
