@@ -1,0 +1,125 @@
+// Layer images: the image slot of a layer, load requests, the image cache
+// and the loader's work loop.
+//
+// The pages never decode pictures themselves: they queue LoadRequests on the
+// preview (Layer_QueueLoad, preview_wnd.h) and start a load. The loader works
+// through the queue on its own thread (Loader_Run below is that work, free of
+// the platform), takes decoded pictures from a small cache of recently used
+// files and gives each layer its own copy, or for a recoloured layer a
+// grey+alpha conversion with a palette.
+//
+// Ownership: a layer owns its slot, a slot owns its picture and palette, the
+// cache owns the decoded pictures; a slot never holds the cache's bitmap.
+#ifndef FIG_COMPOSE_LAYER_IMAGE_H
+#define FIG_COMPOSE_LAYER_IMAGE_H
+
+#include "compose/hls.h"
+#include "compose/layer.h"
+
+#include <stdint.h>
+
+struct PreviewData;
+
+#define SLOT_PALETTE_BYTES 1024
+
+struct LayerSlot {
+    DIB image;          // owned, or null
+    HlsColor color;     // last colour applied; meaningful while palette is set
+    uint8_t *palette;   // owned; set exactly when image is a grey+alpha
+                        // conversion made for recolouring
+};
+
+struct LoadRequest {
+    LayerNode *layer;           // the image layer to fill
+    char path[FIG_MAX_PATH];    // PNG file, relative to the working folder
+    HlsColor *color;            // owned copy; null shows the picture unchanged
+};
+
+// Request with copies of the path and colour; null when memory runs out.
+LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor *color);
+void LoadRequest_Free(LoadRequest *request);
+
+// --- Image slots -----------------------------------------------------------
+
+LayerSlot *Slot_New(void);
+// Deletes the old picture and palette, takes the bitmap and gives the layer
+// the bitmap's size (left/top kept). 1 when a bitmap was set.
+int Slot_SetImage(LayerNode *layer, DIB image);
+// When the slot picture has 32 bits: a grey+alpha conversion becomes the
+// slot picture and the slot gets a palette (built by Slot_SetColor). The
+// 32-bit picture is not deleted: it belongs to the cache.
+void Slot_MakeRecolourable(LayerNode *layer);
+// Stores the colour and rebuilds the palette when the layer has one.
+void Slot_SetColor(LayerNode *layer, const HlsColor *color);
+// The layer's onDraw: its picture at its absolute left/top onto a 24-bit or
+// 32-bit target.
+void Slot_Draw(LayerNode *layer, DIB target);
+// The layer's onRelease: frees the palette and deletes the picture.
+void Slot_Release(LayerSlot *slot);
+// The slot's picture, or null (also for a layer without a slot).
+DIB Slot_GetImage(const LayerNode *layer);
+
+// --- Image cache ------------------------------------------------------------
+
+// Milliseconds of a monotonic clock, wrapping at 2^32.
+typedef uint32_t (*ImageCache_Clock)(void);
+uint32_t ImageCache_PlatformTicks(void);
+
+struct ImageCache;
+
+struct CacheEntry {
+    ImageCache *cache;
+    char *path;         // owned
+    DIB image;          // owned by the cache, or null
+    uint32_t lastUsed;  // tick count at the last lookup
+};
+
+struct ImageCache {
+    int32_t limit;          // most pictures held at once; -1: no limit
+    int32_t loadedCount;    // entries holding a picture
+    DynArray *entries;      // CacheEntry*, capacity 32, growth 16; never shrinks
+    ImageCache_Clock clock; // ImageCache_PlatformTicks unless a test sets one
+};
+
+ImageCache *ImageCache_New(int32_t limit);
+// Index of the entry for the path (added when new), or -1 when the file
+// cannot be opened for reading or memory runs out.
+int32_t ImageCache_Lookup(ImageCache *cache, const char *path);
+CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index);
+// The entry's picture, decoded now (after evicting the least recently used
+// picture when the cache is full) when it holds none. Null when the file
+// cannot be decoded.
+DIB ImageCache_GetImage(CacheEntry *entry);
+void ImageCache_Free(ImageCache *cache);
+
+// --- Load queue and loader --------------------------------------------------
+// The queue (PreviewData::loadQueue) is shared by the UI thread, which
+// appends, and the loader, which reads and removes; these functions hold the
+// preview's queue lock for every access.
+
+// Appends under the lock; 1 when the request's file can be opened now, 0
+// when it cannot or the request is null (a null request is not queued).
+int LoadQueue_Append(PreviewData *preview, LoadRequest *request);
+int32_t LoadQueue_Count(PreviewData *preview);
+
+// What the loader tells the world; every hook may be null.
+struct LoaderHooks {
+    void *context;
+    // FLN_LOADITEM with the request index, before request i is worked.
+    void (*loadItem)(void *context, int32_t index);
+    // FLM_COMPOSE, once at the end; the load is finished when it returns.
+    void (*compose)(void *context);
+    // Asked before each request; non-zero stops the run (window gone).
+    int (*cancelled)(void *context);
+};
+
+// The loader's work: fills the layers of the queued requests in order,
+// including requests appended while it runs, removes and frees the requests
+// it worked through, then calls compose. Returns the number worked.
+int32_t Loader_Run(PreviewData *preview, const LoaderHooks *hooks);
+
+// Fills one layer from a request: a copy of the cached picture, a
+// recolourable conversion, or nothing when the file is missing or damaged.
+void Loader_FillLayer(ImageCache *cache, const LoadRequest *request);
+
+#endif
