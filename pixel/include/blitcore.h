@@ -78,6 +78,94 @@ BLITCORE_API int BLITCORE_CALL BmpInfo_GA_BltGA(BmpInfo *dst, BlitRect *dstClip,
                                                 const BmpInfo *src, const BlitRect *srcRect);
 BLITCORE_API void BLITCORE_CALL BmpInfo_ApplyGrayPalette(BmpInfo *surface, const uint8_t *table);
 
+/* ---- palette-source blits and depth dispatchers ----
+ * The rectangle blit arguments (dst, dstClip, dstAt, src, srcRect) come first;
+ * each returns 0 when clipping rejects and non-zero otherwise. */
+#define BLITCORE_RECT_ARGS BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, \
+                           const BmpInfo *src, const BlitRect *srcRect
+BLITCORE_API int BLITCORE_CALL BmpInfo16_565_BltBmpInfo8(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfo32_BltBmpInfo8(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfo16_565_BltBmpInfo8_ColorKey(BLITCORE_RECT_ARGS, int key);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey(BLITCORE_RECT_ARGS, int key);
+BLITCORE_API int BLITCORE_CALL BmpInfo32_BltBmpInfo8_ColorKey(BLITCORE_RECT_ARGS, int key);
+BLITCORE_API int BLITCORE_CALL BmpInfo16_565_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red,
+                                                                   int green, int blue);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red,
+                                                               int green, int blue);
+BLITCORE_API int BLITCORE_CALL BmpInfo32_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red,
+                                                               int green, int blue);
+BLITCORE_API int BLITCORE_CALL BmpInfo16_565_BltBmpInfo24(BLITCORE_RECT_ARGS);
+/* Byte 3 of every written pixel is 255. */
+BLITCORE_API int BLITCORE_CALL BmpInfo32_BltBmpInfo24(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltFC2(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo24(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey(BLITCORE_RECT_ARGS, int key);
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red,
+                                                              int green, int blue);
+
+/* ---- alpha and colour-key alpha blits, cross-fades, masked transitions ---- */
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24(BLITCORE_RECT_ARGS);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey_Alpha(BLITCORE_RECT_ARGS, int key,
+                                                                    int opacity);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
+                                                       const BmpInfo *b, const BlitPoint *atB, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const BmpInfo *a,
+                                                           const BlitPoint *atA, const BmpInfo *b,
+                                                           const BlitPoint *atB, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                       const BmpInfo *mask, int level, int mode);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a,
+                                                         const BlitPoint *atA, const BmpInfo *b,
+                                                         const BlitPoint *atB, const BmpInfo *mask,
+                                                         int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo16_565_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                           const BmpInfo *mask, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                       const BmpInfo *mask, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfoX_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                      const BmpInfo *mask, int level);
+
+/* ---- blend modes of a 32-bit alpha source over a 24-bit destination ---- */
+BLITCORE_API int BLITCORE_CALL BmpInfo24_MulBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_ScreenBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_OverlayBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_SoftlightBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_HardlightBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_ColordodgeBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_ColorburnBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_DarkenBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_LightenBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_DifferenceBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_AddBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_SubBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
+/* Mode numbers: 0 normal, 2 mul, 3 screen, 4 overlay, 5 soft light, 6 hard light,
+ * 7 colour dodge, 8 colour burn, 9 darken, 10 lighten, 11 difference, 17 add,
+ * 18 subtract; any other number does nothing. */
+BLITCORE_API void BLITCORE_CALL BmpInfo24_EffectBmpInfoA24(BLITCORE_RECT_ARGS, int opacity, unsigned mode);
+
+/* ---- scaling (24-bit); only the parts that fit both surfaces are drawn ---- */
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize(BmpInfo *dst, const BmpInfo *src);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize2(BmpInfo *dst, const BmpInfo *src);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize2Ex(BmpInfo *dst, const BlitPoint *dstAt, const BmpInfo *src,
+                                                     const BlitPoint *srcAt);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize1_2(BmpInfo *dst, const BmpInfo *src);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize1_2Ex(BmpInfo *dst, const BlitPoint *dstAt,
+                                                       const BmpInfo *src, const BlitPoint *srcAt);
+
+/* ---- fades, shading and gradients (24-bit) ---- */
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltFadeIO(BmpInfo *dst, const BmpInfo *src, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltShade(BLITCORE_RECT_ARGS);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_Grade(BmpInfo *surface, const BlitRect *rect, uint32_t topColor,
+                                                uint32_t bottomColor, int topOpacity, int bottomOpacity);
+
+/* ---- overlap compositor ---- */
+BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, int level);
+
+#undef BLITCORE_RECT_ARGS
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,7 @@
 #define BLITCORE_INTERNAL_H
 
 #include "blitcore.h"
+#include "simd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,29 @@ struct BlitArea {
 int BlitFrame(const BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src,
               const BlitRect *srcRect, BlitArea *area);
 
+// The colour key of the keyed blits: -1 takes the index of the top-left pixel
+// of the clipped source rectangle, any other value its low byte. An empty
+// area has no pixel to take a key from, and draws nothing anyway.
+inline int ResolveKey(int key, const BmpInfo *src, const BlitArea &a) {
+    if (key != -1) return key & 0xFF;
+    if (a.w <= 0 || a.h <= 0) return -1;
+    return *Pixel(src, a.sx, a.sy);
+}
+
+inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Calls f(d, s) for every destination and source pixel address of the area,
+// rows from the top, pixels from the left.
+template <class F>
+void ForEachPixel(const BmpInfo *dst, const BmpInfo *src, const BlitArea &a, F f) {
+    const int bd = dst->bitsPerPixel / 8, bs = src->bitsPerPixel / 8;
+    for (int i = 0; i < a.h; ++i) {
+        uint8_t *d = Pixel(dst, a.dx, a.dy + i);
+        const uint8_t *s = Pixel(src, a.sx, a.sy + i);
+        for (int j = 0; j < a.w; ++j, d += bd, s += bs) f(d, s);
+    }
+}
+
 // Global tables, valid after BmpInfo_InitGlobal.
 extern uint8_t ClampTable[1536];      // index -256 .. 1279
 extern uint8_t MulTable[256][256];    // [weight][value] = weight * value / 255
@@ -54,6 +78,15 @@ extern uint8_t AbsTable[512];         // index -256 .. 255
 inline uint8_t Clamp(int i) { return ClampTable[i + 256]; }
 inline uint8_t Mul(int weight, int value) { return MulTable[weight][value]; }
 inline uint8_t Abs(int i) { return AbsTable[i + 256]; }
+
+// The shared loop of the alpha blit and the blend modes: a 32-bit source with
+// alpha in byte 3 over a 24-bit destination, F(d, s) mixed in by the effective
+// alpha ⌊opacity·a/255⌋. Returns 0 when clipping rejects.
+int BlendA24(BlendOp op, BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src,
+             const BlitRect *srcRect, int opacity);
+
+// Pixels per chunk of the fast paths that gather a row into byte streams.
+constexpr int kChunk = 64;
 
 }  // namespace blit
 

@@ -1,0 +1,59 @@
+// The fast-path dispatch table. Every family keeps a scalar reference that
+// reads like its formulas; the instruction-set files (simd_sse2.cpp,
+// simd_avx2.cpp) fill a table of byte-stream kernels that compute the same
+// values bit for bit. The level is chosen once from the processor's features
+// and the BLITCORE_SIMD environment variable (scalar, sse2 or avx2), and can
+// be forced by tests and benchmarks.
+//
+// This header is included by the instruction-set files, which are compiled
+// with extra target options: it must not define inline functions, or the
+// linker could pick an AVX2 copy for code that runs on any processor.
+#ifndef BLITCORE_SIMD_H
+#define BLITCORE_SIMD_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace blit {
+
+enum SimdLevel { kSimdScalar = 0, kSimdSse2 = 1, kSimdAvx2 = 2 };
+
+// Per-channel blend functions F(d, s) of the blend modes.
+enum BlendOp {
+    kOpNormal, kOpAdd, kOpSub, kOpMul, kOpScreen, kOpOverlay, kOpHardlight,
+    kOpColordodge, kOpColorburn, kOpDarken, kOpLighten, kOpDifference, kOpCount
+};
+
+// Kernels over n bytes. Every ⌊x·y/255⌋ is the exact truncated quotient, the
+// value MulTable holds.
+struct Kernels {
+    // out = ⌊b·w/255⌋ + ⌊a·(255 − w)/255⌋ with a weight byte per byte; out may be a.
+    void (*lerp)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *w, size_t n);
+    // The same with one weight for all bytes.
+    void (*lerpConst)(uint8_t *out, const uint8_t *a, const uint8_t *b, int w, size_t n);
+    // d = ⌊F(d, s)·e/255⌋ + ⌊d·(255 − e)/255⌋, one kernel per BlendOp.
+    void (*blend[kOpCount])(uint8_t *d, const uint8_t *s, const uint8_t *e, size_t n);
+    // out = (a·(256 − level) + b·level) >> 8, level 0..255.
+    void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
+    // out = clamp(src + level), level −255..255.
+    void (*addClamp)(uint8_t *out, const uint8_t *src, int level, size_t n);
+    // out = mask ? b : a, mask bytes 0 or 0xFF.
+    void (*select)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mask, size_t n);
+};
+
+// The active fast kernels, or nullptr when the scalar reference is to run.
+const Kernels *FastKernels();
+
+// Forces a level (clamped to what the processor supports); returns the level
+// now active. Not thread-safe: for tests and benchmarks, between calls.
+int SetSimdLevel(int level);
+int ActiveSimdLevel();
+int BestSimdLevel();
+
+// Filled by the instruction-set files.
+extern const Kernels kSse2Kernels;
+extern const Kernels kAvx2Kernels;
+
+}  // namespace blit
+
+#endif

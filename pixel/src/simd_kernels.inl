@@ -1,0 +1,183 @@
+// Byte-stream kernels written once over a vector traits type V (128-bit SSE2
+// or 256-bit AVX2 registers) and included by each instruction-set file inside
+// an anonymous namespace. Bytes are widened to 16-bit lanes, computed there and
+// packed back; the unpack and pack steps work within 128-bit lanes alike, so
+// the byte order survives on both widths. Every kernel ends with a byte loop
+// for the last n mod V::N bytes that computes the same formula.
+//
+// Exact ⌊t/255⌋ for 0 <= t <= 65025: (t + 1 + (t >> 8)) >> 8.
+
+template <class V>
+struct Ops {
+    using R = typename V::R;
+
+    static R Div255(R t) {
+        return V::srl8(V::add16(V::add16(t, V::set16(1)), V::srl8(t)));
+    }
+    // ⌊a·b/255⌋ on 16-bit lanes holding bytes.
+    static R Mul(R a, R b) { return Div255(V::mul16(a, b)); }
+
+    // F(d, s) on 16-bit lanes.
+    template <int op>
+    static R F(R d, R s) {
+        const R k255 = V::set16(255);
+        switch (op) {
+        case kOpNormal: return s;
+        case kOpAdd: return V::min16(V::add16(d, s), k255);
+        case kOpSub: return V::max16(V::sub16(d, s), V::zero());
+        case kOpMul: return Mul(d, s);
+        case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
+        case kOpOverlay:
+        case kOpHardlight: {
+            const R lo = Mul(V::add16(d, d), s);
+            const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
+            const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
+                                          : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
+            const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
+            return V::blend(lo, hi, upper);
+        }
+        case kOpColordodge: {
+            const R m = Mul(d, s);
+            return V::min16(V::add16(d, V::add16(m, m)), k255);
+        }
+        case kOpColorburn: {
+            const R lo = Mul(V::add16(d, d), s);
+            const R nd = V::sub16(k255, d);
+            const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
+            const R upper = V::gt16(d, V::set16(127));
+            return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
+        }
+        case kOpDarken: return V::min16(d, s);
+        case kOpLighten: return V::max16(d, s);
+        default: return V::max16(V::sub16(d, s), V::sub16(s, d));
+        }
+    }
+};
+
+inline int ByteDiv255(int t) { return (t + 1 + (t >> 8)) >> 8; }
+
+template <int op>
+int ByteF(int d, int s) {
+    switch (op) {
+    case kOpNormal: return s;
+    case kOpAdd: return d + s > 255 ? 255 : d + s;
+    case kOpSub: return d > s ? d - s : 0;
+    case kOpMul: return ByteDiv255(d * s);
+    case kOpScreen: return 255 - ByteDiv255((255 - d) * (255 - s));
+    case kOpOverlay: return d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * (255 - s));
+    case kOpHardlight: return s < 128 ? ByteDiv255(d * 2 * s) : 255 - ByteDiv255((255 - d) * 2 * (255 - s));
+    case kOpColordodge: {
+        const int v = d + 2 * ByteDiv255(d * s);
+        return v > 255 ? 255 : v;
+    }
+    case kOpColorburn: {
+        const int x = d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * s);
+        return d + x > 255 ? 255 : d + x;
+    }
+    case kOpDarken: return d < s ? d : s;
+    case kOpLighten: return d > s ? d : s;
+    default: return d > s ? d - s : s - d;
+    }
+}
+
+template <class V>
+void Lerp(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *w, size_t n) {
+    using O = Ops<V>;
+    const typename V::R k255 = V::set16(255);
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N) {
+        const auto va = V::load(a + i), vb = V::load(b + i), vw = V::load(w + i);
+        const auto wl = V::lo(vw), wh = V::hi(vw);
+        const auto rl = V::add16(O::Mul(V::lo(vb), wl), O::Mul(V::lo(va), V::sub16(k255, wl)));
+        const auto rh = V::add16(O::Mul(V::hi(vb), wh), O::Mul(V::hi(va), V::sub16(k255, wh)));
+        V::store(out + i, V::pack(rl, rh));
+    }
+    for (; i < n; ++i)
+        out[i] = static_cast<uint8_t>(ByteDiv255(b[i] * w[i]) + ByteDiv255(a[i] * (255 - w[i])));
+}
+
+template <class V>
+void LerpConst(uint8_t *out, const uint8_t *a, const uint8_t *b, int w, size_t n) {
+    using O = Ops<V>;
+    const auto vw = V::set16(w), vn = V::set16(255 - w);
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N) {
+        const auto va = V::load(a + i), vb = V::load(b + i);
+        const auto rl = V::add16(O::Mul(V::lo(vb), vw), O::Mul(V::lo(va), vn));
+        const auto rh = V::add16(O::Mul(V::hi(vb), vw), O::Mul(V::hi(va), vn));
+        V::store(out + i, V::pack(rl, rh));
+    }
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>(ByteDiv255(b[i] * w) + ByteDiv255(a[i] * (255 - w)));
+}
+
+template <class V, int op>
+void Blend(uint8_t *d, const uint8_t *s, const uint8_t *e, size_t n) {
+    using O = Ops<V>;
+    const typename V::R k255 = V::set16(255);
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N) {
+        const auto vd = V::load(d + i), vs = V::load(s + i), ve = V::load(e + i);
+        const auto dl = V::lo(vd), dh = V::hi(vd), el = V::lo(ve), eh = V::hi(ve);
+        const auto fl = O::template F<op>(dl, V::lo(vs));
+        const auto fh = O::template F<op>(dh, V::hi(vs));
+        const auto rl = V::add16(O::Mul(fl, el), O::Mul(dl, V::sub16(k255, el)));
+        const auto rh = V::add16(O::Mul(fh, eh), O::Mul(dh, V::sub16(k255, eh)));
+        V::store(d + i, V::pack(rl, rh));
+    }
+    for (; i < n; ++i) {
+        const int f = ByteF<op>(d[i], s[i]);
+        d[i] = static_cast<uint8_t>(ByteDiv255(f * e[i]) + ByteDiv255(d[i] * (255 - e[i])));
+    }
+}
+
+template <class V>
+void Shift8(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n) {
+    const auto vl = V::set16(level), vn = V::set16(256 - level);
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N) {
+        const auto va = V::load(a + i), vb = V::load(b + i);
+        const auto rl = V::srl8(V::add16(V::mul16(V::lo(va), vn), V::mul16(V::lo(vb), vl)));
+        const auto rh = V::srl8(V::add16(V::mul16(V::hi(va), vn), V::mul16(V::hi(vb), vl)));
+        V::store(out + i, V::pack(rl, rh));
+    }
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>((a[i] * (256 - level) + b[i] * level) >> 8);
+}
+
+template <class V>
+void AddClamp(uint8_t *out, const uint8_t *src, int level, size_t n) {
+    const bool up = level >= 0;
+    const auto vl = V::set8(up ? level : -level);
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N) {
+        const auto v = V::load(src + i);
+        V::store(out + i, up ? V::addsat8(v, vl) : V::subsat8(v, vl));
+    }
+    for (; i < n; ++i) {
+        const int v = src[i] + level;
+        out[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+}
+
+template <class V>
+void Select(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mask, size_t n) {
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N) {
+        const auto m = V::load(mask + i);
+        V::store(out + i, V::or_(V::and_(m, V::load(b + i)), V::andnot(m, V::load(a + i))));
+    }
+    for (; i < n; ++i) out[i] = mask[i] ? b[i] : a[i];
+}
+
+template <class V>
+constexpr Kernels MakeKernels() {
+    return Kernels{
+        Lerp<V>,
+        LerpConst<V>,
+        {Blend<V, kOpNormal>, Blend<V, kOpAdd>, Blend<V, kOpSub>, Blend<V, kOpMul>, Blend<V, kOpScreen>,
+         Blend<V, kOpOverlay>, Blend<V, kOpHardlight>, Blend<V, kOpColordodge>, Blend<V, kOpColorburn>,
+         Blend<V, kOpDarken>, Blend<V, kOpLighten>, Blend<V, kOpDifference>},
+        Shift8<V>,
+        AddClamp<V>,
+        Select<V>,
+    };
+}

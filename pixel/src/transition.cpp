@@ -1,0 +1,272 @@
+// Whole-destination transitions between two images A and B: the cross-fade at
+// a level, its dithered form, and the masked transitions with a 64-step soft
+// edge for 5:6:5, 24-bit and 32-bit surfaces.
+//
+// Each source (and the mask) is read from its own point, through its own
+// pitch and direction. Only the destination pixels for which every source
+// has a pixel are drawn, so nothing outside a surface is ever read.
+#include "internal.h"
+
+#include <cstring>
+
+using namespace blit;
+
+namespace {
+
+// Destination columns [x0, x1) and rows [y0, y1) that are drawn.
+struct Cover {
+    int x0, x1, y0, y1;
+    explicit Cover(const BmpInfo *dst) : x0(0), x1(dst->width), y0(0), y1(dst->height) {}
+    void Fit(const BmpInfo *s, const BlitPoint *at) {
+        const int ax = at ? at->x : 0, ay = at ? at->y : 0;
+        if (-ax > x0) x0 = -ax;
+        if (s->width - ax < x1) x1 = s->width - ax;
+        if (-ay > y0) y0 = -ay;
+        if (s->height - ay < y1) y1 = s->height - ay;
+    }
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+inline const uint8_t *At(const BmpInfo *s, const BlitPoint *at, int x, int y) {
+    return Pixel(s, x + (at ? at->x : 0), y + (at ? at->y : 0));
+}
+
+bool Is24(const BmpInfo *s) { return s->bitsPerPixel == 24; }
+
+// ---- cross-fade ----
+
+void ReferenceCrossFade(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
+                        const BlitPoint *atB, int level, const Cover &c) {
+    for (int y = c.y0; y < c.y1; ++y) {
+        uint8_t *d = Pixel(dst, c.x0, y);
+        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
+        for (int i = 0; i < 3 * (c.x1 - c.x0); ++i)
+            d[i] = static_cast<uint8_t>(Mul(255 - level, pa[i]) + Mul(level, pb[i]));
+    }
+}
+
+// ---- dithered cross-fade ----
+
+const uint16_t kDensity[9] = {0, 0x2080, 0xA0A0, 0xA1A4, 0xA5A5, 0xADA7, 0xAFAF, 0xEFBF, 0xFFFF};
+const uint16_t kColumn[4] = {0xF000, 0x0F00, 0x00F0, 0x000F};
+const uint16_t kRowGroup[4][4] = {
+    {0x8888, 0x4444, 0x2222, 0x1111},
+    {0xCCCC, 0x6666, 0x3333, 0x9999},
+    {0xEEEE, 0x7777, 0xBBBB, 0xDDDD},
+    {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF},
+};
+
+inline unsigned DitherRow(int level, int y) {
+    return level == 0 ? 0u : static_cast<unsigned>(kRowGroup[(level - 1) % 4][y % 4] & kDensity[level]);
+}
+
+void ReferenceDither(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
+                     const BlitPoint *atB, int level, const Cover &c) {
+    for (int y = c.y0; y < c.y1; ++y) {
+        const unsigned m = DitherRow(level, y);
+        for (int x = c.x0; x < c.x1; ++x)
+            std::memcpy(Pixel(dst, x, y), (m & kColumn[x % 4]) ? At(b, atB, x, y) : At(a, atA, x, y), 3);
+    }
+}
+
+// The row's selection repeats every four pixels; a chunk of kChunk pixels
+// (a multiple of four) starting at column x0 takes the same byte mask.
+void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
+                const BlitPoint *atB, int level, const Cover &c) {
+    alignas(32) uint8_t mask[3 * kChunk];
+    for (int y = c.y0; y < c.y1; ++y) {
+        const unsigned m = DitherRow(level, y);
+        for (int j = 0; j < kChunk; ++j)
+            std::memset(mask + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
+        uint8_t *d = Pixel(dst, c.x0, y);
+        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
+        for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
+            const int n = c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk;
+            k.select(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, mask, 3 * static_cast<size_t>(n));
+        }
+    }
+}
+
+// ---- masked transitions ----
+
+// Step value of a mask byte; beyond these bounds every level behaves the same,
+// so clamping the level keeps the arithmetic in range.
+inline int Step(int level, int m, int mode) { return mode ? level - 1 - m : level + m; }
+
+// 24-bit weight of a step: 0 shows A, 255 shows B, 4t inside the band (the
+// interpolation gives exactly A and B at 0 and 255).
+inline int Weight24(int t) { return t < 0 ? 0 : t >= 64 ? 255 : 4 * t; }
+
+void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
+                     const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
+    for (int y = c.y0; y < c.y1; ++y) {
+        for (int x = c.x0; x < c.x1; ++x) {
+            uint8_t *d = Pixel(dst, x, y);
+            const uint8_t *pa = At(a, atA, x, y), *pb = At(b, atB, x, y);
+            const int t = Step(level, *Pixel(mask, x, y), mode);
+            if (t < 0) {
+                std::memcpy(d, pa, 3);
+            } else if (t >= 64) {
+                std::memcpy(d, pb, 3);
+            } else {
+                const int w = 4 * t;
+                for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(Mul(pb[ch], w) + Mul(pa[ch], 255 - w));
+            }
+        }
+    }
+}
+
+void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
+                const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
+    uint32_t weightOf[256];
+    for (int m = 0; m < 256; ++m) weightOf[m] = static_cast<uint32_t>(Weight24(Step(level, m, mode))) * 0x01010101u;
+    alignas(32) uint8_t weight[3 * kChunk + 4];
+    for (int y = c.y0; y < c.y1; ++y) {
+        uint8_t *d = Pixel(dst, c.x0, y);
+        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
+        const uint8_t *pm = Pixel(mask, c.x0, y);
+        for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
+            const int n = c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk;
+            for (int j = 0; j < n; ++j) std::memcpy(weight + 3 * j, &weightOf[pm[j0 + j]], 4);
+            k.lerp(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, weight, 3 * static_cast<size_t>(n));
+        }
+    }
+}
+
+void Mask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b, const BlitPoint *atB,
+            const BmpInfo *mask, int level, int mode) {
+    if (!Is24(dst) || !Is24(a) || !Is24(b) || mask->bitsPerPixel != 8) return;
+    Cover c(dst);
+    c.Fit(a, atA);
+    c.Fit(b, atB);
+    c.Fit(mask, nullptr);
+    if (c.Empty()) return;
+    level = ClampInt(level, -512, 512);
+    if (const Kernels *k = FastKernels())
+        FastMask24(*k, dst, a, atA, b, atB, mask, level, mode, c);
+    else
+        ReferenceMask24(dst, a, atA, b, atB, mask, level, mode, c);
+}
+
+// The 16-bit and 32-bit members share the cover of whole same-depth surfaces.
+bool WholeCover(const BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask, int depth,
+                Cover *c) {
+    if (dst->bitsPerPixel != depth || a->bitsPerPixel != depth || b->bitsPerPixel != depth ||
+        mask->bitsPerPixel != 8)
+        return false;
+    c->Fit(a, nullptr);
+    c->Fit(b, nullptr);
+    c->Fit(mask, nullptr);
+    return !c->Empty();
+}
+
+inline uint16_t Word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+extern "C" {
+
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
+                                                       const BmpInfo *b, const BlitPoint *atB, int level) {
+    if (!Is24(dst) || !Is24(a) || !Is24(b)) return;
+    Cover c(dst);
+    c.Fit(a, atA);
+    c.Fit(b, atB);
+    if (c.Empty()) return;
+    level = ClampInt(level, 0, 255);
+    const Kernels *k = FastKernels();
+    if (!k) return ReferenceCrossFade(dst, a, atA, b, atB, level, c);
+    for (int y = c.y0; y < c.y1; ++y)
+        k->lerpConst(Pixel(dst, c.x0, y), At(a, atA, c.x0, y), At(b, atB, c.x0, y), level,
+                     3 * static_cast<size_t>(c.x1 - c.x0));
+}
+
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const BmpInfo *a,
+                                                           const BlitPoint *atA, const BmpInfo *b,
+                                                           const BlitPoint *atB, int level) {
+    if (!Is24(dst) || !Is24(a) || !Is24(b)) return;
+    Cover c(dst);
+    c.Fit(a, atA);
+    c.Fit(b, atB);
+    if (c.Empty()) return;
+    level = ClampInt(level, 0, 8);
+    if (const Kernels *k = FastKernels())
+        FastDither(*k, dst, a, atA, b, atB, level, c);
+    else
+        ReferenceDither(dst, a, atA, b, atB, level, c);
+}
+
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                       const BmpInfo *mask, int level, int mode) {
+    Mask24(dst, a, nullptr, b, nullptr, mask, level, mode);
+}
+
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a,
+                                                         const BlitPoint *atA, const BmpInfo *b,
+                                                         const BlitPoint *atB, const BmpInfo *mask,
+                                                         int level) {
+    Mask24(dst, a, atA, b, atB, mask, level, 0);
+}
+
+BLITCORE_API void BLITCORE_CALL BmpInfo16_565_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                           const BmpInfo *mask, int level) {
+    Cover c(dst);
+    if (!WholeCover(dst, a, b, mask, 16, &c)) return;
+    level = ClampInt(level, -512, 512);
+    for (int y = c.y0; y < c.y1; ++y) {
+        for (int x = c.x0; x < c.x1; ++x) {
+            uint8_t *d = Pixel(dst, x, y);
+            const uint8_t *pa = Pixel(a, x, y), *pb = Pixel(b, x, y);
+            const int t = level + *Pixel(mask, x, y);
+            if (t < 0) {
+                std::memcpy(d, pa, 2);
+            } else if (t >= 64) {
+                std::memcpy(d, pb, 2);
+            } else {
+                const int w = 4 * t;
+                const int wa = Word(pa), wb = Word(pb);
+                auto field = [&](int shift, int bits) {
+                    const int fa = (wa >> shift) & ((1 << bits) - 1), fb = (wb >> shift) & ((1 << bits) - 1);
+                    return ((fb * w + fa * (255 - w)) / 256) << shift;
+                };
+                const int r = field(11, 5) | field(5, 6) | field(0, 5);
+                d[0] = static_cast<uint8_t>(r);
+                d[1] = static_cast<uint8_t>(r >> 8);
+            }
+        }
+    }
+}
+
+BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                       const BmpInfo *mask, int level) {
+    Cover c(dst);
+    if (!WholeCover(dst, a, b, mask, 32, &c)) return;
+    level = ClampInt(level, -512, 512);
+    for (int y = c.y0; y < c.y1; ++y) {
+        for (int x = c.x0; x < c.x1; ++x) {
+            uint8_t *d = Pixel(dst, x, y);
+            const uint8_t *pa = Pixel(a, x, y), *pb = Pixel(b, x, y);
+            const int t = level + *Pixel(mask, x, y);
+            if (t < 0) {
+                std::memcpy(d, pa, 4);
+            } else if (t >= 64) {
+                std::memcpy(d, pb, 4);
+            } else {
+                const int w = 4 * t;
+                for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>((pb[ch] * w + pa[ch] * (255 - w)) / 256);
+            }
+        }
+    }
+}
+
+BLITCORE_API void BLITCORE_CALL BmpInfoX_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                      const BmpInfo *mask, int level) {
+    switch (dst->bitsPerPixel) {
+    case 16: return BmpInfo16_565_BltAlphaMask(dst, a, b, mask, level);
+    case 24: return BmpInfo24_BltAlphaMask(dst, a, b, mask, level, 0);
+    case 32: return BmpInfo32_BltAlphaMask(dst, a, b, mask, level);
+    default: return;
+    }
+}
+
+}  // extern "C"
