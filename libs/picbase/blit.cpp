@@ -16,7 +16,7 @@
 //   - Grey+alpha parts are drawn as palette[grey] with their alpha by the
 //     same two rules.
 #include "internal.h"
-#include "src/internal.h"  // the pixel library's blit frame
+#include "frame.h"
 
 #include <string.h>
 
@@ -64,12 +64,15 @@ int Blit(DIB dst, int dstBits, RECT *clip, POINT *at, DIB src, int srcBits, RECT
     BmpInfo d, s;
     DIB_GetBmpInfo(dst, &d);
     DIB_GetBmpInfo(src, &s);
-    blit::BlitArea area;
-    if (!blit::BlitFrame(&d, clip, at, &s, srcRect, &area)) return 0;
+    static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8, "rectangles cross the frame as int32 arrays");
+    picbase::FrameArea area;
+    if (!picbase::RunFrame(&d, reinterpret_cast<int32_t *>(clip), reinterpret_cast<int32_t *>(at), &s,
+                           reinterpret_cast<const int32_t *>(srcRect), &area))
+        return 0;
     const int bd = dstBits / 8, bs = srcBits / 8;
     for (int i = 0; i < area.h; ++i) {
-        uint8_t *dp = blit::Pixel(&d, area.dx, area.dy + i);
-        const uint8_t *sp = blit::Pixel(&s, area.sx, area.sy + i);
+        uint8_t *dp = picbase::FramePixel(&d, area.dx, area.dy + i);
+        const uint8_t *sp = picbase::FramePixel(&s, area.sx, area.sy + i);
         for (int j = 0; j < area.w; ++j, dp += bd, sp += bs) fn(dp, sp);
     }
     return 1;

@@ -39,6 +39,8 @@ struct PngFacts {
     int colorType = 0;
     bool interlaced = false;
     bool hasTrns = false;
+    // The tRNS key of grey (1 sample) and RGB (3 samples) files.
+    unsigned trnsKey[3] = {0, 0, 0};
     // Colour type 4 or 6, or a tRNS chunk: the picture is decoded with alpha.
     bool HasAlpha() const { return colorType == 4 || colorType == 6 || hasTrns; }
 };

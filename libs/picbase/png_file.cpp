@@ -41,8 +41,12 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
         uint32_t len = BigEndian32(bytes + at);
         const uint8_t *type = bytes + at + 4;
         if (memcmp(type, "IDAT", 4) == 0) return true;
-        if (memcmp(type, "tRNS", 4) == 0) facts->hasTrns = true;
         if (len > size - at - 8) return false;
+        if (memcmp(type, "tRNS", 4) == 0) {
+            facts->hasTrns = true;
+            const uint8_t *t = bytes + at + 8;
+            for (uint32_t i = 0; i < 3 && 2 * i + 1 < len; ++i) facts->trnsKey[i] = (unsigned(t[2 * i]) << 8) | t[2 * i + 1];
+        }
         at += 8 + size_t(len) + 4;
     }
     return false;  // no image data

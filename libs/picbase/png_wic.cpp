@@ -1,7 +1,8 @@
 // The Windows PNG codec, on the Windows Imaging Component. Pixels are taken
-// as straight (not premultiplied) 32-bit BGRA; 16-bit files are read as
-// 64-bit RGBA and reduced here with the same rounding as the native codec,
-// so the same file gives the same bytes on both builds.
+// as straight (not premultiplied) 32-bit BGRA; 16-bit files are read in
+// their own format and reduced here with the same rounding as the native codec,
+// so the same file gives the same bytes on both builds. (Wine's converter
+// takes the high byte and cannot convert to 64-bit RGBA.)
 #include <windows.h>
 #include <initguid.h>
 #include <wincodec.h>
@@ -40,6 +41,33 @@ bool CreateFactory(IWICImagingFactory **factory) {
                                       IID_IWICImagingFactory, reinterpret_cast<void **>(factory)));
 }
 
+// 16-bit channels, read raw (little-endian words) and reduced with Reduce16;
+// the tRNS key of grey and RGB files is applied at full depth, as libpng and
+// libspng do.
+bool Reduce16Bit(IWICBitmapSource *frame, UINT w, UINT h, int channels, const PngFacts &facts,
+                 std::vector<uint8_t> *bgra) {
+    size_t pixels = size_t(w) * h;
+    std::vector<uint16_t> raw(pixels * channels);
+    UINT stride = w * channels * 2;
+    if (FAILED(frame->CopyPixels(nullptr, stride, stride * h, reinterpret_cast<BYTE *>(raw.data())))) return false;
+    bgra->resize(pixels * 4);
+    const uint16_t *s = raw.data();
+    uint8_t *d = bgra->data();
+    bool keyed = facts.hasTrns && channels != 4;
+    for (size_t i = 0; i < pixels; ++i, s += channels, d += 4) {
+        unsigned r = s[0], g = s[channels >= 3 ? 1 : 0], b = s[channels >= 3 ? 2 : 0];
+        unsigned a = channels == 4 ? s[3] : 65535;
+        if (keyed && (channels == 1 ? r == facts.trnsKey[0]
+                                    : r == facts.trnsKey[0] && g == facts.trnsKey[1] && b == facts.trnsKey[2]))
+            a = 0;
+        d[0] = Reduce16(b);
+        d[1] = Reduce16(g);
+        d[2] = Reduce16(r);
+        d[3] = Reduce16(a);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Codec_InitGlobal() { CoInitialize(nullptr); }
@@ -61,29 +89,22 @@ bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
     UINT w = 0, h = 0;
     if (FAILED(frame->GetSize(&w, &h)) || int(w) != facts.width || int(h) != facts.height) return false;
 
-    bool wide = facts.bitDepth == 16;
+    size_t pixels = size_t(w) * h;
+    WICPixelFormatGUID native = {};
+    if (FAILED(frame->GetPixelFormat(&native))) return false;
+    int channels = IsEqualGUID(native, GUID_WICPixelFormat64bppRGBA) ? 4
+                   : IsEqualGUID(native, GUID_WICPixelFormat48bppRGB) ? 3
+                   : IsEqualGUID(native, GUID_WICPixelFormat16bppGray) ? 1
+                                                                        : 0;
+    if (facts.bitDepth == 16 && channels) return Reduce16Bit(frame.p, w, h, channels, facts, bgra);
+
     Com<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(&converter))) return false;
-    if (FAILED(converter->Initialize(frame.p, wide ? GUID_WICPixelFormat64bppRGBA : GUID_WICPixelFormat32bppBGRA,
-                                     WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+    if (FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
         return false;
-    size_t pixels = size_t(w) * h;
-    UINT stride = w * (wide ? 8 : 4);
-    std::vector<uint8_t> raw(pixels * (wide ? 8 : 4));
-    if (FAILED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(raw.size()), raw.data()))) return false;
-    if (!wide) {
-        bgra->swap(raw);
-        return true;
-    }
     bgra->resize(pixels * 4);
-    const uint16_t *s = reinterpret_cast<const uint16_t *>(raw.data());
-    uint8_t *d = bgra->data();
-    for (size_t i = 0; i < pixels; ++i, s += 4, d += 4) {
-        d[0] = Reduce16(s[2]);
-        d[1] = Reduce16(s[1]);
-        d[2] = Reduce16(s[0]);
-        d[3] = Reduce16(s[3]);
-    }
+    if (FAILED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra->size()), bgra->data()))) return false;
     return true;
 }
 
