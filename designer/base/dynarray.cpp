@@ -224,14 +224,20 @@ void *PtrArray_Take(DynArray *a, int32_t index)
     return ptr;
 }
 
+// Hands each stored pointer to proc, index 0 upwards.
+static void PtrArray_DisposeAll(DynArray *a, PtrArray_Proc proc)
+{
+    if (!proc)
+        return;
+    for (int32_t i = 0; i < a->count; i++)
+        proc(PtrArray_Get(a, i));
+}
+
 void PtrArray_Empty(DynArray *a, PtrArray_Proc proc)
 {
     if (!a)
         return;
-    if (proc) {
-        for (int32_t i = 0; i < a->count; i++)
-            proc(PtrArray_Get(a, i));
-    }
+    PtrArray_DisposeAll(a, proc);
     a->count = 0;
 }
 
@@ -239,10 +245,7 @@ void PtrArray_Destroy(DynArray *a, PtrArray_Proc proc)
 {
     if (!a)
         return;
-    if (proc) {
-        for (int32_t i = 0; i < a->count; i++)
-            proc(PtrArray_Get(a, i));
-    }
+    PtrArray_DisposeAll(a, proc);
     DynArray_Free(a);
 }
 
