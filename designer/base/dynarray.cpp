@@ -2,8 +2,10 @@
 //
 // Elements are bytes: they are copied in with memcpy and moved with memmove,
 // never constructed or destroyed here. The storage only grows; Remove and
-// Empty keep it. Indices that callers must keep valid (Remove, Move, Set)
-// are checked anyway: an invalid one changes nothing.
+// Empty keep it. Indices that callers must keep valid are checked anyway:
+// Remove, Set and Take ignore an index outside the elements, and Move, after
+// clamping first and last, moves nothing when the block or `before` still
+// lies outside the array.
 #include "dynarray.h"
 
 #include <stdint.h>
@@ -114,6 +116,9 @@ int32_t DynArray_Append(DynArray *a, const void *elem)
     return a->count++;
 }
 
+// The element is appended and then moved to `index`; for -1, any other
+// negative index and indices at or past the end it stays last. The index is
+// returned as passed, -1 when the append fails.
 int32_t DynArray_Insert(DynArray *a, int32_t index, const void *elem)
 {
     int32_t oldCount = a->count;

@@ -26,6 +26,10 @@ typedef void (*DynArray_ElemProc)(void *elem);
 typedef void (*PtrArray_Proc)(void *ptr);
 typedef int (*DynArray_Compare)(const void *a, const void *b);
 
+// Create: null when the record cannot be allocated. Init allocates exactly
+// `capacity` slots; when that fails the array is empty with capacity 0 and
+// grows by growBy on the next append. An array with growBy 0 never grows:
+// appending to it when full returns -1.
 DynArray *DynArray_Create(int32_t capacity, int32_t growBy, uint32_t elemSize);
 void DynArray_Init(DynArray *a, int32_t capacity, int32_t growBy, uint32_t elemSize);
 void DynArray_Release(DynArray *a, DynArray_ElemProc proc);
@@ -33,12 +37,18 @@ void DynArray_Free(DynArray *a);
 void *DynArray_At(const DynArray *a, int32_t index);
 int32_t DynArray_Count(const DynArray *a);
 int32_t DynArray_Append(DynArray *a, const void *elem);
+// Returns index as passed; with -1 or an index past the end the element is
+// appended. -1 when the array cannot grow.
 int32_t DynArray_Insert(DynArray *a, int32_t index, const void *elem);
+// An index outside 0..count-1 is ignored.
 void DynArray_Remove(DynArray *a, int32_t index, DynArray_ElemProc proc);
+// Moves elements first..last in front of the element at `before` (count:
+// to the end). 1 when something moved; 0 when nothing needed to or could.
 int DynArray_Move(DynArray *a, int32_t first, int32_t last, int32_t before);
 void DynArray_Sort(DynArray *a, DynArray_Compare compare);
 
 void *PtrArray_Get(const DynArray *a, int32_t index);
+// The element's address; an index out of range writes nothing, gives null.
 void *PtrArray_Set(DynArray *a, int32_t index, void *ptr);
 int32_t PtrArray_Append(DynArray *a, void *ptr);
 int32_t PtrArray_Insert(DynArray *a, int32_t index, void *ptr);
