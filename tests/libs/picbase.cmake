@@ -3,6 +3,7 @@
 set(picbase_test_sources
     picbase_files.cpp
     picbase_dib.cpp
+    picbase_blit.cpp
     picbase_png.cpp
     picbase_png_writer.cpp
 )
