@@ -6,7 +6,5 @@ target_sources(figcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/layer_image.cpp
     ${CMAKE_CURRENT_LIST_DIR}/preview.cpp)
 if(WIN32)
-    if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/preview_wnd.cpp)
-        target_sources(figwin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/preview_wnd.cpp)
-    endif()
+    target_sources(figwin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/preview_wnd.cpp)
 endif()
