@@ -22,7 +22,8 @@
 
 namespace {
 
-inline int Mul(int a, int b) { return a * b / 255; }  // the pixel library's MulTable
+// Products as the pixel library's MulTable has them, without needing its tables.
+inline int Mul(int a, int b) { return a * b / 255; }
 
 // 24-bit blend of colour s (blue, green, red) with alpha a.
 inline void Blend24(uint8_t *d, const uint8_t *s, int a) {
@@ -101,8 +102,13 @@ int DIB_Blt(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
     return 0;
 }
 
+// The pixel library's A24 blend itself (its tables are built by DIB_InitGlobal).
 int DIB24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
-    return Blit(dst, 24, clip, at, src, 32, srcRect, [](uint8_t *d, const uint8_t *s) { Blend24(d, s, s[3]); });
+    if (!dst || !src || DIB_Bits(dst) != 24 || DIB_Bits(src) != 32) return 0;
+    BmpInfo d, s;
+    DIB_GetBmpInfo(dst, &d);
+    DIB_GetBmpInfo(src, &s);
+    return BmpInfo24_BltBmpInfoA24(&d, clip, at, &s, srcRect);
 }
 
 int DIBA24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
