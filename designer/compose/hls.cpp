@@ -8,6 +8,12 @@
 
 #include <math.h>
 
+// x87 arithmetic keeps extended precision in registers and gives other
+// bytes for some colours; 32-bit x86 builds must compute doubles in SSE2.
+#if defined(__i386__) && defined(__GNUC__) && !defined(__SSE2_MATH__)
+#  error "hls.cpp needs -msse2 -mfpmath=sse on 32-bit x86"
+#endif
+
 // Degrees per hue step: 1.4117647058823528, one unit in the last place
 // below the double nearest 360/255 (0x1.6969696969697p+0). The colours the
 // designer has always shown come from this value: with the nearest double,
