@@ -56,6 +56,9 @@ public:
             }
     }
 
+    // The whole block: guards, image rows and padding.
+    const std::vector<uint8_t> &Memory() const { return mem_; }
+
     BmpInfo info;
 
 private:

@@ -1,0 +1,286 @@
+// The fast paths against the scalar reference: the kernels over exhaustive
+// byte tables, and every fast family over random surfaces, rectangles and
+// parameters. A random case is rebuilt from its seed at each level and the
+// destination's whole memory (guards and row padding included) must match
+// the reference byte for byte; a failure names the seed.
+#include "internal.h"
+#include "pixel/pixel_test_util.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The native build checks every byte triple; the Windows build, run under
+// an emulation layer, a spread of weights.
+#if defined(_WIN32)
+const int kWeightStep = 17;
+const int kTrials = 60;
+#else
+const int kWeightStep = 1;
+const int kTrials = 150;
+#endif
+
+struct Pairs {
+    std::vector<uint8_t> a, b;
+    Pairs() : a(65536 + 1), b(65536 + 1) {
+        for (int i = 0; i < 65536; ++i) {
+            a[i + 1] = static_cast<uint8_t>(i & 0xFF);  // odd start: unaligned streams
+            b[i + 1] = static_cast<uint8_t>(i >> 8);
+        }
+    }
+};
+
+template <class F>
+void ForEachFastLevel(F f) {
+    BmpInfo_InitGlobal();
+    for (int level = blit::kSimdSse2; level <= blit::BestSimdLevel(); ++level) {
+        blit::SetSimdLevel(level);
+        SCOPED_TRACE("simd level " + std::to_string(level));
+        f(*blit::FastKernels());
+    }
+    blit::SetSimdLevel(blit::BestSimdLevel());
+}
+
+TEST(KernelTables, LerpIsExactForEveryTriple) {
+    Pairs p;
+    std::vector<uint8_t> out(65536 + 1), w(65536 + 1);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int wt = 0; wt < 256; wt += (wt == 255 - kWeightStep + 1 ? 1 : kWeightStep)) {
+            std::fill(w.begin(), w.end(), static_cast<uint8_t>(wt));
+            k.lerp(out.data() + 1, p.a.data() + 1, p.b.data() + 1, w.data() + 1, 65536);
+            for (int i = 1; i <= 65536; ++i)
+                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt)) << "w " << wt << " i " << i;
+            k.lerpConst(out.data() + 1, p.a.data() + 1, p.b.data() + 1, wt, 65536);
+            for (int i = 1; i <= 65536; ++i)
+                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt)) << "w " << wt << " i " << i;
+            if (wt == 255) break;
+        }
+    });
+}
+
+TEST(KernelTables, ShiftAndClampAreExact) {
+    Pairs p;
+    std::vector<uint8_t> out(65536 + 1);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int level = 0; level < 256; level += kWeightStep) {
+            k.shift8(out.data() + 1, p.a.data() + 1, p.b.data() + 1, level, 65536);
+            for (int i = 1; i <= 65536; ++i)
+                ASSERT_EQ(out[i], (p.a[i] * 256 + (p.b[i] - p.a[i]) * level) >> 8) << level;
+        }
+        for (int level = -255; level <= 255; ++level) {
+            k.addClamp(out.data() + 1, p.a.data() + 1, level, 255);
+            for (int i = 1; i <= 255; ++i) ASSERT_EQ(out[i], blit::Clamp(p.a[i] + level)) << level;
+        }
+        std::vector<uint8_t> mask(65536 + 1);
+        for (size_t i = 0; i < mask.size(); ++i) mask[i] = (i * 7 % 5) < 2 ? 0xFF : 0;
+        k.select(out.data() + 1, p.a.data() + 1, p.b.data() + 1, mask.data() + 1, 65536);
+        for (int i = 1; i <= 65536; ++i) ASSERT_EQ(out[i], mask[i] ? p.b[i] : p.a[i]);
+    });
+}
+
+// Every (d, s, e) of each blend mode through the public blit: destination
+// columns hold d, source rows s, and the image for weight e has alpha e.
+TEST(KernelTables, BlendModesMatchTheReferenceForEveryTriple) {
+    const unsigned modes[] = {0, 2, 3, 4, 6, 7, 8, 9, 10, 11, 17, 18};
+    TestSurface src(256, 256, 32), base(256, 256, 24);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            SetPixel(base, x, y, x, 255 - x, x ^ 0x55);
+            SetPixel(src, x, y, y, y, 255 - y);
+        }
+    std::vector<TestSurface *> refs;
+    BmpInfo_InitGlobal();
+    for (unsigned mode : modes) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        for (int e = 0; e < 256; e += (e == 255 - kWeightStep + 1 ? 1 : kWeightStep)) {
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) src.At(x, y)[3] = static_cast<uint8_t>(e);
+            TestSurface ref(256, 256, 24);
+            CopyImage(ref, base);
+            blit::SetSimdLevel(blit::kSimdScalar);
+            BmpInfo24_EffectBmpInfoA24(&ref.info, nullptr, nullptr, &src.info, nullptr, 255, mode);
+            for (int level = blit::kSimdSse2; level <= blit::BestSimdLevel(); ++level) {
+                blit::SetSimdLevel(level);
+                TestSurface fast(256, 256, 24);
+                CopyImage(fast, base);
+                BmpInfo24_EffectBmpInfoA24(&fast.info, nullptr, nullptr, &src.info, nullptr, 255, mode);
+                ASSERT_TRUE(SameImage(ref, fast)) << "e " << e << " level " << level;
+            }
+            if (e == 255) break;
+        }
+    }
+    blit::SetSimdLevel(blit::BestSimdLevel());
+}
+
+// ---- random cases ----
+
+struct Random : Rng {
+    using Rng::Rng;
+    int Size() { return Coin() ? Range(1, 20) : Range(1, 300); }
+    TestSurface *Surface(int w, int h, int bpp) {
+        auto *s = new TestSurface(w, h, bpp, Coin(), Range(0, 9));
+        FillRandom(*s, *this);
+        return s;
+    }
+    TestSurface *Surface(int bpp) { return Surface(Size(), Range(1, 24), bpp); }
+    BlitRect Rect(int w, int h) {
+        BlitRect rc;
+        BURT_Set(&rc, Range(-8, w + 8), Range(-8, h + 8), Range(-8, w + 8), Range(-8, h + 8));
+        return rc;
+    }
+    BlitPoint Point(int w, int h) { return BlitPoint{Range(-10, w), Range(-10, h)}; }
+    int Opacity() {
+        switch (Range(0, 3)) {
+        case 0: return 0;
+        case 1: return 255;
+        default: return Range(0, 255);
+        }
+    }
+    // Alpha bytes of a 32-bit source: a mix of transparent, opaque and partial.
+    void Alphas(TestSurface &s) {
+        for (int y = 0; y < s.info.height; ++y)
+            for (int x = 0; x < s.info.width; ++x) {
+                const int k = Range(0, 3);
+                s.At(x, y)[3] = static_cast<uint8_t>(k == 0 ? 0 : k == 1 ? 255 : Next());
+            }
+    }
+};
+
+// Builds a case from the seed, runs it at the active level and returns the
+// destination's memory.
+using Case = std::function<std::vector<uint8_t>(uint64_t seed)>;
+
+template <class Draw>
+std::vector<uint8_t> WithDestination(Random &r, int bpp, Draw draw) {
+    std::unique_ptr<TestSurface> dst(r.Surface(bpp));
+    draw(*dst);
+    return dst->Memory();
+}
+
+void CheckCase(const char *name, const Case &run) {
+    BmpInfo_InitGlobal();
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const uint64_t seed = 0x5EED0000u + trial;
+        blit::SetSimdLevel(blit::kSimdScalar);
+        const std::vector<uint8_t> ref = run(seed);
+        for (int level = blit::kSimdSse2; level <= blit::BestSimdLevel(); ++level) {
+            blit::SetSimdLevel(level);
+            ASSERT_TRUE(run(seed) == ref) << name << ": seed " << seed << " differs at level " << level;
+        }
+    }
+    blit::SetSimdLevel(blit::BestSimdLevel());
+}
+
+TEST(FastPaths, AlphaAndBlendModes) {
+    CheckCase("blend", [](uint64_t seed) {
+        Random r(seed);
+        std::unique_ptr<TestSurface> src(r.Surface(32));
+        r.Alphas(*src);
+        const unsigned modes[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17, 18};
+        const unsigned mode = modes[r.Range(0, 12)];
+        const int opacity = r.Opacity();
+        return WithDestination(r, 24, [&](TestSurface &dst) {
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitPoint at = r.Point(dst.info.width, dst.info.height);
+            const bool useClip = r.Coin(), useRect = r.Coin();
+            if (r.Range(0, 5) == 0)
+                BmpInfo24_BltBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info, useRect ? &sr : nullptr);
+            else
+                BmpInfo24_EffectBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info,
+                                           useRect ? &sr : nullptr, opacity, mode);
+        });
+    });
+}
+
+TEST(FastPaths, ColourKeyAlpha) {
+    CheckCase("key alpha", [](uint64_t seed) {
+        Random r(seed);
+        std::unique_ptr<TestSurface> src(r.Surface(8));
+        uint8_t palette[1024];
+        for (uint8_t &b : palette) b = static_cast<uint8_t>(r.Next());
+        src->info.palette = palette;
+        const int keys[] = {-1, r.Range(0, 255), r.Range(256, 4000)};
+        const int key = keys[r.Range(0, 2)];
+        const int opacity = r.Opacity();
+        return WithDestination(r, 24, [&](TestSurface &dst) {
+            BlitRect sr = r.Rect(src->info.width, src->info.height);
+            BlitPoint at = r.Point(dst.info.width, dst.info.height);
+            BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src->info, r.Coin() ? &sr : nullptr, key,
+                                                 opacity);
+        });
+    });
+}
+
+TEST(FastPaths, CrossFadesAndMaskedTransitions) {
+    CheckCase("transitions", [](uint64_t seed) {
+        Random r(seed);
+        const int w = r.Size(), h = r.Range(1, 24);
+        std::unique_ptr<TestSurface> a(r.Surface(w + r.Range(0, 3), h + r.Range(0, 3), 24));
+        std::unique_ptr<TestSurface> b(r.Surface(w + r.Range(0, 3), h + r.Range(0, 3), 24));
+        std::unique_ptr<TestSurface> mask(r.Surface(w + r.Range(-1, 2), h, 8));
+        const BlitPoint atA = {r.Range(-1, 3), r.Range(-1, 3)}, atB = {r.Range(-1, 3), r.Range(-1, 3)};
+        const int kind = r.Range(0, 3);
+        const int level = kind == 1 ? r.Range(0, 8) : kind == 0 ? r.Range(-20, 275) : r.Range(-300, 340);
+        const int mode = r.Range(0, 1);
+        std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
+        switch (kind) {
+        case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
+        case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
+        case 2: BmpInfo24_BltAlphaMask(&dst->info, &a->info, &b->info, &mask->info, level, mode); break;
+        default: BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level); break;
+        }
+        return dst->Memory();
+    });
+}
+
+TEST(FastPaths, FadeGradientAndOverlap) {
+    CheckCase("fades", [](uint64_t seed) {
+        Random r(seed);
+        const int w = r.Size(), h = r.Range(1, 24);
+        std::unique_ptr<TestSurface> a(r.Surface(w, h, 24)), b(r.Surface(w, h, 24));
+        std::unique_ptr<TestSurface> dst(r.Surface(w, h + r.Range(0, 1), 24));
+        switch (r.Range(0, 2)) {
+        case 0: BmpInfo24_BltFadeIO(&dst->info, &a->info, r.Range(-300, 300)); break;
+        case 1: BmpInfo_BltOverLap(&dst->info, &a->info, &b->info, r.Range(-10, 265)); break;
+        default: {
+            const BlitRect rc = r.Rect(w, h);
+            BmpInfo24_Grade(&dst->info, &rc, r.Next() & 0xFFFFFF, r.Next() & 0xFFFFFF, r.Opacity(), r.Opacity());
+        }
+        }
+        return dst->Memory();
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dispatch, ForcedLevelsAreClampedToTheProcessor) {
+    const int best = blit::BestSimdLevel();
+    std::printf("best fast-path level: %d\n", best);
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_GE(best, blit::kSimdSse2);  // both builds target SSE2 processors
+#endif
+    EXPECT_EQ(blit::SetSimdLevel(blit::kSimdScalar), blit::kSimdScalar);
+    EXPECT_EQ(blit::FastKernels(), nullptr);
+    EXPECT_EQ(blit::SetSimdLevel(99), best);
+    EXPECT_NE(blit::FastKernels(), nullptr);
+    EXPECT_EQ(blit::SetSimdLevel(-3), blit::kSimdScalar);
+    blit::SetSimdLevel(best);
+}
+
+// Run by its own test entries with BLITCORE_SIMD set and FIG_EXPECT_SIMD
+// naming the level that must result.
+TEST(Dispatch, EnvironmentChoosesTheLevel) {
+    const char *expect = std::getenv("FIG_EXPECT_SIMD");
+    if (!expect) GTEST_SKIP() << "run with BLITCORE_SIMD and FIG_EXPECT_SIMD";
+    int want = std::atoi(expect);
+    if (want > blit::BestSimdLevel()) want = blit::BestSimdLevel();
+    EXPECT_EQ(blit::ActiveSimdLevel(), want);
+}
+
+}  // namespace
