@@ -1,0 +1,2 @@
+# The parts catalogue.
+target_sources(figcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp)
