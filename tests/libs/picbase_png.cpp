@@ -1,6 +1,9 @@
 // PNG decoding and encoding. The fixtures are generated here, one per kind
 // of file the designer may meet; both builds (libspng and WIC) must give the
 // expected bytes for each.
+#if defined(_WIN32)
+#  include <windows.h>  // declares picbase's Win32 half (DIB_CreateFromResource)
+#endif
 #include "picbase_png_writer.h"
 #include "picbase_test_util.h"
 
@@ -392,3 +395,13 @@ TEST(PicbasePngCrossBuild, ReferenceFilesDecodeToThePicture) {
         DIB_Delete_(back);
     }
 }
+
+#if defined(_WIN32)
+// The test program carries the reference picture as resource "PICBASE_REF".
+TEST(PicbasePngResource, LoadsFromTheModule) {
+    DIB dib = DIB_CreateFromResource(GetModuleHandleA(nullptr), "PICBASE_REF");
+    ExpectPixels(dib, kRefW, kRefH, 32, RefPixel);
+    DIB_Delete_(dib);
+    EXPECT_EQ(DIB_CreateFromResource(GetModuleHandleA(nullptr), "NO_SUCH_PICTURE"), nullptr);
+}
+#endif
