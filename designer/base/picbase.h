@@ -34,18 +34,23 @@ struct DibHeader {
     uint32_t clrImportant;
 };
 
+// Once at start, before any other call: builds the pixel library's tables
+// (the blits need them) and, on Windows, sets up COM for the calling thread.
 void DIB_InitGlobal(void);
 
 // 16, 24 or 32 bits; pixels start zero (32-bit pictures transparent).
 // Null for another depth, a size below 1 or when memory runs out.
 DIB DIB_Create(int bits, int width, int height);
-// PNG file to a 32-bit picture with alpha when the file has any
-// transparency, 24 bits otherwise. Null for a missing or damaged file.
+// PNG file to a 32-bit picture with straight alpha when the file has an
+// alpha channel or a tRNS chunk (palette, grey and RGB keys), 24 bits
+// otherwise. 16-bit channels are rounded to 8 bits (v * 255 / 65535, to
+// nearest). Null for a missing, damaged or truncated file.
 DIB DIB_CreateFromFile(const char *path);
 DIB DIB_MakeCopy(DIB dib);
 void DIB_Delete_(DIB dib);
-// Writes the picture as PNG (with alpha for 32-bit pictures) into a file
-// opened with FILE_Open(path, "wb"). Non-zero on success.
+// Writes the picture as PNG into a file opened with FILE_Open(path, "wb"):
+// 32-bit pictures as RGBA with their alpha, 24-bit ones as RGB, grey+alpha
+// ones as RGBA. Non-zero on success.
 int DIB_WritePNG(DIB dib, int file, int reserved);
 BmpInfo *DIB_GetBmpInfo(DIB dib, BmpInfo *info);
 // Turns a rectangle given in top-down rows into the picture's row order.
@@ -59,30 +64,47 @@ uint8_t *DIB_Pixels(DIB dib);
 int DIB_Pitch(DIB dib);
 
 // Blits: destination, clip (null = whole), point (null = origin), source,
-// source rectangle (null = whole). 0 when clipping leaves nothing.
+// source rectangle (null = whole), clipped and placed as the pixel library's
+// rectangle blits are (a supplied clip and point are updated in place). 0
+// when clipping leaves nothing or the depths are not the ones named.
+//
+// Copy: same depths raw; 32 to 24 bits drops the alpha, 24 to 32 bits makes
+// the pixels opaque.
 int DIB_Blt(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
-// 32-bit source over a 24-bit destination by the source alpha.
+// 32-bit source over a 24-bit destination by the source alpha a:
+// d = s*a/255 + d*(255-a)/255, products truncated (the pixel library's A24
+// blend).
 int DIB24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
-// 32-bit source over a 32-bit destination; the destination alpha becomes the
-// joint coverage a + d - a*d/255.
+// 32-bit source over a 32-bit destination, straight-alpha "over": the
+// destination alpha becomes the joint coverage a + d - a*d/255 and the colour
+// the coverage-weighted mean, so a layer on a transparent picture keeps its
+// colour. On an opaque destination the result equals DIB24_BltDIBA24.
 int DIBA24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
 // The destination takes the source colours and keeps its own alpha.
 int DIBA24_BltDIBA24_2(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
-// 32-bit source to a 16-bit grey+alpha destination: grey from the colour,
-// alpha kept.
+// 32-bit source to a 16-bit grey+alpha destination: grey = (77 R + 150 G +
+// 29 B) >> 8 (exact for grey pixels), the source alpha carried over.
 int DIBGA8_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
-// Grey+alpha source drawn as palette[grey] (blue, green, red, unused) with
-// its alpha, onto a 24-bit or a 32-bit destination.
+// Grey+alpha source drawn as palette[grey] (256 entries of blue, green, red,
+// unused) with its alpha, onto a 24-bit or a 32-bit destination, blended as
+// DIB24_BltDIBA24 and DIBA24_BltDIBA24 blend.
 int DIB24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
                            const uint8_t *palette);
 int DIBA24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
                             const uint8_t *palette);
-// Colours are 0x00BBGGRR. Returns the number of rows filled.
+// 24-bit pictures only. Colours are 0x00BBGGRR. Returns the number of rows
+// filled (the pixel library's BmpInfo24_FillRect).
 int DIB24_FillRect(DIB dib, RECT *clip, RECT *rc, uint32_t color);
-// Left-to-right gradient from `from` to `to` over the whole picture.
+// Left-to-right gradient over the whole width of a 24-bit picture: column x
+// of w takes from + (to - from) * x / (w - 1) per channel, so the first
+// column is `from` and the last `to`. The clip (null = whole) only limits
+// the pixels written; opacity 255 writes, lower values blend; the last
+// argument is not used.
 void DIB24_GradeH(DIB dib, RECT *clip, uint32_t from, uint32_t to, int opacity, int reserved);
 
-// Byte files. Handles are non-zero; 0 means failure.
+// Byte files. Paths use `\` (turned into `/` natively). Handles are
+// non-zero; 0 means failure. Safe to use from several threads, one handle
+// per thread at a time.
 int FILE_Open(const char *path, const char *mode);
 void FILE_Close(int file);
 size_t FILE_Read(void *buffer, size_t size, size_t count, int file);
@@ -103,23 +125,31 @@ void FileIn_Close(FileIn *in);
 // Picture from a resource of type "PNG".
 DIB DIB_CreateFromResource(HMODULE module, const char *name);
 
-// Text drawing into a DIB with GDI.
+// Text drawing into a 24-bit or 32-bit DIB with GDI (Shift-JIS text; on a
+// 32-bit picture the pixels drawn become opaque).
 #define TEXTINFO_VCENTER 0x0002u   // one line, centred vertically
 #define TEXTINFO_ELLIPSIS 0x0800u  // cut with "..." when too wide
 struct TextInfo {
     int32_t flags;        // TEXTINFO_* bits
     int32_t charWidth;    // average character width in pixels (0 = font default)
-    int32_t charHeight;   // character height in pixels
+    int32_t charHeight;   // character height in pixels (12 unless set)
     uint32_t color;       // 0x00BBGGRR
     int32_t weight;       // FW_NORMAL unless set
     char face[32];        // font face, "ＭＳ Ｐゴシック" unless set
 };
 void TextInfo_Init(TextInfo *info);
+// Draws the text left-aligned in rc (null = whole picture), nothing outside
+// it. Without TEXTINFO_VCENTER the text wraps at words. Non-zero on success.
 int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info);
+// Copies srcRect of the picture (null = whole) 1:1 with `rop` to `at`, or,
+// without a point, to the clip's top-left corner (0, 0 without a clip);
+// nothing outside the clip is drawn. Non-zero when something was drawn.
 int HDC_DrawDIB(HDC hdc, RECT *clip, POINT *at, DIB dib, RECT *srcRect, DWORD rop);
 
 // String values under HKEY_CURRENT_USER\<keyPath>. Reg_GetString is non-zero
-// when the whole value fitted in the buffer and was copied.
+// when the whole value, terminator included, fitted in the buffer and was
+// copied; otherwise the buffer is left as it was. Reg_SetString creates the
+// key when needed.
 int Reg_GetString(const char *keyPath, const char *valueName, char *buffer, int size);
 int Reg_SetString(const char *keyPath, const char *valueName, const char *text);
 #endif
