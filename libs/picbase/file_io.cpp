@@ -5,6 +5,7 @@
 // threads open files while the main thread does, so the table is guarded by
 // a mutex; a stream itself is used by one thread at a time.
 #include "internal.h"
+#include "native_path.h"
 
 #include <mutex>
 #include <stdio.h>
@@ -13,23 +14,10 @@
 
 namespace picbase {
 
-static bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 std::string NativePath(const char *path) {
-    std::string out(path);
-#if !defined(_WIN32)
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsLeadByte(c) && i + 1 < out.size()) {
-            ++i;  // the trail byte may be 0x5C and is not a separator
-        } else if (c == '\\') {
-            out[i] = '/';
-        }
-    }
-#else
-    (void)IsLeadByte;
-#endif
-    return out;
+    std::vector<char> out(strlen(path) + 1);
+    Path_ToNative(path, out.data(), out.size());  // never longer than the input
+    return std::string(out.data());
 }
 
 static std::mutex g_tableLock;

@@ -24,8 +24,8 @@ inline const DibHeader *Header(const uint8_t *dib) {
 // Pixel byte (x, y) with y counted from the top of the image.
 uint8_t *PixelAt(DIB dib, int x, int y);
 
-// The path as the operating system takes it: `\` becomes `/` natively,
-// stepping over double-byte characters; unchanged on Windows.
+// The path as the operating system takes it (Path_ToNative of dirkit):
+// `\` becomes `/` natively, stepping over double-byte characters.
 std::string NativePath(const char *path);
 
 // The whole file, or false when it cannot be opened or read.
