@@ -173,8 +173,11 @@ void PreviewView_PaintRects(const PreviewView *view, RECT *src, RECT *dst)
     src->right = Clamp(src->right, src->left, view->canvasWidth);
     src->bottom = Clamp(src->bottom, src->top, view->canvasHeight);
 
-    dst->left = -static_cast<int>(fmod(view->hpos, zoom));
-    dst->top = -static_cast<int>(fmod(view->vpos, zoom));
+    // The part of the first canvas pixel scrolled out of view: hpos modulo
+    // zoom, taken against the S.left just computed so that a quotient that
+    // rounded up cannot pair with a remainder of almost a whole pixel.
+    dst->left = -static_cast<int>(view->hpos - src->left * zoom);
+    dst->top = -static_cast<int>(view->vpos - src->top * zoom);
     dst->right = static_cast<int>(Rect_Width(src) * zoom + dst->left);
     dst->bottom = static_cast<int>(Rect_Height(src) * zoom + dst->top);
     int dw = Rect_Width(dst), dh = Rect_Height(dst);

@@ -1,0 +1,9 @@
+# Layer tree, layer images and loader, preview composition and arithmetic;
+# the preview window under Wine.
+find_package(Threads REQUIRED)
+fig_add_test(compose_layer_test SOURCES layer_test.cpp LIBS figcore)
+fig_add_test(compose_layer_image_test SOURCES layer_image_test.cpp LIBS figcore Threads::Threads)
+fig_add_test(compose_preview_test SOURCES preview_test.cpp LIBS figcore)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/preview_wnd_test.cpp)
+    fig_add_test(compose_preview_wnd_test SOURCES preview_wnd_test.cpp LIBS figwin WIN32_ONLY)
+endif()
