@@ -6,6 +6,7 @@ set(picbase_test_sources
     picbase_blit.cpp
     picbase_png.cpp
     picbase_png_writer.cpp
+    picbase_threads.cpp
 )
 if(WIN32)
     enable_language(RC)

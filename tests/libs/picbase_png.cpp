@@ -405,3 +405,30 @@ TEST(PicbasePngResource, LoadsFromTheModule) {
     EXPECT_EQ(DIB_CreateFromResource(GetModuleHandleA(nullptr), "NO_SUCH_PICTURE"), nullptr);
 }
 #endif
+
+// Random damage anywhere in a file: every decode ends with null or with a
+// picture of the header's size, never a crash (the sanitizer build checks
+// the memory side).
+TEST(PicbasePngDamaged, RandomByteDamageNeverCrashes) {
+    std::vector<Fixture> fixtures = Fixtures();
+    std::string path = ScratchPath("mutated.png");
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 150; ++round) {
+        const Fixture &fx = fixtures[round % fixtures.size()];
+        std::vector<uint8_t> bytes = pngfix::Encode(fx.image);
+        int flips = 1 + next() % 4;
+        for (int k = 0; k < flips; ++k) bytes[8 + next() % (bytes.size() - 8)] ^= uint8_t(1 + next() % 255);
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        DIB dib = DIB_CreateFromFile(path.c_str());
+        if (dib) {
+            EXPECT_GE(DIB_Width(dib), 1);
+            EXPECT_GE(DIB_Height(dib), 1);
+            EXPECT_TRUE(DIB_Bits(dib) == 24 || DIB_Bits(dib) == 32);
+        }
+        DIB_Delete_(dib);
+    }
+}
