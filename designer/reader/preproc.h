@@ -76,6 +76,6 @@ int32_t Macro_Find(const DynArray *macros, const char *name);
 // Safety limits that keep any input finite: expansion text pushed back per
 // preprocessor, and include files opened per preprocessor.
 #define PREPROC_EXPANSION_BUDGET (1 << 18)
-#define PREPROC_INCLUDE_BUDGET 1024
+#define PREPROC_INCLUDE_BUDGET 600
 
 #endif
