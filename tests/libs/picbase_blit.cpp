@@ -26,6 +26,18 @@ struct PixelCase {
     std::vector<int> src, dst, expect;
 };
 
+typedef int (*BlitFn)(DIB, RECT *, POINT *, DIB, RECT *);
+
+void ExpectPixelCases(BlitFn blit, int dstBits, const std::vector<PixelCase> &cases) {
+    for (const auto &c : cases) {
+        Pic dst(dstBits, 1, 1), src(32, 1, 1);
+        SetPx(dst, 0, 0, c.dst);
+        SetPx(src, 0, 0, c.src);
+        EXPECT_NE(blit(dst, nullptr, nullptr, src, nullptr), 0);
+        EXPECT_EQ(Px(dst, 0, 0), c.expect);
+    }
+}
+
 }  // namespace
 
 class PicbaseBlit : public ::testing::Test {
@@ -34,26 +46,20 @@ protected:
 };
 
 TEST_F(PicbaseBlit, A24OverCanvas24) {
-    const PixelCase cases[] = {
+    const std::vector<PixelCase> cases = {
         {{200, 100, 50, 0}, {1, 2, 3}, {1, 2, 3}},          // transparent: untouched
         {{200, 100, 50, 255}, {1, 2, 3}, {200, 100, 50}},   // opaque: copied
         {{255, 255, 255, 128}, {0, 0, 0}, {128, 128, 128}},
         // 200*128/255 = 100, 100*127/255 = 49; 0 + 255*127/255 = 127
         {{200, 0, 255, 128}, {100, 255, 0}, {149, 127, 128}},
     };
-    for (const auto &c : cases) {
-        Pic dst(24, 1, 1), src(32, 1, 1);
-        SetPx(dst, 0, 0, c.dst);
-        SetPx(src, 0, 0, c.src);
-        EXPECT_NE(DIB24_BltDIBA24(dst, nullptr, nullptr, src, nullptr), 0);
-        EXPECT_EQ(Px(dst, 0, 0), c.expect);
-    }
+    ExpectPixelCases(DIB24_BltDIBA24, 24, cases);
 }
 
 // Straight-alpha "over": the alpha becomes the joint coverage and a layer on
 // a transparent picture keeps its colour.
 TEST_F(PicbaseBlit, A24OverPicture32) {
-    const PixelCase cases[] = {
+    const std::vector<PixelCase> cases = {
         {{200, 100, 50, 0}, {1, 2, 3, 77}, {1, 2, 3, 77}},
         {{200, 100, 50, 255}, {1, 2, 3, 77}, {200, 100, 50, 255}},
         {{200, 100, 50, 90}, {1, 2, 3, 0}, {200, 100, 50, 90}},
@@ -66,13 +72,7 @@ TEST_F(PicbaseBlit, A24OverPicture32) {
         // 38200: (255*16320 + 0 + 27260) / 54520 = 76.
         {{255, 10, 10, 64}, {0, 10, 10, 200}, {76, 10, 10, 214}},
     };
-    for (const auto &c : cases) {
-        Pic dst(32, 1, 1), src(32, 1, 1);
-        SetPx(dst, 0, 0, c.dst);
-        SetPx(src, 0, 0, c.src);
-        EXPECT_NE(DIBA24_BltDIBA24(dst, nullptr, nullptr, src, nullptr), 0);
-        EXPECT_EQ(Px(dst, 0, 0), c.expect);
-    }
+    ExpectPixelCases(DIBA24_BltDIBA24, 32, cases);
 }
 
 TEST_F(PicbaseBlit, TakeColoursKeepAlpha) {
@@ -88,7 +88,7 @@ TEST_F(PicbaseBlit, TakeColoursKeepAlpha) {
 
 // Grey = (77 R + 150 G + 29 B) >> 8; the source alpha is carried over.
 TEST_F(PicbaseBlit, A24ToGreyAlpha) {
-    const PixelCase cases[] = {
+    const std::vector<PixelCase> cases = {
         {{255, 255, 255, 7}, {9, 9}, {255, 7}},
         {{100, 100, 100, 255}, {9, 9}, {100, 255}},
         {{1, 1, 1, 0}, {9, 9}, {1, 0}},
@@ -97,13 +97,7 @@ TEST_F(PicbaseBlit, A24ToGreyAlpha) {
         {{255, 0, 0, 128}, {0, 0}, {28, 128}},   // blue: 29*255 >> 8
         {{30, 20, 10, 1}, {0, 0}, {18, 1}},      // (77*10 + 150*20 + 29*30) >> 8
     };
-    for (const auto &c : cases) {
-        Pic dst(16, 1, 1), src(32, 1, 1);
-        SetPx(dst, 0, 0, c.dst);
-        SetPx(src, 0, 0, c.src);
-        EXPECT_NE(DIBGA8_BltDIBA24(dst, nullptr, nullptr, src, nullptr), 0);
-        EXPECT_EQ(Px(dst, 0, 0), c.expect);
-    }
+    ExpectPixelCases(DIBGA8_BltDIBA24, 16, cases);
 }
 
 namespace {
