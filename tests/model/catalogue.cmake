@@ -1,0 +1,1 @@
+fig_add_test(catalogue_test SOURCES catalogue_test.cpp LIBS figcore)
