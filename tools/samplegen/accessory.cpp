@@ -1,0 +1,169 @@
+// Accessories: small things the user places on the character and moves.
+// From the bottom up: _a the thing in grey (recoloured), _b details in fixed
+// colours (glass, gloss, dots), _c a second recoloured piece on top.
+#include "figure.h"
+
+#include <cmath>
+
+namespace sg {
+
+namespace {
+
+void Outlined(Image &img, const Mask &m, float grey) {
+    Paint(img, m, Grey(grey));
+    Paint(img, InnerEdge(m, 1), Grey(kGreyLine));
+}
+
+Path Star(Pt c, double r, double inner, double turn) {
+    Path p;
+    for (int i = 0; i < 10; ++i) {
+        double t = turn + i * M_PI / 5 - M_PI / 2;
+        double rr = i % 2 ? r * inner : r;
+        Pt q{c.x + std::cos(t) * rr, c.y + std::sin(t) * rr};
+        if (i == 0)
+            p.MoveTo(q);
+        else
+            p.LineTo(q);
+    }
+    return p.Close();
+}
+
+void Badge(Layers *out) {
+    Pt c{118, 420};
+    Path star = Star(c, 24, 0.48, 0.1);
+    Mask m = Fill(star);
+    Paint(out->a, m, Grey(kGreyBase));
+    Paint(out->a, Fade(m, {c.x - 20, c.y - 20}, {c.x + 20, c.y + 20}), Grey(kGreyDeep), 0.7f);
+    Paint(out->a, Intersect(m, Glow({c.x - 6, c.y - 8}, 12, 10)), Grey(kGreyShine), 0.6f);
+    Paint(out->a, InnerEdge(m, 1), Grey(kGreyLine));
+    Paint(out->b, Fill(Path::Ellipse({c.x - 8, c.y - 10}, 3, 5, -0.6)), kWhite, 0.9f);
+    Paint(out->b, Fill(Star({c.x + 18, c.y - 18}, 6, 0.25, 0)), kWhite, 0.9f);
+    Mask gem = Fill(Path::Ellipse(c, 7, 7));
+    Paint(out->c, gem, Grey(kGreyLight));
+    Paint(out->c, Fade(gem, {c.x, c.y - 7}, {c.x, c.y + 7}), Grey(kGreyDeep), 0.8f);
+    Paint(out->c, InnerEdge(gem, 1), Grey(kGreyLine));
+    Paint(out->c, Fill(Path::Ellipse({c.x - 2, c.y - 3}, 2, 1.5)), Grey(255));
+}
+
+void Beret(Layers *out) {
+    Path cap;
+    cap.MoveTo({78, 118}).CubicTo({60, 70}, {150, 34}, {232, 56}).CubicTo({268, 66}, {276, 96}, {252, 108});
+    cap.CubicTo({200, 96}, {130, 100}, {78, 118}).Close();
+    Mask m = Fill(cap);
+    Paint(out->a, m, Grey(kGreyBase));
+    Paint(out->a, Intersect(m, Glow({200, 100}, 90, 20)), Grey(kGreyShade), 0.9f);
+    Paint(out->a, Intersect(m, Glow({130, 64}, 50, 18)), Grey(kGreyLight), 0.7f);
+    Path band;
+    band.MoveTo({80, 116}).CubicTo({130, 98}, {200, 94}, {252, 106});
+    Paint(out->a, Stroke(band, 5), Grey(kGreyDeep));
+    Paint(out->a, InnerEdge(m, 1), Grey(kGreyLine));
+    Path stem;
+    stem.MoveTo({166, 44}).LineTo({170, 32});
+    Paint(out->b, Stroke(stem, 5), Rgb{70, 50, 50});
+    Paint(out->b, Fill(Path::Ellipse({168, 45}, 5, 2)), Rgb{70, 50, 50});
+    Pt pin{236, 86};
+    Outlined(out->c, Fill(Path::Ellipse(pin, 8, 8)), kGreyLight);
+    Paint(out->c, Fill(Path::Ellipse({pin.x - 2, pin.y - 3}, 3, 2)), Grey(255));
+}
+
+void Glasses(Layers *out) {
+    Mask frame, glass;
+    for (int side : {-1, 1}) {
+        Pt c{kCx + side * kEyeDx, kEyeY + 2};
+        Path lens = Path::Ellipse(c, 31, 25);
+        glass = Union(glass, Fill(lens));
+        frame = Union(frame, Stroke(lens, 4));
+        Path arm;
+        arm.MoveTo({c.x + side * 31, c.y - 4}).LineTo({c.x + side * 44, c.y - 8});
+        frame = Union(frame, Stroke(arm, 3.5));
+    }
+    Paint(out->a, frame, Grey(kGreyBase));
+    Paint(out->a, Intersect(frame, Rows(0, kEyeY - 12)), Grey(kGreyLight), 0.7f);
+    Paint(out->a, InnerEdge(frame, 1), Grey(kGreyLine), 0.8f);
+    Paint(out->b, glass, Rgb{200, 226, 255}, 0.18f);
+    for (int side : {-1, 1}) {
+        Pt c{kCx + side * kEyeDx, kEyeY + 2};
+        Path glare;
+        glare.MoveTo({c.x - 18, c.y - 4}).LineTo({c.x - 8, c.y - 16});
+        Paint(out->b, Intersect(Stroke(glare, 4), glass), kWhite, 0.7f);
+        Path glare2;
+        glare2.MoveTo({c.x - 12, c.y + 4}).LineTo({c.x - 2, c.y - 8});
+        Paint(out->b, Intersect(Stroke(glare2, 2), glass), kWhite, 0.6f);
+    }
+    Path bridge;
+    bridge.MoveTo({kCx - 16, kEyeY - 4}).QuadTo({kCx, kEyeY - 10}, {kCx + 16, kEyeY - 4});
+    Mask b = Stroke(bridge, 4);
+    Outlined(out->c, b, kGreyBase);
+    for (int side : {-1, 1}) Outlined(out->c, Fill(Path::Ellipse({kCx + side * (kEyeDx + 31), kEyeY - 2}, 3.5, 3.5)), kGreyLight);
+}
+
+void Ribbon(Layers *out) {
+    Pt c{252, 84};
+    Mask loops, tails;
+    for (int side : {-1, 1}) {
+        Path loop;
+        loop.MoveTo(c).CubicTo({c.x + side * 10, c.y - 34}, {c.x + side * 46, c.y - 30}, {c.x + side * 44, c.y - 4});
+        loop.CubicTo({c.x + side * 42, c.y + 16}, {c.x + side * 14, c.y + 14}, c).Close();
+        loops = Union(loops, Fill(loop));
+        Path tail;
+        tail.MoveTo({c.x + side * 2, c.y + 4}).CubicTo({c.x + side * 12, c.y + 24}, {c.x + side * 14, c.y + 40},
+                                                     {c.x + side * 24, c.y + 56});
+        tail.LineTo({c.x + side * 12, c.y + 60}).CubicTo({c.x + side * 6, c.y + 40}, {c.x, c.y + 20}, {c.x - side * 2, c.y + 6});
+        tail.Close();
+        tails = Union(tails, Fill(tail));
+    }
+    Mask all = Union(loops, tails);
+    Paint(out->a, all, Grey(kGreyBase));
+    Paint(out->a, Intersect(loops, Union(Glow({c.x - 14, c.y + 2}, 14, 10), Glow({c.x + 14, c.y + 2}, 14, 10))),
+          Grey(kGreyDeep), 0.8f);
+    Paint(out->a, Intersect(loops, Union(Glow({c.x - 30, c.y - 16}, 10, 6), Glow({c.x + 30, c.y - 16}, 10, 6))),
+          Grey(kGreyLight), 0.8f);
+    Paint(out->a, Fade(tails, {0, c.y}, {0, c.y + 60}), Grey(kGreyShade), 0.6f);
+    Paint(out->a, InnerEdge(all, 1), Grey(kGreyLine));
+    Mask dots;
+    const Pt spots[] = {{-30, -14}, {-20, -2}, {-34, 0}, {22, -16}, {34, -8}, {26, 2}, {-10, 34}, {12, 40}};
+    for (Pt s : spots) dots = Union(dots, Fill(Path::Ellipse(c + s, 3.2, 3.2)));
+    Paint(out->b, Intersect(dots, all), kWhite, 0.95f);
+    Mask knot = Fill(Path::Ellipse({c.x, c.y + 2}, 9, 11));
+    Paint(out->c, knot, Grey(kGreyBase));
+    Paint(out->c, Intersect(knot, Glow({c.x - 2, c.y - 3}, 5, 4)), Grey(kGreyLight), 0.9f);
+    Paint(out->c, InnerEdge(knot, 1), Grey(kGreyLine));
+}
+
+void Wings(Layers *out) {
+    for (int side : {-1, 1}) {
+        auto X = [side](double u) { return kCx + side * u; };
+        Mask wing;
+        std::vector<Path> feathers;
+        for (int i = 0; i < 4; ++i) {
+            double top = 300 + i * 24, len = 150 - i * 22;
+            Path f;
+            f.MoveTo({X(70), top + 12}).CubicTo({X(110), top - 30 + i * 6}, {X(70 + len), top - 20}, {X(80 + len), top + 6});
+            f.CubicTo({X(60 + len), top + 30}, {X(110), top + 36}, {X(70), top + 30}).Close();
+            feathers.push_back(f);
+            wing = Union(wing, Fill(f));
+        }
+        Paint(out->a, wing, Grey(kGreyLight));
+        for (size_t i = 0; i < feathers.size(); ++i) {
+            Mask f = Fill(feathers[i]);
+            Paint(out->a, Fade(f, {X(200), 0}, {X(80), 0}), Grey(kGreyBase), 0.6f);
+        }
+        Paint(out->b, Intersect(Blur(Stroke(Path().MoveTo({X(90), 292}).QuadTo({X(160), 270}, {X(220), 292}), 5), 2), wing),
+              kWhite, 0.7f);
+        for (const Path &f : feathers) Paint(out->c, Stroke(f, Taper(1.8, 0.6)), Grey(kGreyDeep));
+    }
+}
+
+}  // namespace
+
+void DrawAccessory(int style, Layers *out) {
+    switch (style) {
+    case kAccBadge: Badge(out); break;
+    case kAccBeret: Beret(out); break;
+    case kAccGlasses: Glasses(out); break;
+    case kAccRibbon: Ribbon(out); break;
+    default: Wings(out); break;
+    }
+}
+
+}  // namespace sg
