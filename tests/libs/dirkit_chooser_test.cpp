@@ -1,6 +1,7 @@
 // The folder chooser, answered by a helper thread that finds the dialog by
 // its caption and presses OK or Cancel as a user would.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "dirkit.h"
 
@@ -16,8 +17,34 @@ const char kCaption[] = "dirkit chooser test";
 
 struct Answer {
     UINT button;
+    std::string selectName;  // wait until the tree shows this folder selected
     bool found = false;
 };
+
+// Text of the tree item selected in the chooser (same process: plain
+// pointers may be passed).
+std::string SelectedName(HWND dialog)
+{
+    HWND tree = FindWindowExA(dialog, NULL, "SysTreeView32", NULL);
+    if (!tree) {
+        // the new-style chooser nests the tree in a host window
+        for (HWND child = GetWindow(dialog, GW_CHILD); child && !tree; child = GetWindow(child, GW_HWNDNEXT))
+            tree = FindWindowExA(child, NULL, "SysTreeView32", NULL);
+    }
+    if (!tree)
+        return "";
+    HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    if (!item)
+        return "";
+    char text[MAX_PATH] = "";
+    TVITEMA tv = {};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&tv);
+    return text;
+}
 
 DWORD WINAPI AnswerChooser(void *param)
 {
@@ -26,7 +53,9 @@ DWORD WINAPI AnswerChooser(void *param)
         Sleep(50);
         HWND dialog = FindWindowA("#32770", kCaption);
         if (dialog && IsWindowVisible(dialog)) {
-            Sleep(300);  // let the start selection settle
+            // The tree fills and selects the start folder as it goes.
+            for (int wait = 0; wait < 100 && lstrcmpiA(SelectedName(dialog).c_str(), answer->selectName.c_str()) != 0; wait++)
+                Sleep(50);
             answer->found = true;
             PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answer->button, BN_CLICKED), 0);
             return 0;
@@ -40,6 +69,7 @@ int RunChooser(char *buffer, UINT button, bool *found)
 {
     Answer answer;
     answer.button = button;
+    answer.selectName = FilePath_GetName(buffer);
     HANDLE thread = CreateThread(NULL, 0, AnswerChooser, &answer, 0, NULL);
     int chosen = FileSys_GetFolderName(NULL, buffer, FIG_MAX_PATH, kCaption, "Choose the output folder");
     WaitForSingleObject(thread, INFINITE);
@@ -48,37 +78,35 @@ int RunChooser(char *buffer, UINT button, bool *found)
     return chosen;
 }
 
-std::string TempFolder()
+// A folder that has existed long before the test: the chooser refreshes its
+// tree when the shell reports a new folder, and may then lose the selection.
+std::string StartFolder()
 {
     char path[MAX_PATH];
-    GetTempPathA(sizeof path, path);
-    std::string folder = std::string(path) + "dirkit_chooser_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder.c_str(), NULL);
-    return folder;
+    GetWindowsDirectoryA(path, sizeof path);
+    return path;
 }
 
 TEST(FolderChooser, OkReturnsTheStartFolder)
 {
-    std::string start = TempFolder();
+    std::string start = StartFolder();
     char buffer[FIG_MAX_PATH];
     strcpy(buffer, start.c_str());
     bool found = false;
     EXPECT_EQ(RunChooser(buffer, IDOK, &found), 1);
     EXPECT_TRUE(found);
     EXPECT_EQ(lstrcmpiA(buffer, start.c_str()), 0) << buffer;
-    RemoveDirectoryA(start.c_str());
 }
 
 TEST(FolderChooser, CancelLeavesTheBufferAlone)
 {
-    std::string start = TempFolder();
+    std::string start = StartFolder();
     char buffer[FIG_MAX_PATH];
     strcpy(buffer, start.c_str());
     bool found = false;
     EXPECT_EQ(RunChooser(buffer, IDCANCEL, &found), 0);
     EXPECT_TRUE(found);
     EXPECT_STREQ(buffer, start.c_str());
-    RemoveDirectoryA(start.c_str());
 }
 
 }  // namespace
