@@ -20,6 +20,9 @@ bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
                   std::vector<uint8_t> *bgra) {
     Ctx c(0);
     if (!c.ctx) return false;
+    // A damaged ancillary chunk is dropped, as the Windows codec does; a
+    // damaged critical chunk fails the file.
+    spng_set_crc_action(c.ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
     spng_set_image_limits(c.ctx, kMaxPngSide, kMaxPngSide);
     spng_set_chunk_limits(c.ctx, 1u << 26, 1u << 28);
     if (spng_set_png_buffer(c.ctx, bytes, size)) return false;

@@ -113,7 +113,7 @@ int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
 // `at`; without a point, to the clip's top-left corner (or 0, 0), so that a
 // caller can pass the item rectangle alone. Nothing outside `clip` is drawn.
 int HDC_DrawDIB(HDC hdc, RECT *clip, POINT *at, DIB dib, RECT *srcRect, DWORD rop) {
-    if (!hdc || !dib) return 0;
+    if (!hdc || !dib || (DIB_Bits(dib) != 24 && DIB_Bits(dib) != 32)) return 0;
     int w = DIB_Width(dib), h = DIB_Height(dib);
     RECT src = {0, 0, w, h};
     if (srcRect) {

@@ -406,6 +406,21 @@ TEST(PicbasePngResource, LoadsFromTheModule) {
 }
 #endif
 
+// A text chunk with a wrong checksum is dropped, on both builds alike; the
+// pixels are still there.
+TEST(PicbasePngDamaged, DamagedAncillaryChunkIsSkipped) {
+    Fixture fx = Fixtures()[0];
+    std::vector<uint8_t> png = pngfix::Encode(fx.image);
+    const size_t idat = ChunkBody(png, "IDAT") - 8;
+    const uint8_t text[] = {0, 0, 0, 7, 't', 'E', 'X', 't', 'C', 'o', 'm', 0, 'x', 'y', 'z', 1, 2, 3, 4};
+    png.insert(png.begin() + idat, text, text + sizeof text);
+    std::string path = ScratchPath("bad_text_crc.png");
+    ASSERT_TRUE(WriteBytes(path, png));
+    DIB dib = DIB_CreateFromFile(path.c_str());
+    ExpectPixels(dib, fx.image.width, fx.image.height, fx.bits, fx.expect);
+    DIB_Delete_(dib);
+}
+
 // Random damage anywhere in a file: every decode ends with null or with a
 // picture of the header's size, never a crash (the sanitizer build checks
 // the memory side).
