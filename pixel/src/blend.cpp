@@ -3,10 +3,8 @@
 //
 // Per pixel: e = ⌊opacity·a/255⌋; e = 0 keeps the pixel, e = 255 writes
 // F(d, s), anything else ⌊F·e/255⌋ + ⌊d·(255 − e)/255⌋ per channel. The fast
-// path gathers up to kChunk source pixels into a stream of colour bytes and a
-// stream of per-byte weights laid out like the destination row, and hands
-// both to a blend kernel. Since ⌊F·255/255⌋ + ⌊d·0/255⌋ = F and
-// ⌊F·0/255⌋ + ⌊d·255/255⌋ = d, the kernel needs no special cases for 0 and 255.
+// kernels blend whole rows; since ⌊F·255/255⌋ + ⌊d·0/255⌋ = F and
+// ⌊F·0/255⌋ + ⌊d·255/255⌋ = d, they need no special cases for 0 and 255.
 #include "internal.h"
 
 #include <cstring>
@@ -67,27 +65,8 @@ void ReferenceBlend(BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea
 
 void FastBlend(const Kernels &k, BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea &a,
                int opacity) {
-    alignas(32) uint8_t colour[3 * kChunk + 4];
-    alignas(32) uint8_t weight[3 * kChunk + 4];
-    const uint8_t *scale = MulTable[opacity];
-    for (int i = 0; i < a.h; ++i) {
-        uint8_t *d = Pixel(dst, a.dx, a.dy + i);
-        const uint8_t *s = Pixel(src, a.sx, a.sy + i);
-        for (int j0 = 0; j0 < a.w; j0 += kChunk) {
-            const int n = a.w - j0 < kChunk ? a.w - j0 : kChunk;
-            const uint8_t *sp = s + 4 * j0;
-            // Four-byte stores a pixel apart: each overwrites the spare byte
-            // of the one before, the last one's lands in the padding.
-            for (int j = 0; j < n; ++j) {
-                uint32_t p;
-                std::memcpy(&p, sp + 4 * j, 4);
-                std::memcpy(colour + 3 * j, &p, 4);
-                const uint32_t e = scale[sp[4 * j + 3]] * 0x01010101u;
-                std::memcpy(weight + 3 * j, &e, 4);
-            }
-            k.blend[op](d + 3 * j0, colour, weight, 3 * static_cast<size_t>(n));
-        }
-    }
+    for (int i = 0; i < a.h; ++i)
+        k.blendA24[op](Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), opacity, static_cast<size_t>(a.w));
 }
 
 }  // namespace

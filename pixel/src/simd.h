@@ -33,6 +33,9 @@ struct Kernels {
     void (*lerpConst)(uint8_t *out, const uint8_t *a, const uint8_t *b, int w, size_t n);
     // d = ⌊F(d, s)·e/255⌋ + ⌊d·(255 − e)/255⌋, one kernel per BlendOp.
     void (*blend[kOpCount])(uint8_t *d, const uint8_t *s, const uint8_t *e, size_t n);
+    // The same over a row of n pixels: d 24-bit, s 32-bit with alpha in byte 3
+    // and e = ⌊opacity·alpha/255⌋.
+    void (*blendA24[kOpCount])(uint8_t *d, const uint8_t *s, int opacity, size_t n);
     // out = (a·(256 − level) + b·level) >> 8, level 0..255.
     void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
     // out = clamp(src + level), level −255..255.

@@ -5,15 +5,15 @@
 // the byte order survives on both widths. Every kernel ends with a byte loop
 // for the last n mod V::N bytes that computes the same formula.
 //
-// Exact ⌊t/255⌋ for 0 <= t <= 65025: (t + 1 + (t >> 8)) >> 8.
+// Exact ⌊t/255⌋ for 0 <= t <= 65025: the high half of (t + 1)·257 in the
+// vector lanes, (t + 1 + (t >> 8)) >> 8 in the byte loops; both equal the
+// quotient for every product of two bytes.
 
 template <class V>
 struct Ops {
     using R = typename V::R;
 
-    static R Div255(R t) {
-        return V::srl8(V::add16(V::add16(t, V::set16(1)), V::srl8(t)));
-    }
+    static R Div255(R t) { return V::mulhi16(V::add16(t, V::set16(1)), V::set16(257)); }
     // ⌊a·b/255⌋ on 16-bit lanes holding bytes.
     static R Mul(R a, R b) { return Div255(V::mul16(a, b)); }
 
@@ -130,6 +130,41 @@ void Blend(uint8_t *d, const uint8_t *s, const uint8_t *e, size_t n) {
     }
 }
 
+// One pixel of the alpha-source blend, for row tails.
+template <int op>
+void BlendA24Pixel(uint8_t *d, const uint8_t *s, int opacity) {
+    const int e = opacity == 255 ? s[3] : ByteDiv255(opacity * s[3]);
+    for (int c = 0; c < 3; ++c) {
+        const int f = ByteF<op>(d[c], s[c]);
+        d[c] = static_cast<uint8_t>(ByteDiv255(f * e) + ByteDiv255(d[c] * (255 - e)));
+    }
+}
+
+// The alpha-source blend by gathering: up to 64 source pixels are spread into
+// a stream of colour bytes and a stream of weights laid out like the
+// destination row, then blended as byte streams.
+template <class V, int op>
+void BlendA24Gather(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
+    constexpr size_t kRun = 64;
+    alignas(32) uint8_t colour[3 * kRun + 4];
+    alignas(32) uint8_t weight[3 * kRun + 4];
+    for (size_t j0 = 0; j0 < n; j0 += kRun) {
+        const size_t m = n - j0 < kRun ? n - j0 : kRun;
+        const uint8_t *sp = s + 4 * j0;
+        // four-byte stores a pixel apart: each overwrites the spare byte of
+        // the one before, the last one's lands in the padding
+        for (size_t j = 0; j < m; ++j) {
+            uint32_t p;
+            std::memcpy(&p, sp + 4 * j, 4);
+            std::memcpy(colour + 3 * j, &p, 4);
+            const uint32_t a = p >> 24;
+            const uint32_t e = (opacity == 255 ? a : static_cast<uint32_t>(ByteDiv255(opacity * static_cast<int>(a)))) * 0x01010101u;
+            std::memcpy(weight + 3 * j, &e, 4);
+        }
+        Blend<V, op>(d + 3 * j0, colour, weight, 3 * m);
+    }
+}
+
 template <class V>
 void Shift8(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n) {
     const auto vl = V::set16(level), vn = V::set16(256 - level);
@@ -169,13 +204,17 @@ void Select(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mas
 }
 
 template <class V>
-constexpr Kernels MakeKernels() {
+Kernels MakeKernels() {
     return Kernels{
         Lerp<V>,
         LerpConst<V>,
         {Blend<V, kOpNormal>, Blend<V, kOpAdd>, Blend<V, kOpSub>, Blend<V, kOpMul>, Blend<V, kOpScreen>,
          Blend<V, kOpOverlay>, Blend<V, kOpHardlight>, Blend<V, kOpColordodge>, Blend<V, kOpColorburn>,
          Blend<V, kOpDarken>, Blend<V, kOpLighten>, Blend<V, kOpDifference>},
+        {BlendA24Gather<V, kOpNormal>, BlendA24Gather<V, kOpAdd>, BlendA24Gather<V, kOpSub>,
+         BlendA24Gather<V, kOpMul>, BlendA24Gather<V, kOpScreen>, BlendA24Gather<V, kOpOverlay>,
+         BlendA24Gather<V, kOpHardlight>, BlendA24Gather<V, kOpColordodge>, BlendA24Gather<V, kOpColorburn>,
+         BlendA24Gather<V, kOpDarken>, BlendA24Gather<V, kOpLighten>, BlendA24Gather<V, kOpDifference>},
         Shift8<V>,
         AddClamp<V>,
         Select<V>,

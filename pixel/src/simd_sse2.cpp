@@ -1,6 +1,8 @@
 // SSE2 kernels: 16 bytes per step. Runs on every processor of both builds.
 #include "simd.h"
 
+#include <cstring>
+
 #include <emmintrin.h>
 
 namespace blit {
@@ -20,6 +22,7 @@ struct Sse2 {
     static R add16(R a, R b) { return _mm_add_epi16(a, b); }
     static R sub16(R a, R b) { return _mm_sub_epi16(a, b); }
     static R mul16(R a, R b) { return _mm_mullo_epi16(a, b); }
+    static R mulhi16(R a, R b) { return _mm_mulhi_epu16(a, b); }
     static R srl8(R a) { return _mm_srli_epi16(a, 8); }
     static R min16(R a, R b) { return _mm_min_epi16(a, b); }
     static R max16(R a, R b) { return _mm_max_epi16(a, b); }
