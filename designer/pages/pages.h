@@ -1,0 +1,50 @@
+// The editor pages of the main window: CHARA (face, hair, expression and
+// their colours), DRESS and SAVE. Each is a child dialog of the main window
+// created from its template; the pages are the live state of the design.
+#ifndef FIG_PAGES_H
+#define FIG_PAGES_H
+
+#include <windows.h>
+
+#include "compose/hls.h"
+
+#include <stdint.h>
+
+// ---- chara_page.cpp
+
+// One entry of the CHARA page's colour store (its hidden list box 1020):
+// the colour of one layer group.
+struct LayerColor {
+    int32_t id;       // colour id: the layer group's id
+    HlsColor color;
+};
+
+// A new entry with the default colour (0, 128, 255); null when memory runs
+// out.
+LayerColor *LayerColor_New(int32_t id);
+
+// The stored colour of a group. For 2006 (the dress, whose colour lives in
+// the dress records) always the default colour; for an id the store does not
+// hold, out is left unchanged.
+void ColorStore_Get(HWND page, int32_t id, HlsColor *out);
+// Stores the colour of a group; 2006 and ids not in the store change nothing.
+void ColorStore_Set(HWND page, int32_t id, const HlsColor *color);
+
+INT_PTR CALLBACK CharaPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
+
+// Puts the choices of a new design on the page and loads its pictures: the
+// name "NEW", item 0 of every list, the default colours, the back hair
+// following the front hair and the hairstyle's default colour in use.
+void CharaPage_ApplyNewDesign(HWND page);
+
+// ---- dress_page.cpp, save_page.cpp
+
+INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
+INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
+
+// The colour dialog's changes for the DRESS page: the colour of the dress
+// selected in its dress list, and of accessory slot `slot`.
+void DressPage_SetDressColor(HWND page, const HlsColor *color);
+void DressPage_SetAccessoryColor(HWND page, int slot, const HlsColor *color);
+
+#endif

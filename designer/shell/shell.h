@@ -1,0 +1,89 @@
+// The application shell: start-up, the main window, command dispatch, exit,
+// the version dialog, window placement, the document commands and the seams
+// through which the designer shows message boxes and file dialogs.
+// Everything here runs on the user-interface thread.
+#ifndef FIG_SHELL_H
+#define FIG_SHELL_H
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include "picbase.h"
+
+// Program-wide state of the shell, set during start-up.
+struct AppState {
+    HINSTANCE instance;
+    HWND mainWnd;
+    HWND charaPage;
+    HWND dressPage;
+    HWND savePage;
+    DIB checkImage;          // "BTN_CHECK", drawn by the dress tiles
+    int colorDlgPlaced;      // a colour dialog has been placed once
+    int colorDlgLeft;        // where the last colour dialog closed (screen)
+    int colorDlgTop;
+    volatile LONG exportRunning;  // set by the export while it runs
+};
+extern AppState g_app;
+
+// ---- app_main.cpp
+// Steps of App_Main before the message loop, for callers that run their own
+// loop (the GUI tests): library start-up, then the main window from "TEST".
+void App_Init(HINSTANCE instance);
+HWND App_CreateMainWindow(void);
+int App_Main(HINSTANCE instance);
+
+// ---- main_dlg.cpp
+INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// The preview window (item 1011 of the main window).
+HWND Main_Preview(void);
+// Zoom constants: slider position p gives the scale 0.25 + 0.05 p.
+double Zoom_FromSlider(int pos);
+int Zoom_ToSlider(double scale);
+// The zoom buttons' next scale: one step of 0.25 in or out, kept within
+// 0.25 .. 8.0 and snapped down to a multiple of 0.25.
+double Zoom_Step(double scale, int zoomIn);
+
+// ---- version_dlg.cpp
+void VersionDlg_Show(HWND owner);
+
+// ---- wnd_place.cpp
+void Wnd_CenterOnParent(HWND wnd);
+BOOL Wnd_Resize(HWND wnd, int width, int height, BOOL repaint);
+void Wnd_MoveTo(HWND wnd, int x, int y, BOOL repaint);
+void Wnd_GetPos(HWND wnd, int *left, int *top);
+
+// ---- document.cpp
+// Sets the default folder (the working folder at start-up).
+void Document_SetDefaultFolder(const char *folder);
+const char *Document_DefaultFolder(void);
+const char *Document_Path(void);
+int Document_IsUntitled(void);
+void Document_ResetPath(void);
+void Title_Set(int modified);
+void Document_New(HWND mainWnd);
+void Document_Open(HWND mainWnd);
+void Document_Save(HWND mainWnd);
+void Document_SaveAs(HWND mainWnd);
+
+// ---- dialog_seams.cpp
+// Every message box of the designer goes through App_MessageBox and every
+// file dialog through FileDlg_Open / FileDlg_Save, which call the functions
+// set here (the platform's by default). Tests replace them to answer and
+// record what the user would have seen. Each setter returns the previous
+// function; null restores the platform's.
+typedef int (*MessageBoxFn)(HWND owner, const char *text, const char *caption, UINT type);
+typedef BOOL (*FileDialogFn)(OPENFILENAMEA *ofn, int save);
+MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn);
+FileDialogFn Seam_SetFileDialog(FileDialogFn fn);
+int App_MessageBox(HWND owner, const char *text, const char *caption, UINT type);
+
+int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder,
+                 const char *filter, int *filterIndex, const char *title);
+int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder,
+                 const char *filter, int filterIndex, const char *title);
+// The text after the first "." of the index-th pattern (from 1) of a filter
+// list ("tav" for "*.tav"); "" when the list has no such pattern.
+const char *FileDlg_FilterExt(const char *filter, int index);
+UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+#endif
