@@ -75,6 +75,19 @@ TEST(PicbaseFile, NativePathKeepsDoubleByteTrail) {
 }
 #endif
 
+// A Shift-JIS name whose trail byte is 0x5C ("表" is 0x95 0x5C) names one
+// file on both builds, through both kinds of input.
+TEST(PicbaseFile, ShiftJisNameWithTrailBackslash) {
+    std::string path = ScratchPath("表示.txt");
+    ASSERT_EQ(path[path.size() - 7], '\x5C');
+    ASSERT_TRUE(WriteBytes(path, {'o', 'k'}));
+    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'o', 'k'}));
+    FileIn *in = FileIn_Open(path.c_str());
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FileIn_GetChar(in), 'o');
+    FileIn_Close(in);
+}
+
 class PicbaseFileIn : public ::testing::TestWithParam<size_t> {};
 
 // FileIn_IsEof is asked before every read and turns true exactly after the
