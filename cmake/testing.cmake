@@ -40,8 +40,10 @@ function(fig_add_test name)
             TIMEOUT 600
             ENVIRONMENT "FIG_SOURCE_DIR=${CMAKE_SOURCE_DIR};FIG_BINARY_DIR=${CMAKE_BINARY_DIR}")
     else()
-        gtest_discover_tests(${name}
-            DISCOVERY_TIMEOUT 120
-            PROPERTIES ENVIRONMENT "FIG_SOURCE_DIR=${CMAKE_SOURCE_DIR};FIG_BINARY_DIR=${CMAKE_BINARY_DIR}")
+        # The test environment goes through a launcher: a list-valued
+        # ENVIRONMENT would be split apart by the test discovery.
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+            "env;FIG_SOURCE_DIR=${CMAKE_SOURCE_DIR};FIG_BINARY_DIR=${CMAKE_BINARY_DIR}")
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
     endif()
 endfunction()
