@@ -1,0 +1,175 @@
+// figtool's commands over part packs that the tests write: the catalogue
+// listing in both forms, the token dump, and every kind of fault and note
+// of the check.
+#include "figtool.h"
+
+#include "reader/reader_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Figtool : public figtest::TempFolder {
+protected:
+    void Info(const std::string &folder, const std::string &text) { Write(folder + "\\tav.inf", text); }
+    void Picture(const std::string &path) { Write(path, "png"); }
+
+    // A pack without faults: one eye with every expression's pictures, one
+    // hairstyle without accessory pictures, one dress, one accessory.
+    void MakeCleanPack() {
+        Info("data\\eye\\e1", "Name = \"丸目\"; Folder = \"round\"; Color = 0x0180FF;\n");
+        for (const char *x : {"sumashi", "niko", "nikkori", "makka", "naki", "utumuki", "ikari", "odoroki"})
+            for (const char *role : {"_a", "_b", "_h"})
+                Picture("data\\eye\\e1\\" + std::string(x) + role + ".png");
+        Info("data\\hair\\h1", "#define LONG \"long\"\nName = \"ロング\";\nFolder = LONG;\n");
+        for (const char *half : {"before", "after"})
+            for (const char *role : {"_h", "_a", "_b"})
+                Picture("data\\hair\\h1\\" + std::string(half) + "\\long" + role + ".png");
+        Info("data\\dress\\d1", "Name = \"制服\"; Folder = \"uniform\"; Color = 5;\n");
+        Picture("data\\dress\\d1\\sotai.png");
+        Picture("data\\dress\\d1\\uniform_a.png");
+        Info("data\\accesary\\a1", "Name = \"帽子\"; Folder = \"hat\";\n");
+        Picture("data\\accesary\\a1\\hat_c.png");
+        Picture("data\\body\\sotai.png");
+    }
+
+    static std::vector<std::string> Lines(const std::string &text) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+            lines.push_back(text.substr(start, nl - start));
+        return lines;
+    }
+    static bool Has(const std::string &text, const std::string &line) {
+        for (const std::string &l : Lines(text))
+            if (l == line) return true;
+        return false;
+    }
+};
+
+TEST_F(Figtool, CleanPackHasOnlyNotes) {
+    MakeCleanPack();
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 0) << out;
+    EXPECT_TRUE(err.empty());
+    EXPECT_TRUE(Has(out, "note: missing .\\data\\hair\\h1\\before\\long_d.png (hairs \"long\", hair accessory: none shown)")) << out;
+    EXPECT_TRUE(Has(out, "note: missing .\\data\\hair\\h1\\after\\long_d.png (hairs \"long\", hair accessory: none shown)")) << out;
+    EXPECT_TRUE(Has(out, "note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")")) << out;
+    EXPECT_TRUE(Has(out, "note: missing .\\data\\accesary\\a1\\hat_a.png (accessories \"hat\")")) << out;
+    EXPECT_EQ(Lines(out).back(), "0 faults, 6 notes") << out;
+}
+
+TEST_F(Figtool, CheckFindsEveryKindOfFault) {
+    MakeCleanPack();
+    // A preprocessor error, a folder without info file, info files without
+    // Name and without Folder, a Folder text given twice.
+    Info("data\\mouth\\m1", "Name = \"口\";\n#include \"common.inf\"\nFolder = \"small\";\n");
+    Write("data\\mouth\\m2\\readme.txt", "no info file");
+    Info("data\\braw\\b1", "Folder = \"thin\";\n");
+    Info("data\\hoho\\c1", "Name = \"頬\";\n");
+    Info("data\\eye\\e2", "Name = \"もう一つ\"; Folder = \"round\";\n");
+    // Pictures: a missing hair picture, a dress without body picture, an
+    // accessory without any layer, the body picture.
+    std::filesystem::remove(dir_ / "data/hair/h1/after/long_b.png");
+    std::filesystem::remove(dir_ / "data/dress/d1/sotai.png");
+    std::filesystem::remove(dir_ / "data/accesary/a1/hat_c.png");
+    std::filesystem::remove(dir_ / "data/body/sotai.png");
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
+    const std::string expected[] = {
+        "fault: .\\data\\mouth\\m1\\tav.inf(2): .\\data\\mouth\\m1\\common.inf が開けません",
+        "fault: .\\data\\mouth\\m2\\tav.inf: missing or unreadable, the folder is left out",
+        "fault: .\\data\\braw\\b1\\tav.inf: no Name, the entry shows an empty name",
+        "fault: .\\data\\hoho\\c1\\tav.inf: no Folder, the entry has an empty short name",
+        "fault: eyes: Folder \"round\" is given by 2 folders: .\\data\\eye\\e1 .\\data\\eye\\e2",
+        "fault: missing .\\data\\mouth\\m1\\niko_h.png (mouths \"small\", expression niko)",
+        "fault: missing .\\data\\braw\\b1\\odoroki_b.png (brows \"thin\", expression odoroki)",
+        "fault: missing .\\data\\hoho\\c1\\sumashi_b.png (cheeks \"\", expression sumashi)",
+        "fault: missing .\\data\\hair\\h1\\after\\long_b.png (hairs \"long\")",
+        "fault: missing .\\data\\dress\\d1\\sotai.png (dresses \"uniform\", body)",
+        "fault: missing .\\data\\accesary\\a1\\hat_b.png (accessories \"hat\", no layer at all)",
+        "fault: missing .\\data\\body\\sotai.png (the body picture)",
+    };
+    for (const std::string &line : expected) EXPECT_TRUE(Has(out, line)) << line << "\n--- report:\n" << out;
+    // The eye's own pictures are all there, under both folders' names only once.
+    EXPECT_FALSE(Has(out, "fault: missing .\\data\\eye\\e1\\niko_a.png (eyes \"round\", expression niko)"));
+}
+
+TEST_F(Figtool, CheckOfAMissingFolder) {
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(Path("nowhere").c_str(), out, err), 2);
+    EXPECT_FALSE(err.empty());
+}
+
+TEST_F(Figtool, CatalogueListsWhatTheDesignerHolds) {
+    MakeCleanPack();
+    Info("data\\hair\\h0", "Name = \"ボブ\"; Folder = \"bob\"; Color = 0x102030;\n");
+    std::string out, err;
+    ASSERT_EQ(Figtool_Catalogue(root_.c_str(), false, out, err), 0);
+    std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 2u + 1u + 2u + 8u + 1u);
+    EXPECT_EQ(lines[0], "accessories\t0\tなし\t\t\t-");
+    EXPECT_EQ(lines[1], "accessories\t1\t帽子\that\t.\\data\\accesary\\a1\t0,0,0");
+    EXPECT_EQ(lines[2], "eyes\t0\t丸目\tround\t.\\data\\eye\\e1\t1,128,255");
+    EXPECT_EQ(lines[3], "hairs\t0\tボブ\tbob\t.\\data\\hair\\h0\t16,32,48");
+    EXPECT_EQ(lines[4], "hairs\t1\tロング\tlong\t.\\data\\hair\\h1\t0,0,0");
+    EXPECT_EQ(lines[5], "expressions\t0\t通常\tsumashi\t\t-");
+    EXPECT_EQ(lines[12], "expressions\t7\t驚き\todoroki\t\t-");
+    EXPECT_EQ(lines[13], "dresses\t0\t制服\tuniform\t.\\data\\dress\\d1\t0,0,5");
+
+    out.clear();
+    ASSERT_EQ(Figtool_Catalogue(root_.c_str(), true, out, err), 0);
+    lines = Lines(out);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "{\"list\": \"accessories\", \"index\": 0, \"name\": \"\xE3\x81\xAA\xE3\x81\x97\", "
+                        "\"folder\": \"\", \"path\": \"\", \"color\": null}");
+    EXPECT_EQ(lines[3], "{\"list\": \"hairs\", \"index\": 0, \"name\": \"\xE3\x83\x9C\xE3\x83\x96\", "
+                        "\"folder\": \"bob\", \"path\": \".\\\\data\\\\hair\\\\h0\", \"color\": [16, 32, 48]}");
+    EXPECT_EQ(lines[13].rfind("{\"list\": \"dresses\", \"index\": 0, \"name\": ", 0), 0u);
+}
+
+TEST_F(Figtool, TokensWithEscapedTextsAndErrors) {
+    std::string written = Write("t.inf", "#define F(x,y) x\nName = \"a\\tb\";\nF(1)\nあ\nい x\n#include \"no.inf\"\n");
+    std::string out, err;
+    EXPECT_EQ(Figtool_Tokens(written.c_str(), out, err), 1);
+    // Errors name the file as the reader opened it, and the line counter as
+    // it stood: the line feed that ends the line is already counted.
+    std::string file = Figtool_DesignerPath(written.c_str());
+    const std::vector<std::string> expected = {
+        "1\tTOKEN_IDENT\tName",
+        "41\tTOKEN_ASSIGN\t=",
+        "3\tTOKEN_STRING\ta\\tb",
+        "15\tTOKEN_SEMICOLON\t;",
+        "5\tTOKEN_DBCS\tあ\\nい",
+        "1\tTOKEN_IDENT\tx",
+        file + "(3): マクロ引数の個数が違います。",
+        file + "(6): " + Figtool_DesignerPath(Path("no.inf").c_str()) + " が開けません",
+    };
+    EXPECT_EQ(Lines(out), expected);
+    out.clear();
+    EXPECT_EQ(Figtool_Tokens(Path("none.inf").c_str(), out, err), 2);
+    EXPECT_NE(err.find("cannot open"), std::string::npos);
+}
+
+TEST(FigtoolText, EscapeKeepsCharactersAndShowsBytes) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {std::string("\x01\x7F", 2), "\\x01\\x7F"},
+        {"\x95\x5C", "\x95\x5C"},           // 表: the trail byte `\` stays part of it
+        {"\xB1", "\xB1"},                   // half-width katakana
+        {"\xFF", "\\xFF"},
+        {"\x82", "\\x82"},                  // a lead byte alone
+        {"\x82\n", "\\x82\\n"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Figtool_Escape(c.in), c.out) << c.in;
+    EXPECT_EQ(Figtool_DesignerPath("data/eye/\x95\x5C/tav.inf"), "data\\eye\\\x95\x5C\\tav.inf");
+    EXPECT_EQ(Text_ToUtf8("\x82\xA0x"), "\xE3\x81\x82x");
+    EXPECT_EQ(Text_ToUtf8("a\xFF" "b"), "a\\xFFb");
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// The three commands of figtool: tokens, catalogue and check.
+#include "figtool.h"
+
+#include "dirkit.h"
+#include "dynarray.h"
+#include "model/catalogue.h"
+#include "model/chara_files.h"
+#include "picbase.h"
+#include "reader/folder_info.h"
+#include "reader/preproc.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#  include <direct.h>
+#  define chdir _chdir
+#  define getcwd _getcwd
+#else
+#  include <unistd.h>
+#endif
+
+namespace {
+
+bool IsLead(unsigned char c) { return Sjis_IsLead(c) != 0; }
+
+// Stays in a folder for its lifetime, then returns to where it was.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const char *dir) {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer)) old_ = buffer;
+        ok_ = !dir || !*dir || chdir(dir) == 0;
+    }
+    ~WorkingFolder() {
+        if (!old_.empty() && chdir(old_.c_str()) != 0) fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string old_;
+    bool ok_ = false;
+};
+
+std::string Format(const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+std::string Format(const char *format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) {
+    for (int i = 0; i < PtrArray_Count(errors); i++) {
+        const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
+        out += Format("%s%s(%d): %s\n", prefix, e->file, e->line, e->message);
+    }
+}
+
+std::string JsonString(const std::string &sjis) {
+    std::string utf8 = Text_ToUtf8(sjis);
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += Format("\\u%04x", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+const CatalogueEntry *EntryAt(const DynArray *list, int i) {
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
+}
+
+// Built-in entries ("なし" and the expressions) have no folder path and no
+// colour of their own.
+bool IsBuiltIn(const CatalogueEntry *e) { return e->path[0] == 0; }
+
+bool FileExists(const char *path) {
+    int f = FILE_Open(path, "rb");
+    if (!f) return false;
+    FILE_Close(f);
+    return true;
+}
+
+int CollectFolder(void *user, const char *path) {
+    size_t len = strlen(path);
+    if (len == 0 || path[len - 1] != '.') static_cast<std::vector<std::string> *>(user)->push_back(path);
+    return 1;
+}
+
+}  // namespace
+
+std::string Figtool_Escape(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (IsLead(c) && next >= 0x40 && next <= 0xFC && next != 0x7F) {
+            out += text.substr(i, 2);
+            i++;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F || c == 0x80 || c == 0xA0 || c >= 0xFD || IsLead(c)) {
+            out += Format("\\x%02X", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Figtool_DesignerPath(const char *path) {
+    std::string out = path;
+    for (size_t i = 0; i < out.size(); i++) {
+        if (IsLead(static_cast<unsigned char>(out[i])) && i + 1 < out.size())
+            i++;
+        else if (out[i] == '/')
+            out[i] = '\\';
+    }
+    return out;
+}
+
+int Figtool_Tokens(const char *file, std::string &out, std::string &err) {
+    std::string path = Figtool_DesignerPath(file);
+    DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
+    PreProc *pp = PreProc_New(path.c_str(), errors);
+    if (!pp) {
+        err += Format("figtool: cannot open %s\n", file);
+        PtrArray_Destroy(errors, PreProcError_Free);
+        return 2;
+    }
+    Token t;
+    for (;;) {
+        PreProc_GetToken(pp, &t);
+        if (t.type == TOKEN_END && t.text[0] == 0) break;
+        out += Format("%d\t%s\t", t.type, Token_CodeName(t.type)) + Figtool_Escape(t.text) + "\n";
+    }
+    PreProc_Free(pp);
+    AppendErrors(errors, out, "");
+    int status = PtrArray_Count(errors) > 0 ? 1 : 0;
+    PtrArray_Destroy(errors, PreProcError_Free);
+    return status;
+}
+
+int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string &err) {
+    WorkingFolder here(dir);
+    if (!here.ok()) {
+        err += Format("figtool: cannot enter %s\n", dir);
+        return 2;
+    }
+    Catalogue_Load();
+    for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
+        const DynArray *list = Catalogue_List(l);
+        for (int i = 0; i < PtrArray_Count(list); i++) {
+            const CatalogueEntry *e = EntryAt(list, i);
+            std::string color = IsBuiltIn(e) ? std::string(json ? "null" : "-")
+                                             : Format(json ? "[%d, %d, %d]" : "%d,%d,%d", e->color.hue,
+                                                      e->color.luminance, e->color.saturation);
+            if (json) {
+                out += Format("{\"list\": \"%s\", \"index\": %d, \"name\": ", Catalogue_ListKey(l), i) +
+                       JsonString(e->name) + ", \"folder\": " + JsonString(e->folder) +
+                       ", \"path\": " + JsonString(e->path) + ", \"color\": " + color + "}\n";
+            } else {
+                out += Format("%s\t%d\t", Catalogue_ListKey(l), i) + Figtool_Escape(e->name) + "\t" +
+                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(e->path) + "\t" + color + "\n";
+            }
+        }
+    }
+    Catalogue_Free();
+    return 0;
+}
+
+namespace {
+
+// The running report of a check.
+struct Report {
+    std::string &out;
+    int faults = 0;
+    int notes = 0;
+    void Fault(const std::string &text) {
+        out += "fault: " + text + "\n";
+        faults++;
+    }
+    void Note(const std::string &text) {
+        out += "note: " + text + "\n";
+        notes++;
+    }
+};
+
+// The info files of one list's folders: missing files, missing keys and the
+// preprocessor's errors.
+void CheckInfoFiles(int list, Report &report) {
+    std::vector<std::string> folders;
+    Folder_FindEx(Catalogue_ListPattern(list), FOLDER_FIND_FOLDERS, CollectFolder, &folders);
+    for (const std::string &folder : folders) {
+        DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
+        FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors);
+        std::string file = folder + "\\" FOLDER_INFO_FILE;
+        if (!info) {
+            report.Fault(file + ": missing or unreadable, the folder is left out");
+        } else {
+            if (!info->name) report.Fault(file + ": no Name, the entry shows an empty name");
+            if (!info->folder) report.Fault(file + ": no Folder, the entry has an empty short name");
+        }
+        for (int i = 0; i < PtrArray_Count(errors); i++) {
+            const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
+            report.Fault(Format("%s(%d): %s", e->file, e->line, e->message));
+        }
+        FolderInfo_Free(info);
+        PtrArray_Destroy(errors, PreProcError_Free);
+    }
+}
+
+void CheckDuplicates(int list, Report &report) {
+    const DynArray *entries = Catalogue_List(list);
+    std::map<std::string, std::vector<std::string>> byFolder;
+    for (int i = 0; i < PtrArray_Count(entries); i++) {
+        const CatalogueEntry *e = EntryAt(entries, i);
+        if (!IsBuiltIn(e)) byFolder[e->folder].push_back(e->path);
+    }
+    for (const auto &f : byFolder) {
+        if (f.second.size() < 2) continue;
+        std::string where;
+        for (const std::string &p : f.second) where += " " + p;
+        report.Fault(Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),
+                            f.first.c_str(), static_cast<unsigned>(f.second.size())) + where);
+    }
+}
+
+void CheckFile(const std::string &path, bool optional, const std::string &what, Report &report) {
+    if (FileExists(path.c_str())) return;
+    if (optional)
+        report.Note("missing " + path + " (" + what + ")");
+    else
+        report.Fault("missing " + path + " (" + what + ")");
+}
+
+// The face parts and both hair halves, per expression and role, as the
+// CHARA page names the files.
+void CheckCharaPictures(const DynArray *list, const char *key, int part, const DynArray *expressions,
+                        Report &report) {
+    bool hair = part == CHARA_PART_FRONT_HAIR || part == CHARA_PART_BACK_HAIR;
+    for (int i = 0; i < PtrArray_Count(list); i++) {
+        const CatalogueEntry *e = EntryAt(list, i);
+        int expressionCount = hair ? 1 : PtrArray_Count(expressions);
+        for (int x = 0; x < expressionCount; x++) {
+            const char *expression = EntryAt(expressions, x)->folder;
+            CharaFile files[CHARA_FILES_MAX];
+            int n = CharaFiles_For(part, e->path, e->folder, expression, files);
+            if (n == 0) report.Fault(Format("%s \"%s\": picture paths do not fit %d bytes", key, e->folder, FIG_MAX_PATH));
+            for (int k = 0; k < n; k++) {
+                std::string path = files[k].path;
+                // A hairstyle without an accessory is normal.
+                bool accessory = hair && path.size() >= 6 && path.compare(path.size() - 6, 6, "_d.png") == 0;
+                std::string what = hair ? Format("%s \"%s\"%s", key, e->folder,
+                                                 accessory ? ", hair accessory: none shown" : "")
+                                        : Format("%s \"%s\", expression %s", key, e->folder, expression);
+                CheckFile(path, accessory, what, report);
+            }
+        }
+    }
+}
+
+// Dresses and accessories, as the DRESS page names the files: the dress's
+// body picture and its three layers, the accessory's three layers. A layer
+// may be left out as long as one of the three exists.
+void CheckLayeredPictures(const DynArray *list, const char *key, bool body, Report &report) {
+    for (int i = 0; i < PtrArray_Count(list); i++) {
+        const CatalogueEntry *e = EntryAt(list, i);
+        if (IsBuiltIn(e)) continue;
+        char base[FIG_MAX_PATH];
+        if (strlen(e->path) >= sizeof base) continue;
+        if (body) {
+            strcpy(base, e->path);
+            if (FilePath_SetName(base, "sotai.png"))
+                CheckFile(base, false, Format("%s \"%s\", body", key, e->folder), report);
+        }
+        strcpy(base, e->path);
+        if (!FilePath_SetName(base, e->folder)) continue;
+        std::vector<std::string> missing;
+        for (const char *suffix : {"_a.png", "_b.png", "_c.png"}) {
+            std::string path = std::string(base) + suffix;
+            if (!FileExists(path.c_str())) missing.push_back(path);
+        }
+        bool none = missing.size() == 3;
+        for (const std::string &path : missing)
+            CheckFile(path, !none, Format("%s \"%s\"%s", key, e->folder, none ? ", no layer at all" : ""), report);
+    }
+}
+
+}  // namespace
+
+int Figtool_Check(const char *dir, std::string &out, std::string &err) {
+    WorkingFolder here(dir);
+    if (!here.ok()) {
+        err += Format("figtool: cannot enter %s\n", dir);
+        return 2;
+    }
+    Report report{out};
+    for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
+        if (Catalogue_ListPattern(l)) CheckInfoFiles(l, report);
+    }
+    Catalogue_Load();
+    for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) CheckDuplicates(l, report);
+    const Catalogue *c = Catalogue_Get();
+    CheckCharaPictures(c->brows, "brows", CHARA_PART_BROW, c->expressions, report);
+    CheckCharaPictures(c->eyes, "eyes", CHARA_PART_EYE, c->expressions, report);
+    CheckCharaPictures(c->mouths, "mouths", CHARA_PART_MOUTH, c->expressions, report);
+    CheckCharaPictures(c->cheeks, "cheeks", CHARA_PART_CHEEK, c->expressions, report);
+    CheckCharaPictures(c->hairs, "hairs", CHARA_PART_FRONT_HAIR, c->expressions, report);
+    CheckCharaPictures(c->hairs, "hairs", CHARA_PART_BACK_HAIR, c->expressions, report);
+    CheckLayeredPictures(c->dresses, "dresses", true, report);
+    CheckLayeredPictures(c->accessories, "accessories", false, report);
+    CheckFile(".\\data\\body\\sotai.png", false, "the body picture", report);
+    Catalogue_Free();
+    out += Format("%d fault%s, %d note%s\n", report.faults, report.faults == 1 ? "" : "s", report.notes,
+                  report.notes == 1 ? "" : "s");
+    return report.faults > 0 ? 1 : 0;
+}

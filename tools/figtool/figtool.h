@@ -1,0 +1,40 @@
+// figtool's commands for part-pack authors, as functions that write their
+// report into strings, so that the program and its tests share them.
+//
+// Report texts are Shift-JIS like the data (the program converts them for
+// the terminal), except the JSON lines of `catalogue --json`, which are
+// UTF-8 already.
+#ifndef FIG_TOOLS_FIGTOOL_H
+#define FIG_TOOLS_FIGTOOL_H
+
+#include <string>
+
+// `tokens FILE`: one line per preprocessed token (code, code name, text with
+// control bytes escaped), then the preprocessor's errors as file(line):
+// message. 0, 1 when errors were reported, 2 when the file cannot be opened.
+int Figtool_Tokens(const char *file, std::string &out, std::string &err);
+
+// `catalogue [DIR] [--json]`: the eight lists as the designer builds them
+// when started in DIR. 0, or 2 when DIR cannot be entered.
+int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string &err);
+
+// `check [DIR]`: faults and notes of the part pack in DIR. 0 without
+// faults, 1 with faults, 2 when DIR cannot be entered.
+int Figtool_Check(const char *dir, std::string &out, std::string &err);
+
+// The printable form of a Shift-JIS text: control bytes and bytes that are
+// no part of a character become \n, \t, \r or \xNN; a backslash stays.
+std::string Figtool_Escape(const std::string &text);
+
+// A user's path in the designer's form: `/` becomes `\` (never inside a
+// double-byte character).
+std::string Figtool_DesignerPath(const char *path);
+
+// ---- console_posix.cpp / console_win32.cpp ----
+// Shift-JIS to UTF-8; a byte that does not convert becomes \xNN.
+std::string Text_ToUtf8(const std::string &sjis);
+// Shift-JIS to the terminal's encoding: UTF-8 on POSIX systems, the console
+// output code page on Windows.
+std::string Text_ToConsole(const std::string &sjis);
+
+#endif
