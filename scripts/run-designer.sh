@@ -30,11 +30,19 @@ prefix="$root/build/win32/wineprefix"
 if [ -z "${DISPLAY:-}" ]; then
     shot="$root/sample/screenshot.png"
     echo "run: no display; starting the designer on Xvfb"
+    # The main window is a top-level X window of its own (the prefix runs
+    # Wine's X11 driver unmanaged); its title ends in the program's name.
+    # Without xwininfo the whole screen is taken and trimmed to the window.
     "$root/scripts/wine-session" "$prefix" sh -c '
         wine "$1" &
         pid=$!
         sleep "${FIG_SHOT_DELAY:-8}"
-        import -window root "$2" 2>/dev/null || echo "run: screenshot failed"
+        win=$(xwininfo -root -tree 2>/dev/null | grep "TAV" | grep -o "0x[0-9a-f]*" | head -n1)
+        if [ -n "$win" ]; then
+            import -window "$win" "$2" 2>/dev/null || echo "run: screenshot failed"
+        else
+            import -window root -trim +repage "$2" 2>/dev/null || echo "run: screenshot failed"
+        fi
         kill $pid 2>/dev/null || true
     ' sh "$exe" "$shot"
     [ -f "$shot" ] && echo "run: screenshot of the main window: $shot"
