@@ -57,10 +57,9 @@ void Beret(Layers *out) {
     band.MoveTo({80, 116}).CubicTo({130, 98}, {200, 94}, {252, 106});
     Paint(out->a, Stroke(band, 5), Grey(kGreyDeep));
     Paint(out->a, InnerEdge(m, 1), Grey(kGreyLine));
-    Path stem;
-    stem.MoveTo({166, 44}).LineTo({170, 32});
-    Paint(out->b, Stroke(stem, 5), Rgb{70, 50, 50});
-    Paint(out->b, Fill(Path::Ellipse({168, 45}, 5, 2)), Rgb{70, 50, 50});
+    Path stem = Path::Ellipse({160, 44}, 6, 4, -0.2);
+    Paint(out->b, Fill(stem), Rgb{90, 60, 64});
+    Paint(out->b, Stroke(stem, 1.2), Rgb{50, 34, 40});
     Pt pin{236, 86};
     Outlined(out->c, Fill(Path::Ellipse(pin, 8, 8)), kGreyLight);
     Paint(out->c, Fill(Path::Ellipse({pin.x - 2, pin.y - 3}, 3, 2)), Grey(255));
@@ -131,26 +130,33 @@ void Ribbon(Layers *out) {
 }
 
 void Wings(Layers *out) {
+    const Rgb edge{112, 122, 156};
     for (int side : {-1, 1}) {
-        auto X = [side](double u) { return kCx + side * u; };
-        Mask wing;
+        auto P = [side](double u, double v) { return Pt{kCx + side * u, v}; };
+        // Three rows of feathers fanning up and out from behind the shoulders.
         std::vector<Path> feathers;
-        for (int i = 0; i < 4; ++i) {
-            double top = 300 + i * 24, len = 150 - i * 22;
-            Path f;
-            f.MoveTo({X(70), top + 12}).CubicTo({X(110), top - 30 + i * 6}, {X(70 + len), top - 20}, {X(80 + len), top + 6});
-            f.CubicTo({X(60 + len), top + 30}, {X(110), top + 36}, {X(70), top + 30}).Close();
-            feathers.push_back(f);
-            wing = Union(wing, Fill(f));
+        for (int row = 0; row < 3; ++row) {
+            for (int i = 0; i < 4; ++i) {
+                double t = i / 3.0;
+                double baseU = 84 + row * 10, baseV = 372 - row * 14;
+                double len = 108 - row * 26 - t * 18;
+                double ang = -0.95 + t * 0.75 + row * 0.08;
+                Pt b = P(baseU, baseV);
+                Pt tip = P(baseU + std::cos(ang) * len, baseV + std::sin(ang) * len);
+                Pt n{-(tip.y - b.y) / len * 11, (tip.x - b.x) / len * 11};
+                Path f;
+                f.MoveTo(b).CubicTo(b + n, tip + n * 0.6, tip).CubicTo(tip - n * 0.3, b - n * 0.5, b).Close();
+                feathers.push_back(f);
+            }
         }
-        Paint(out->a, wing, Grey(kGreyLight));
-        for (size_t i = 0; i < feathers.size(); ++i) {
-            Mask f = Fill(feathers[i]);
-            Paint(out->a, Fade(f, {X(200), 0}, {X(80), 0}), Grey(kGreyBase), 0.6f);
+        for (const Path &f : feathers) {
+            Mask m = Fill(f);
+            Paint(out->a, m, Grey(kGreyLight));
+            Paint(out->a, Fade(m, P(150, 250), P(90, 370)), Grey(kGreyBase), 0.7f);
+            Paint(out->b, InnerEdge(m, 1), edge, 0.9f);
         }
-        Paint(out->b, Intersect(Blur(Stroke(Path().MoveTo({X(90), 292}).QuadTo({X(160), 270}, {X(220), 292}), 5), 2), wing),
-              kWhite, 0.7f);
-        for (const Path &f : feathers) Paint(out->c, Stroke(f, Taper(1.8, 0.6)), Grey(kGreyDeep));
+        Paint(out->c, Fill(Path::Ellipse(P(92, 366), 12, 10)), Grey(kGreyBase));
+        Paint(out->c, InnerEdge(Fill(Path::Ellipse(P(92, 366), 12, 10)), 1), Grey(kGreyLine));
     }
 }
 

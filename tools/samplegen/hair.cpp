@@ -65,18 +65,31 @@ void PaintUnderlay(Image &b, const Mask &hair, const Mask *bangs) {
     }
 }
 
-// The ring of gloss across the crown.
+// The ring of gloss across the crown: a curved band whose lower edge is
+// cut into short strands.
 void PaintGloss(Image &h, const Mask &hair, double y, double halfWidth) {
-    Mask ring;
-    for (double x = kCx - halfWidth; x < kCx + halfWidth; x += 11) {
+    auto top = [&](double x) {
         double u = (x - kCx) / halfWidth;
-        double yy = y + u * u * 22;
-        Path streak;
-        streak.MoveTo({x - 4, yy - 2}).LineTo({x + 5, yy - 4}).LineTo({x + 2.5, yy + 9 - std::fabs(u) * 3});
-        streak.LineTo({x - 1, yy + 12 - std::fabs(u) * 4}).Close();
-        ring = Union(ring, Fill(streak));
+        return y + u * u * 24 - 2;
+    };
+    Path band;
+    const int steps = 16;
+    for (int i = 0; i <= steps; ++i) {
+        double x = kCx - halfWidth + 2 * halfWidth * i / steps;
+        if (i == 0)
+            band.MoveTo({x, top(x)});
+        else
+            band.LineTo({x, top(x)});
     }
-    Paint(h, Intersect(Blur(ring, 1), hair), kWhite, 0.55f);
+    for (int i = steps; i >= 0; --i) {
+        double x = kCx - halfWidth + 2 * halfWidth * i / steps;
+        double u = std::fabs((x - kCx) / halfWidth);
+        double depth = (i % 2 ? 11.0 : 5.0) * (1 - 0.5 * u);
+        band.LineTo({x, top(x) + depth});
+    }
+    band.Close();
+    Mask ring = Fade(Fill(band), {kCx, y - 4}, {kCx, y + 6});
+    Paint(h, Intersect(Blur(ring, 1), hair), kWhite, 0.5f);
 }
 
 // A bow of two loops and a knot, centred at c, size s, tilted by `tilt`.

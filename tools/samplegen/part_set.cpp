@@ -44,7 +44,7 @@ const std::vector<PartEntry> &PartTable() {
         {kKindAccessory, kAccBeret, "beret", "ベレー帽", "HLS_WINE", 0xF4588C},
         {kKindAccessory, kAccGlasses, "glasses", "めがね", "HLS_FRAME", 0x074860},
         {kKindAccessory, kAccRibbon, "ribbon", "大きなリボン", "HLS_RED", 0xFB80E6},
-        {kKindAccessory, kAccWings, "wings", "天使の羽", "HLS_CLOUD", 0x95D278},
+        {kKindAccessory, kAccWings, "wings", "天使の羽", "HLS_CLOUD", 0x95C878},
     };
     return kTable;
 }

@@ -1,0 +1,12 @@
+# The sample data generator is a native build tool.
+if(TARGET samplegen_lib)
+    fig_add_test(samplegen_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/samplegen_test.cpp LIBS samplegen_lib)
+    add_dependencies(samplegen_test samplegen)
+    # The catalogue tool reads the generated folder as the designer would.
+    if(TARGET figtool)
+        add_test(NAME samplegen_figtool_check
+                 COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:samplegen> -DTOOL=$<TARGET_FILE:figtool>
+                         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/samplegen_check
+                         -P ${CMAKE_CURRENT_LIST_DIR}/samplegen_check.cmake)
+    endif()
+endif()
