@@ -17,9 +17,9 @@ struct Avx2 {
     static R zero() { return _mm256_setzero_si256(); }
     static R set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
     static R set8(int x) { return _mm256_set1_epi8(static_cast<char>(x)); }
-    static R lo(R a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
-    static R hi(R a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
-    static R pack(R l, R h) { return _mm256_packus_epi16(l, h); }
+    static R lo(R a) { return _mm256_and_si256(a, _mm256_set1_epi16(0x00FF)); }
+    static R hi(R a) { return _mm256_srli_epi16(a, 8); }
+    static R pack(R l, R h) { return _mm256_or_si256(l, _mm256_slli_epi16(h, 8)); }
     static R add16(R a, R b) { return _mm256_add_epi16(a, b); }
     static R sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
     static R mul16(R a, R b) { return _mm256_mullo_epi16(a, b); }
@@ -41,45 +41,62 @@ struct Avx2 {
 // The alpha-source blend straight from the rows, eight pixels a step: the
 // 24 destination bytes are loaded as two 16-byte halves 12 bytes apart and
 // spread to 32-bit pixels in each 128-bit lane, blended with the source in
-// 16-bit lanes and packed back into 24 contiguous bytes. The second half's
-// load reads four bytes past the eight pixels, so a step needs two more
-// pixels in the row; the rest goes pixel by pixel. Nothing is written past
-// the step's own pixels (a wider store would also stall the next load).
+// 16-bit lanes and packed back into 24 contiguous bytes. Nothing is read or
+// written outside the row (a wider store would also stall the next load).
 template <int op>
 void BlendA24Direct(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     using O = Ops<Avx2>;
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
                                             0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m256i alpha = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                                           3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    // each pixel's alpha in both of its 16-bit lanes: the weight of its even and of its odd bytes
+    const __m256i alpha = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                           3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
     const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
                                              0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     const __m256i k255 = _mm256_set1_epi16(255), vop = _mm256_set1_epi16(static_cast<short>(opacity));
-    size_t j = 0;
-    for (; j + 10 <= n; j += 8) {
-        uint8_t *dp = d + 3 * j;
-        const __m256i dv = _mm256_loadu2_m128i(reinterpret_cast<const __m128i *>(dp + 12),
-                                               reinterpret_cast<const __m128i *>(dp));
+    // The eight blended pixels at j, packed into the low 24 bytes. The upper
+    // half of the destination is loaded from byte 12, reading four bytes past
+    // the pixels, or, for the last pixels of a row, from byte 8 and shifted.
+    auto blend8 = [&](size_t j, bool last) {
+        const uint8_t *dp = d + 3 * j;
+        const __m128i upper = last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 8)), 4)
+                                   : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 12));
+        const __m256i dv = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp))), upper, 1);
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + 4 * j));
         const __m256i dx = _mm256_shuffle_epi8(dv, spread);
-        const __m256i av = _mm256_shuffle_epi8(sv, alpha);
-        __m256i el = Avx2::lo(av), eh = Avx2::hi(av);
-        if (opacity != 255) {
-            el = O::Mul(el, vop);
-            eh = O::Mul(eh, vop);
-        }
+        __m256i e = _mm256_shuffle_epi8(sv, alpha);
+        if (opacity != 255) e = O::Mul(e, vop);
+        const __m256i ne = _mm256_sub_epi16(k255, e);
         const __m256i dl = Avx2::lo(dx), dh = Avx2::hi(dx);
         const __m256i fl = O::template F<op>(dl, Avx2::lo(sv));
         const __m256i fh = O::template F<op>(dh, Avx2::hi(sv));
-        const __m256i rl = _mm256_add_epi16(O::Mul(fl, el), O::Mul(dl, _mm256_sub_epi16(k255, el)));
-        const __m256i rh = _mm256_add_epi16(O::Mul(fh, eh), O::Mul(dh, _mm256_sub_epi16(k255, eh)));
-        const __m256i out =
-            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(_mm256_packus_epi16(rl, rh), compact), join);
+        const __m256i rl = _mm256_add_epi16(O::Mul(fl, e), O::Mul(dl, ne));
+        const __m256i rh = _mm256_add_epi16(O::Mul(fh, e), O::Mul(dh, ne));
+        return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(Avx2::pack(rl, rh), compact), join);
+    };
+    auto store8 = [&](size_t j, __m256i out) {
+        uint8_t *dp = d + 3 * j;
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dp), _mm256_castsi256_si128(out));
         _mm_storel_epi64(reinterpret_cast<__m128i *>(dp + 16), _mm256_extracti128_si256(out, 1));
+    };
+    if (n < 8) {
+        for (size_t j = 0; j < n; ++j) BlendA24Pixel<op>(d + 3 * j, s + 4 * j, opacity);
+        return;
     }
-    for (; j < n; ++j) BlendA24Pixel<op>(d + 3 * j, s + 4 * j, opacity);
+    // The last eight pixels are blended first, from their old values, and
+    // stored at the end over whatever the steps before wrote there.
+    const __m256i last = blend8(n - 8, true);
+    size_t j = 0;
+    for (; j + 18 <= n; j += 16) {
+        const __m256i a = blend8(j, false), b = blend8(j + 8, false);
+        store8(j, a);
+        store8(j + 8, b);
+    }
+    for (; j + 10 <= n; j += 8) store8(j, blend8(j, false));
+    for (; j + 8 < n; ++j) BlendA24Pixel<op>(d + 3 * j, s + 4 * j, opacity);
+    store8(n - 8, last);
 }
 
 Kernels MakeAvx2Kernels() {

@@ -1,9 +1,10 @@
 // Byte-stream kernels written once over a vector traits type V (128-bit SSE2
 // or 256-bit AVX2 registers) and included by each instruction-set file inside
-// an anonymous namespace. Bytes are widened to 16-bit lanes, computed there and
-// packed back; the unpack and pack steps work within 128-bit lanes alike, so
-// the byte order survives on both widths. Every kernel ends with a byte loop
-// for the last n mod V::N bytes that computes the same formula.
+// an anonymous namespace. The even and the odd bytes of a register are each
+// widened to 16-bit lanes (a mask and a shift, no shuffles), computed there and
+// merged back; every result fits a byte, so the merge is a shift and an or.
+// Every kernel ends with a byte loop for the last n mod V::N bytes that
+// computes the same formula.
 //
 // Exact ⌊t/255⌋ for 0 <= t <= 65025: the high half of (t + 1)·257 in the
 // vector lanes, (t + 1 + (t >> 8)) >> 8 in the byte loops; both equal the

@@ -16,9 +16,9 @@ struct Sse2 {
     static R zero() { return _mm_setzero_si128(); }
     static R set16(int x) { return _mm_set1_epi16(static_cast<short>(x)); }
     static R set8(int x) { return _mm_set1_epi8(static_cast<char>(x)); }
-    static R lo(R a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
-    static R hi(R a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
-    static R pack(R l, R h) { return _mm_packus_epi16(l, h); }
+    static R lo(R a) { return _mm_and_si128(a, _mm_set1_epi16(0x00FF)); }
+    static R hi(R a) { return _mm_srli_epi16(a, 8); }
+    static R pack(R l, R h) { return _mm_or_si128(l, _mm_slli_epi16(h, 8)); }
     static R add16(R a, R b) { return _mm_add_epi16(a, b); }
     static R sub16(R a, R b) { return _mm_sub_epi16(a, b); }
     static R mul16(R a, R b) { return _mm_mullo_epi16(a, b); }
