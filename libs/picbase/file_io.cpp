@@ -102,6 +102,12 @@ static bool FillIfEmpty(FileIn *in) {
 
 FileIn *FileIn_Open(const char *path) {
     if (!path) return nullptr;
+#if defined(_WIN32)
+    // The C runtime allows 512 streams by default; nested includes of
+    // definition files keep one open per level.
+    static std::once_flag raised;
+    std::call_once(raised, [] { _setmaxstdio(2048); });
+#endif
     FILE *f = fopen(NativePath(path).c_str(), "rb");
     if (!f) return nullptr;
     FileIn *in = static_cast<FileIn *>(malloc(sizeof(FileIn)));
