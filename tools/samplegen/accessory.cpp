@@ -57,7 +57,7 @@ void Beret(Layers *out) {
     band.MoveTo({80, 116}).CubicTo({130, 98}, {200, 94}, {252, 106});
     Paint(out->a, Stroke(band, 5), Grey(kGreyDeep));
     Paint(out->a, InnerEdge(m, 1), Grey(kGreyLine));
-    Path stem = Path::Ellipse({160, 44}, 6, 4, -0.2);
+    Path stem = Path::Ellipse({160, 50}, 6, 4, -0.2);
     Paint(out->b, Fill(stem), Rgb{90, 60, 64});
     Paint(out->b, Stroke(stem, 1.2), Rgb{50, 34, 40});
     Pt pin{236, 86};

@@ -93,9 +93,9 @@ EyeGeom EyeGeometry(int style, int expr) {
         g.iris = g.iris + Pt{-3, 7};
         break;
     case kIkari:  // the inner corner pulled down
-        in.y += 8;
-        c1.y += 13;
-        c2.y += 5;
+        in.y += 12;
+        c1.y += 20;
+        c2.y += 8;
         g.irx *= 0.82;
         g.iry *= 0.82;
         g.pupil = 0.3;
@@ -123,7 +123,7 @@ EyeGeom EyeGeometry(int style, int expr) {
     }
     g.opening.MoveTo(in).CubicTo(c1, c2, out).CubicTo(o1, o2, bottom).CubicTo(l1, l2, lowIn);
     g.opening.CubicTo({-25, 6}, {-26, -4}, in).Close();
-    Pt flick = out + Pt{7, 3};
+    Pt flick = out + Pt{7, expr == kUtumuki ? 6.0 : 3.0};
     g.upperLid.MoveTo(in + Pt{-1, 1}).CubicTo(c1, c2, out).QuadTo(out + Pt{4, -1}, flick);
     g.lowerLid.MoveTo(bottom + Pt{5, -4}).CubicTo(l1, l2 + Pt{2, 0}, lowIn + Pt{3, 2});
     if (expr == kNikkori) {
@@ -228,9 +228,9 @@ BrowPose BrowFor(int expr) {
     case kNiko: return {-1, 0, -7};
     case kNikkori: return {-3, 0, -8};
     case kMakka: return {-5, 2, -5};
-    case kNaki: return {-11, 5, -2};
-    case kUtumuki: return {-7, 4, -3};
-    case kIkari: return {9, -6, 1};
+    case kNaki: return {-15, 6, -2};
+    case kUtumuki: return {-10, 5, -2};
+    case kIkari: return {15, -9, 2};
     case kOdoroki: return {-10, -8, -9};
     default: return {1, 2, -5};
     }
@@ -253,8 +253,8 @@ Path MouthInside(int expr, double s) {
         p.CubicTo(P(6, 8), P(-6, 8), P(-13, 5));
         break;
     case kIkari:
-        p.MoveTo(P(-15, -5)).CubicTo(P(-5, -8), P(5, -8), P(15, -5));
-        p.CubicTo(P(12, 8), P(6, 10), P(0, 10)).CubicTo(P(-6, 10), P(-12, 8), P(-15, -5));
+        p.MoveTo(P(-15, 3)).CubicTo(P(-7, -8), P(7, -8), P(15, 3));
+        p.CubicTo(P(10, 11), P(-10, 11), P(-15, 3));
         break;
     case kOdoroki:
         p.MoveTo(P(0, -5)).CubicTo(P(7, -5), P(8, 3), P(7, 8)).CubicTo(P(6, 13), P(-6, 13), P(-7, 8));
@@ -357,9 +357,9 @@ void DrawMouth(int style, int expr, Layers *out) {
     Paint(out->a, Intersect(tongue, Glow({kCx - 2, kMouthY + 9 * s}, 4 * s, 2 * s)), Grey(kGreyShine), 0.5f);
     // _h: teeth for the angry mouth, a fang for the cat mouth.
     if (expr == kIkari) {
-        Mask teeth = Intersect(hole, Union(Rows(kMouthY - 9 * s, kMouthY - 2 * s), Rows(kMouthY + 6 * s, kMouthY + 12 * s)));
+        Mask teeth = Intersect(hole, Union(Rows(kMouthY - 7 * s, kMouthY - 1 * s), Rows(kMouthY + 5 * s, kMouthY + 12 * s)));
         Paint(out->h, teeth, kWhite);
-        Paint(out->h, Intersect(teeth, Rows(kMouthY - 3.5 * s, kMouthY - 2 * s)), Rgb{210, 200, 215});
+        Paint(out->h, Intersect(teeth, Rows(kMouthY - 2.5 * s, kMouthY - 1 * s)), Rgb{210, 200, 215});
     } else if (expr == kNikkori) {
         Paint(out->h, Intersect(hole, Rows(kMouthY - 5 * s, kMouthY - 1 * s)), kWhite);
     }
