@@ -35,7 +35,33 @@ const char *FilterPattern(const char *filter, int index)
     return *p ? p : nullptr;
 }
 
+void FillDialog(OPENFILENAMEA *ofn, HWND owner, char *buffer, int size, const char *initialFolder,
+                const char *filter, int filterIndex, const char *title)
+{
+    ZeroMemory(ofn, sizeof *ofn);
+    ofn->lStructSize = sizeof *ofn;
+    ofn->hwndOwner = owner;
+    ofn->lpstrFilter = filter;
+    ofn->nFilterIndex = filterIndex;
+    ofn->lpstrFile = buffer;
+    ofn->nMaxFile = size;
+    ofn->lpstrInitialDir = initialFolder;
+    ofn->lpstrTitle = title;
+}
+
 }  // namespace
+
+char *Text_LastDot(char *text)
+{
+    char *lastDot = nullptr;
+    for (char *p = text; *p; p++) {
+        if (*p == '.')
+            lastDot = p;
+        else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1])
+            p++;
+    }
+    return lastDot;
+}
 
 MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn)
 {
@@ -69,15 +95,7 @@ int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder,
                  const char *filter, int *filterIndex, const char *title)
 {
     OPENFILENAMEA ofn;
-    ZeroMemory(&ofn, sizeof ofn);
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = filterIndex ? *filterIndex : 1;
-    ofn.lpstrFile = buffer;
-    ofn.nMaxFile = size;
-    ofn.lpstrInitialDir = initialFolder;
-    ofn.lpstrTitle = title;
+    FillDialog(&ofn, owner, buffer, size, initialFolder, filter, filterIndex ? *filterIndex : 1, title);
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     BOOL chosen = g_fileDialog(&ofn, 0);
     if (filterIndex)
@@ -90,15 +108,7 @@ int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder,
                  const char *filter, int filterIndex, const char *title)
 {
     OPENFILENAMEA ofn;
-    ZeroMemory(&ofn, sizeof ofn);
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = filterIndex;
-    ofn.lpstrFile = buffer;
-    ofn.nMaxFile = size;
-    ofn.lpstrInitialDir = initialFolder;
-    ofn.lpstrTitle = title;
+    FillDialog(&ofn, owner, buffer, size, initialFolder, filter, filterIndex, title);
     ofn.lpstrDefExt = FileDlg_FilterExt(filter, filterIndex);
     ofn.lpfnHook = FileDlg_Hook;
     ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -141,14 +151,7 @@ UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp)
             return 1;
         char name[FIG_MAX_PATH];
         GetWindowTextA(box, name, sizeof name);
-        // The last "." outside double-byte characters starts the extension.
-        char *lastDot = nullptr;
-        for (char *p = name; *p; p++) {
-            if (*p == '.')
-                lastDot = p;
-            else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1])
-                p++;
-        }
+        char *lastDot = Text_LastDot(name);
         size_t keep = lastDot ? static_cast<size_t>(lastDot - name) : strlen(name);
         if (keep + strlen(ext) < sizeof name) {
             strcpy(name + keep, ext);

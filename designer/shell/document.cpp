@@ -64,14 +64,7 @@ void Title_Set(int modified)
         return;
     char name[FIG_MAX_PATH];
     snprintf(name, sizeof name, "%s", FilePath_GetName(g_documentPath));
-    // Cut at the last "." outside double-byte characters.
-    char *lastDot = nullptr;
-    for (char *p = name; *p; p++) {
-        if (*p == '.')
-            lastDot = p;
-        else if (Sjis_IsLead(static_cast<unsigned char>(*p)) && p[1])
-            p++;
-    }
+    char *lastDot = Text_LastDot(name);
     if (lastDot)
         *lastDot = '\0';
     g_titleState = modified;

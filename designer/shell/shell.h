@@ -85,5 +85,8 @@ int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder,
 // list ("tav" for "*.tav"); "" when the list has no such pattern.
 const char *FileDlg_FilterExt(const char *filter, int index);
 UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// The last "." of a Shift-JIS text that is no byte of a double-byte
+// character, or null.
+char *Text_LastDot(char *text);
 
 #endif
