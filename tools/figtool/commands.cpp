@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -239,8 +240,9 @@ void CheckDuplicates(int list, Report &report) {
         const CatalogueEntry *e = EntryAt(entries, i);
         if (!IsBuiltIn(e)) byFolder[e->folder].push_back(e->path);
     }
-    for (const auto &f : byFolder) {
+    for (auto &f : byFolder) {
         if (f.second.size() < 2) continue;
+        std::sort(f.second.begin(), f.second.end());
         std::string where;
         for (const std::string &p : f.second) where += " " + p;
         report.Fault(Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),

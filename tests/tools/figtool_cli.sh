@@ -1,0 +1,29 @@
+#!/bin/sh
+# figtool as a program: exit statuses and UTF-8 output on this system.
+#   figtool_cli.sh FIGTOOL
+set -u
+tool="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$dir/data/hair/long"
+# Name is ロング in Shift-JIS.
+printf 'Name = "\203\215\203\223\203O";\nFolder = "long";\nColor = 0x0080FF;\n' > "$dir/data/hair/long/tav.inf"
+
+out=$("$tool" catalogue "$dir") || fail "catalogue exit status $?"
+printf '%s\n' "$out" | grep -qx "$(printf 'hairs\t0\tロング\tlong\t.\\\\data\\\\hair\\\\long\t0,128,255')" || fail "catalogue line: $out"
+printf '%s\n' "$out" | grep -q "$(printf 'accessories\t0\tなし')" || fail "none entry: $out"
+json=$("$tool" catalogue "$dir" --json) || fail "json exit status"
+printf '%s\n' "$json" | grep -qF '"name": "ロング", "folder": "long", "path": ".\\data\\hair\\long", "color": [0, 128, 255]' || fail "json: $json"
+
+"$tool" check "$dir" > "$dir/report.txt"; rc=$?
+[ $rc -eq 1 ] || fail "check of a pack without pictures: exit $rc"
+grep -qF 'fault: missing .\data\body\sotai.png (the body picture)' "$dir/report.txt" || fail "report: $(cat "$dir/report.txt")"
+
+"$tool" tokens "$dir/data/hair/long/tav.inf" > "$dir/tokens.txt" || fail "tokens exit status"
+grep -qx "$(printf '3\tTOKEN_STRING\tロング')" "$dir/tokens.txt" || fail "tokens: $(cat "$dir/tokens.txt")"
+
+"$tool" check "$dir/nowhere" 2>/dev/null; [ $? -eq 2 ] || fail "missing folder"
+"$tool" 2>/dev/null; [ $? -eq 2 ] || fail "usage"
+echo "figtool_cli: ok"
