@@ -329,9 +329,11 @@ void DrawBrows(int style, int expr, Layers *out) {
             double endCap = std::min(1.0, std::min(t, 1 - t) * 12 + 0.35);
             return w * endCap;
         });
-        Paint(out->a, brow, Grey(kGreyShade));
-        Paint(out->a, Stroke(placed.Moved(0, -wi * 0.18), Taper(wi * 0.35, 0.2)), Grey(kGreyLight), 0.6f);
-        Paint(out->a, Stroke(placed.Moved(0, wi * 0.22), Taper(wi * 0.4, 0.3)), Grey(kGreyDeep), 0.8f);
+        // Eyebrows sit in the dark half of the ramp, so that any colour
+        // (a new design starts with pure red) gives a deep shade of it.
+        Paint(out->a, brow, Grey(72));
+        Paint(out->a, Stroke(placed.Moved(0, -wi * 0.18), Taper(wi * 0.35, 0.2)), Grey(kGreyShade + 14), 0.6f);
+        Paint(out->a, Stroke(placed.Moved(0, wi * 0.22), Taper(wi * 0.4, 0.3)), Grey(40), 0.8f);
         Paint(out->b, Blur(Shift(brow, 0, 2), 2), Rgb{150, 96, 88}, 0.4f);
     }
 }

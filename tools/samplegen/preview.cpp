@@ -49,6 +49,9 @@ struct Choice {
     const PartEntry *eye, *brow, *mouth, *cheek, *hair, *dress;
     std::vector<const PartEntry *> accessories;  // drawn on top, wings at the bottom
     int expr;
+    // Eyes, eyebrows and mouth in the colour a new design starts with
+    // rather than their folders' defaults.
+    bool newDesign = false;
 };
 
 std::string Dir(const std::string &dataDir, const PartEntry &e) {
@@ -61,8 +64,10 @@ DIB Compose(const std::string &dataDir, const Choice &c) {
     RECT all = {0, 0, kWidth, kHeight};
     DIB24_FillRect(canvas, nullptr, &all, 0xF4EEEA);
     const HlsColor hairColour = ToHls(c.hair->color), accessoryColour = kHlsDefaultColor;
-    const HlsColor eyeColour = ToHls(c.eye->color), browColour = ToHls(c.brow->color);
-    const HlsColor mouthColour = ToHls(c.mouth->color), dressColour = ToHls(c.dress->color);
+    HlsColor eyeColour = ToHls(c.eye->color), browColour = ToHls(c.brow->color);
+    HlsColor mouthColour = ToHls(c.mouth->color);
+    const HlsColor dressColour = ToHls(c.dress->color);
+    if (c.newDesign) eyeColour = browColour = mouthColour = kHlsDefaultColor;
     const std::string hairDir = Dir(dataDir, *c.hair), dressDir = Dir(dataDir, *c.dress);
     const std::string eyeDir = Dir(dataDir, *c.eye), browDir = Dir(dataDir, *c.brow);
     const std::string mouthDir = Dir(dataDir, *c.mouth), cheekDir = Dir(dataDir, *c.cheek);
@@ -150,6 +155,9 @@ bool WritePreviews(const std::string &dataDir, const std::string &previewDir) {
         c.expr = kNiko;
         pictures.push_back({std::string("face_") + c.eye->folder, c});
     }
+    Choice fresh = first;
+    fresh.newDesign = true;
+    pictures.push_back({"new_design", fresh});
     Choice dressed = first;
     dressed.accessories = All(kKindAccessory);
     pictures.push_back({"accessories", dressed});
