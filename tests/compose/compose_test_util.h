@@ -1,9 +1,10 @@
 // Shared by the composition tests: a scratch folder per test case (natively
-// the cases run as parallel processes), small generated pictures written as
-// PNG, and pixel access by top-down row.
+// the cases run as parallel processes) and small generated pictures written
+// as PNG; pixel access comes from the picbase tests' helpers.
 #ifndef TESTS_COMPOSE_TEST_UTIL_H
 #define TESTS_COMPOSE_TEST_UTIL_H
 
+#include "libs/picbase_test_util.h"
 #include "picbase.h"
 
 #include <gtest/gtest.h>
@@ -12,38 +13,17 @@
 #include <stdlib.h>
 #include <string>
 #include <vector>
-#if defined(_WIN32)
-#  include <direct.h>
-#else
-#  include <sys/stat.h>
-#endif
 
 namespace cmptest {
 
 // Every test program sets the imaging library up once before any case.
 inline const bool kImagingReady = (DIB_InitGlobal(), true);
 
-// A host folder path in picbase form: `\` separators; under Wine the Unix
-// folder is reached through drive Z:.
-inline std::string FromHost(std::string path) {
-    for (char &c : path)
-        if (c == '/') c = '\\';
-#if defined(_WIN32)
-    if (!path.empty() && path[0] == '\\') path = "Z:" + path;
-#endif
-    return path;
-}
-
-inline void MakeDir(const std::string &picbasePath) {
-#if defined(_WIN32)
-    _mkdir(picbasePath.c_str());
-#else
-    std::string p = picbasePath;
-    for (char &c : p)
-        if (c == '\\') c = '/';
-    mkdir(p.c_str(), 0755);
-#endif
-}
+using pbtest::At;
+using pbtest::FromHost;
+using pbtest::MakeDir;
+using pbtest::Px;
+using pbtest::SetPx;
 
 // <build>\compose_scratch\<suite>.<case>, created on first use.
 inline std::string ScratchDir() {
@@ -59,24 +39,6 @@ inline std::string ScratchDir() {
 }
 
 inline std::string ScratchPath(const std::string &name) { return ScratchDir() + "\\" + name; }
-
-inline uint8_t *At(DIB dib, int x, int y) {
-    BmpInfo info;
-    DIB_GetBmpInfo(dib, &info);
-    int stored = (info.flags & BMPINFO_BOTTOMUP) ? info.height - 1 - y : y;
-    return info.pixels + info.pitch * stored + x * (info.bitsPerPixel / 8);
-}
-
-// Blue, green, red (and alpha for 32 bits; grey, alpha for 16 bits).
-inline std::vector<int> Px(DIB dib, int x, int y) {
-    const uint8_t *p = At(dib, x, y);
-    return std::vector<int>(p, p + DIB_Bits(dib) / 8);
-}
-
-inline void SetPx(DIB dib, int x, int y, std::vector<int> bytes) {
-    uint8_t *p = At(dib, x, y);
-    for (size_t i = 0; i < bytes.size(); ++i) p[i] = static_cast<uint8_t>(bytes[i]);
-}
 
 // A 32-bit picture filled with one BGRA colour.
 inline DIB Solid32(int w, int h, std::vector<int> bgra) {
@@ -112,14 +74,6 @@ inline std::string WriteSolidPng(const std::string &name, int w, int h, std::vec
     DIB_Delete_(dib);
     EXPECT_TRUE(ok) << path;
     return path;
-}
-
-inline bool WriteBytes(const std::string &path, const std::string &bytes) {
-    int file = FILE_Open(path.c_str(), "wb");
-    if (!file) return false;
-    FILE_Write(bytes.data(), 1, bytes.size(), file);
-    FILE_Close(file);
-    return true;
 }
 
 }  // namespace cmptest

@@ -82,6 +82,19 @@ protected:
         LoaderHooks hooks = HooksFor(r);
         return Loader_Run(preview, &hooks);
     }
+    // A new layer filled by a load of one file; its picture must exist and
+    // must not be the cache's own bitmap.
+    LayerNode *LoadInto(int id, const std::string &path, const HlsColor *color)
+    {
+        LayerNode *layer = NewLayer(id);
+        Queue(layer, path, color);
+        Recorder r;
+        Run(&r);
+        DIB image = Slot_GetImage(layer);
+        EXPECT_NE(image, nullptr);
+        EXPECT_NE(image, ImageCache_Entry(preview->imageCache, 0)->image);
+        return layer;
+    }
 
     PreviewData *preview = nullptr;
     Debug_Sink oldSink = nullptr;
@@ -270,7 +283,8 @@ TEST_F(ImageTest, NoLimitKeepsEverything)
 TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty)
 {
     std::string bad = ScratchPath("damaged.png");
-    ASSERT_TRUE(cmptest::WriteBytes(bad, std::string("\x89PNG\r\n\x1a\n-not-really", 19)));
+    const char damaged[] = "\x89PNG\r\n\x1a\n-not-really";
+    ASSERT_TRUE(pbtest::WriteBytes(bad, std::vector<uint8_t>(damaged, damaged + sizeof damaged - 1)));
     LayerNode *layer = NewLayer(2019);
     EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(layer, bad.c_str(), nullptr)), 1);
     Recorder r;
@@ -291,16 +305,12 @@ TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette)
     ASSERT_TRUE(cmptest::WritePng(path, grey));
     DIB_Delete_(grey);
 
-    LayerNode *layer = NewLayer(2019);
     HlsColor red = {0, 128, 255};
-    Queue(layer, path, &red);
-    Recorder r;
-    Run(&r);
+    LayerNode *layer = LoadInto(2019, path, &red);
     DIB image = Slot_GetImage(layer);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(DIB_Bits(image), 16);
     ASSERT_NE(layer->slot->palette, nullptr);
-    EXPECT_NE(image, ImageCache_Entry(preview->imageCache, 0)->image);
     uint8_t expected[HLS_PALETTE_BYTES];
     Hls_BuildPalette(&red, expected);
     for (int i = 0; i < 256; ++i)
@@ -326,16 +336,12 @@ TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette)
 TEST_F(ImageTest, APictureWithoutAlphaIsNotRecolouredAndKeepsItsColours)
 {
     std::string path = WriteSolidPng("opaque.png", 2, 2, {9, 8, 7, 255}, true);
-    LayerNode *layer = NewLayer(2019);
     HlsColor c = {10, 20, 30};
-    Queue(layer, path, &c);
-    Recorder r;
-    Run(&r);
+    LayerNode *layer = LoadInto(2019, path, &c);
     DIB image = Slot_GetImage(layer);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(DIB_Bits(image), 24);
     EXPECT_EQ(layer->slot->palette, nullptr);
-    EXPECT_NE(image, ImageCache_Entry(preview->imageCache, 0)->image);
     HlsColor other = {200, 200, 200};
     Slot_SetColor(layer, &other);  // no palette: the colour is not taken
     EXPECT_EQ(layer->slot->color.hue, kHlsDefaultColor.hue);
