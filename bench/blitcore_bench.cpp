@@ -52,7 +52,7 @@ pixman_image_t *Solid(int alpha) {
 
 struct Scene {
     int w, h;
-    Image src32, a24, b24, dst24, mask8, pal8, dst32, dst565;
+    Image src32, a24, b24, dst24, mask8, pal8, dst32, dst565, b565;
     uint8_t palette[1024];
     pixman_indexed_t indexed;
     pixman_image_t *solid200, *solidFull, *solidAdd, *gradient;
@@ -66,7 +66,8 @@ struct Scene {
           mask8(w, h, 8, PIXMAN_a8, 5),
           pal8(w, h, 8, PIXMAN_c8, 6),
           dst32(w, h, 32, PIXMAN_a8r8g8b8, 7),
-          dst565(w, h, 16, PIXMAN_r5g6b5, 8) {
+          dst565(w, h, 16, PIXMAN_r5g6b5, 8),
+          b565(w, h, 16, PIXMAN_r5g6b5, 9) {
         // a third of the source pixels transparent, a third opaque
         for (size_t i = 3; i < src32.mem.size(); i += 4) {
             const int k = static_cast<int>((i * 2654435761u) >> 7) % 3;
@@ -166,10 +167,14 @@ std::vector<Family> Families() {
                  [](Scene &s) { BmpInfo24_BltAlphaMask(&s.dst24.info, &s.a24.info, &s.b24.info, &s.mask8.info, -100, 0); },
                  &Scene::dst24, "OVER 0888 x a8 -> 0888",
                  [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.b24.pix, s.mask8.pix, s.dst24.pix); }});
-    f.push_back({"masked transition 32", true, false, 13,
+    f.push_back({"masked transition 32", true, true, 13,
                  [](Scene &s) { BmpInfo32_BltAlphaMask(&s.dst32.info, &s.src32.info, &s.src32.info, &s.mask8.info, -100); },
                  &Scene::dst32, "OVER 8888 x a8 -> 8888",
                  [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.src32.pix, s.mask8.pix, s.dst32.pix); }});
+    f.push_back({"masked transition 565", true, true, 7,
+                 [](Scene &s) { BmpInfo16_565_BltAlphaMask(&s.dst565.info, &s.b565.info, &s.dst565.info, &s.mask8.info, -100); },
+                 &Scene::dst565, "OVER 565 x a8 -> 565",
+                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.b565.pix, s.mask8.pix, s.dst565.pix); }});
     f.push_back({"gradient", true, true, 6,
                  [](Scene &s) {
                      const BlitRect rc = {0, 0, s.w, s.h};
@@ -227,6 +232,7 @@ public:
 };
 
 std::map<std::string, std::unique_ptr<Scene>> g_scenes;
+int g_fast = blit::kSimdScalar;  // the level timed as the fast path
 
 Scene &SceneOf(const Size &size) {
     auto &p = g_scenes[size.Name()];
@@ -243,7 +249,7 @@ bool Exact(const Family &f, const Size &size) {
     f.run(s);
     const std::vector<uint8_t> ref = out.mem;
     out.mem = start;
-    blit::SetSimdLevel(blit::BestSimdLevel());
+    blit::SetSimdLevel(g_fast);
     f.run(s);
     const bool same = out.mem == ref;
     out.mem = start;
@@ -255,7 +261,7 @@ void Register(const std::string &name, const Size &size, bool big, std::function
         Scene &s = SceneOf(size);
         blit::SetSimdLevel(level);
         for (auto _ : state) body(s);
-        blit::SetSimdLevel(blit::BestSimdLevel());
+        blit::SetSimdLevel(g_fast);
     });
     b->UseRealTime();
     if (big)
@@ -270,7 +276,8 @@ void Register(const std::string &name, const Size &size, bool big, std::function
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     BmpInfo_InitGlobal();
-    const int best = blit::BestSimdLevel();
+    // the level BLITCORE_SIMD allows, the processor's best by default
+    const int best = g_fast = blit::ActiveSimdLevel();
     const char *levelName[] = {"scalar", "sse2", "avx2"};
     std::printf("blitcore_bench: fast paths at level %s\n", levelName[best]);
 
@@ -327,6 +334,7 @@ int main(int argc, char **argv) {
     for (const Family &f : families) {
         for (const Size &size : kSizes) {
             const std::string key = f.name + "/" + size.Name();
+            if (t(key + "/fast") <= 0) continue;  // filtered out
             const double mp = static_cast<double>(size.w) * size.h / 1e6;
             const double tf = t(key + "/fast"), ts = t(key + "/scalar"), tp = t(key + "/pixman");
             const double copyRate = static_cast<double>(size.w) * size.h * 5 / t("memcpy/" + size.Name());
@@ -345,7 +353,10 @@ int main(int argc, char **argv) {
             if (size.w == 1024 && f.blending && (ts <= 0 || ts / tf < 3))
                 misses.push_back(f.name + ": " + (ts > 0 ? std::string(xref) : std::string("no fast path")) +
                                  "x the reference at 1024x768 (target 3x)");
-            if (size.w == 1024 && f.name.rfind("blend ", 0) == 0 && tp > 0 && tp / tf < 5)
+            // the 5x target is against pixman's PDF separable modes; add has
+            // pixman's ADD beside it, subtract nothing
+            const bool pdfMode = f.name.rfind("blend ", 0) == 0 && f.name != "blend add" && f.name != "blend sub";
+            if (size.w == 1024 && pdfMode && tp > 0 && tp / tf < 5)
                 misses.push_back(f.name + ": " + xpix + "x pixman (target 5x)");
             if (f.name == "alpha A24 over 24" && size.w == 1024) alphaVsPixman = tp / tf;
             if (f.name == "alpha A24 over 24" && size.w == 4096) alphaVsMemcpy = tCopy / tf;

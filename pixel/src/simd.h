@@ -36,6 +36,12 @@ struct Kernels {
     // The same over a row of n pixels: d 24-bit, s 32-bit with alpha in byte 3
     // and e = ⌊opacity·alpha/255⌋.
     void (*blendA24[kOpCount])(uint8_t *d, const uint8_t *s, int opacity, size_t n);
+    // Masked transition rows of n pixels with step t = level + m per mask byte
+    // m (level within -512..512): t < 0 copies the A pixel, t >= 64 the B
+    // pixel, otherwise w = 4t mixes (B·w + A·(255 − w)) / 256, per byte 0-2
+    // of 32-bit pixels (byte 3 of d kept) or per 5:6:5 field.
+    void (*mask32)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
+    void (*mask565)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
     // out = (a·(256 − level) + b·level) >> 8, level 0..255.
     void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
     // out = clamp(src + level), level −255..255.

@@ -24,6 +24,18 @@ struct Avx2 {
     static R sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
     static R mul16(R a, R b) { return _mm256_mullo_epi16(a, b); }
     static R mulhi16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    static R set32(int x) { return _mm256_set1_epi32(x); }
+    static R srl16(R a, int k) { return _mm256_srl_epi16(a, _mm_cvtsi32_si128(k)); }
+    static R sll16(R a, int k) { return _mm256_sll_epi16(a, _mm_cvtsi32_si128(k)); }
+    // Bytes p[0..7], each in both 16-bit lanes of a 32-bit pixel.
+    static R pixelBytes(const uint8_t *p) {
+        const R v = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
+        return _mm256_or_si256(v, _mm256_slli_epi32(v, 16));
+    }
+    // Bytes p[0..15] in 16-bit lanes.
+    static R wordBytes(const uint8_t *p) {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    }
     static R srl8(R a) { return _mm256_srli_epi16(a, 8); }
     static R min16(R a, R b) { return _mm256_min_epi16(a, b); }
     static R max16(R a, R b) { return _mm256_max_epi16(a, b); }

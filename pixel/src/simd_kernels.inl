@@ -167,6 +167,76 @@ void BlendA24Gather(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
 }
 
 template <class V>
+void Mask32(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n) {
+    const auto vl = V::set16(level), k63 = V::set16(63), k255 = V::set16(255);
+    const auto byte3 = V::set32(static_cast<int>(0xFF000000u));
+    size_t j = 0;
+    for (; j + V::N / 4 <= n; j += V::N / 4) {
+        const auto t = V::add16(V::pixelBytes(m + j), vl);
+        const auto w = V::max16(V::min16(t, k63), V::zero());
+        const auto w4 = V::add16(V::add16(w, w), V::add16(w, w));
+        const auto nw = V::sub16(k255, w4);
+        const auto va = V::load(a + 4 * j), vb = V::load(b + 4 * j), vd = V::load(d + 4 * j);
+        const auto rl = V::srl8(V::add16(V::mul16(V::lo(vb), w4), V::mul16(V::lo(va), nw)));
+        const auto rh = V::srl8(V::add16(V::mul16(V::hi(vb), w4), V::mul16(V::hi(va), nw)));
+        const auto band = V::blend(V::pack(rl, rh), vd, byte3);
+        const auto toA = V::gt16(V::zero(), t), toB = V::gt16(t, k63);
+        V::store(d + 4 * j, V::blend(V::blend(band, va, toA), vb, toB));
+    }
+    for (; j < n; ++j) {
+        const int t = level + m[j];
+        if (t < 0) {
+            std::memcpy(d + 4 * j, a + 4 * j, 4);
+        } else if (t >= 64) {
+            std::memcpy(d + 4 * j, b + 4 * j, 4);
+        } else {
+            const int w = 4 * t;
+            for (int c = 0; c < 3; ++c) d[4 * j + c] = static_cast<uint8_t>((b[4 * j + c] * w + a[4 * j + c] * (255 - w)) >> 8);
+        }
+    }
+}
+
+template <class V>
+void Mask565(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n) {
+    const auto vl = V::set16(level), k63 = V::set16(63), k255 = V::set16(255);
+    const auto k31 = V::set16(31);
+    size_t j = 0;
+    for (; j + V::N / 2 <= n; j += V::N / 2) {
+        const auto t = V::add16(V::wordBytes(m + j), vl);
+        const auto w = V::max16(V::min16(t, k63), V::zero());
+        const auto w4 = V::add16(V::add16(w, w), V::add16(w, w));
+        const auto nw = V::sub16(k255, w4);
+        const auto va = V::load(a + 2 * j), vb = V::load(b + 2 * j);
+        auto field = [&](int shift, typename V::R mask) {
+            const auto fa = V::and_(V::srl16(va, shift), mask), fb = V::and_(V::srl16(vb, shift), mask);
+            return V::sll16(V::srl8(V::add16(V::mul16(fb, w4), V::mul16(fa, nw))), shift);
+        };
+        const auto band = V::or_(V::or_(field(11, k31), field(5, k63)), field(0, k31));
+        const auto toA = V::gt16(V::zero(), t), toB = V::gt16(t, k63);
+        V::store(d + 2 * j, V::blend(V::blend(band, va, toA), vb, toB));
+    }
+    for (; j < n; ++j) {
+        const int t = level + m[j];
+        if (t < 0) {
+            std::memcpy(d + 2 * j, a + 2 * j, 2);
+        } else if (t >= 64) {
+            std::memcpy(d + 2 * j, b + 2 * j, 2);
+        } else {
+            const int w = 4 * t;
+            const int wa = a[2 * j] | a[2 * j + 1] << 8, wb = b[2 * j] | b[2 * j + 1] << 8;
+            int r = 0;
+            const int shifts[3] = {11, 5, 0};
+            for (const int shift : shifts) {
+                const int mask = shift == 5 ? 63 : 31;
+                r |= ((((wb >> shift) & mask) * w + ((wa >> shift) & mask) * (255 - w)) >> 8) << shift;
+            }
+            d[2 * j] = static_cast<uint8_t>(r);
+            d[2 * j + 1] = static_cast<uint8_t>(r >> 8);
+        }
+    }
+}
+
+template <class V>
 void Shift8(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n) {
     const auto vl = V::set16(level), vn = V::set16(256 - level);
     size_t i = 0;
@@ -216,6 +286,8 @@ Kernels MakeKernels() {
          BlendA24Gather<V, kOpMul>, BlendA24Gather<V, kOpScreen>, BlendA24Gather<V, kOpOverlay>,
          BlendA24Gather<V, kOpHardlight>, BlendA24Gather<V, kOpColordodge>, BlendA24Gather<V, kOpColorburn>,
          BlendA24Gather<V, kOpDarken>, BlendA24Gather<V, kOpLighten>, BlendA24Gather<V, kOpDifference>},
+        Mask32<V>,
+        Mask565<V>,
         Shift8<V>,
         AddClamp<V>,
         Select<V>,

@@ -213,6 +213,12 @@ BLITCORE_API void BLITCORE_CALL BmpInfo16_565_BltAlphaMask(BmpInfo *dst, const B
     Cover c(dst);
     if (!WholeCover(dst, a, b, mask, 16, &c)) return;
     level = ClampInt(level, -512, 512);
+    if (const Kernels *k = FastKernels()) {
+        for (int y = c.y0; y < c.y1; ++y)
+            k->mask565(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
+                       static_cast<size_t>(c.x1 - c.x0));
+        return;
+    }
     for (int y = c.y0; y < c.y1; ++y) {
         for (int x = c.x0; x < c.x1; ++x) {
             uint8_t *d = Pixel(dst, x, y);
@@ -242,6 +248,12 @@ BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpIn
     Cover c(dst);
     if (!WholeCover(dst, a, b, mask, 32, &c)) return;
     level = ClampInt(level, -512, 512);
+    if (const Kernels *k = FastKernels()) {
+        for (int y = c.y0; y < c.y1; ++y)
+            k->mask32(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
+                      static_cast<size_t>(c.x1 - c.x0));
+        return;
+    }
     for (int y = c.y0; y < c.y1; ++y) {
         for (int x = c.x0; x < c.x1; ++x) {
             uint8_t *d = Pixel(dst, x, y);

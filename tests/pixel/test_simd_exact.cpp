@@ -223,7 +223,7 @@ TEST(FastPaths, CrossFadesAndMaskedTransitions) {
         std::unique_ptr<TestSurface> b(r.Surface(w + r.Range(0, 3), h + r.Range(0, 3), 24));
         std::unique_ptr<TestSurface> mask(r.Surface(w + r.Range(-1, 2), h, 8));
         const BlitPoint atA = {r.Range(-1, 3), r.Range(-1, 3)}, atB = {r.Range(-1, 3), r.Range(-1, 3)};
-        const int kind = r.Range(0, 3);
+        const int kind = r.Range(0, 5);
         const int level = kind == 1 ? r.Range(0, 8) : kind == 0 ? r.Range(-20, 275) : r.Range(-300, 340);
         const int mode = r.Range(0, 1);
         std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
@@ -231,7 +231,18 @@ TEST(FastPaths, CrossFadesAndMaskedTransitions) {
         case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
         case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
         case 2: BmpInfo24_BltAlphaMask(&dst->info, &a->info, &b->info, &mask->info, level, mode); break;
-        default: BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level); break;
+        case 3: BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level); break;
+        default: {
+            // the 16-bit and 32-bit members on surfaces of their own depth
+            const int bpp = kind == 4 ? 32 : 16;
+            std::unique_ptr<TestSurface> wa(r.Surface(w + r.Range(0, 2), h, bpp)), wb(r.Surface(w, h + r.Range(0, 2), bpp));
+            std::unique_ptr<TestSurface> wd(r.Surface(w, h, bpp));
+            if (bpp == 32)
+                BmpInfo32_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
+            else
+                BmpInfoX_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
+            return wd->Memory();
+        }
         }
         return dst->Memory();
     });
