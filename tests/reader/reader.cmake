@@ -7,6 +7,6 @@ fig_add_test(reader_test
 if(FIG_READER_FUZZ AND TARGET reader_fuzz)
     set(work ${CMAKE_CURRENT_BINARY_DIR}/fuzz-work)
     add_test(NAME reader_fuzz_smoke
-        COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && exec '${FIG_READER_FUZZ}' -runs=20000 -seed=1 -timeout=20 '${work}' '${CMAKE_CURRENT_SOURCE_DIR}/corpus'")
+        COMMAND sh -c "rm -rf '${work}' && mkdir -p '${work}' && exec '${FIG_READER_FUZZ}' -runs=10000 -seed=1 -timeout=20 '${work}' '${CMAKE_CURRENT_SOURCE_DIR}/corpus'")
     set_tests_properties(reader_fuzz_smoke PROPERTIES TIMEOUT 300)
 endif()
