@@ -129,34 +129,49 @@ void Ribbon(Layers *out) {
     Paint(out->c, InnerEdge(knot, 1), Grey(kGreyLine));
 }
 
+// A pair of feathered wings behind the shoulders (meant to be moved below
+// the body in the depth list).
 void Wings(Layers *out) {
-    const Rgb edge{112, 122, 156};
+    const Rgb edge{104, 116, 156};
     for (int side : {-1, 1}) {
         auto P = [side](double u, double v) { return Pt{kCx + side * u, v}; };
-        // Three rows of feathers fanning up and out from behind the shoulders.
-        std::vector<Path> feathers;
-        for (int row = 0; row < 3; ++row) {
-            for (int i = 0; i < 4; ++i) {
-                double t = i / 3.0;
-                double baseU = 84 + row * 10, baseV = 372 - row * 14;
-                double len = 108 - row * 26 - t * 18;
-                double ang = -0.95 + t * 0.75 + row * 0.08;
-                Pt b = P(baseU, baseV);
-                Pt tip = P(baseU + std::cos(ang) * len, baseV + std::sin(ang) * len);
-                Pt n{-(tip.y - b.y) / len * 11, (tip.x - b.x) / len * 11};
-                Path f;
-                f.MoveTo(b).CubicTo(b + n, tip + n * 0.6, tip).CubicTo(tip - n * 0.3, b - n * 0.5, b).Close();
-                feathers.push_back(f);
-            }
+        // The silhouette: a curved leading edge up to the tip, then a row of
+        // rounded feather ends back to the root.
+        Pt root = P(72, 356), tip = P(176, 232), heel = P(84, 398);
+        Path wing;
+        wing.MoveTo(root).CubicTo(P(96, 296), P(136, 250), tip);
+        const int feathers = 6;
+        Pt prev = tip;
+        for (int i = 1; i <= feathers; ++i) {
+            double t = static_cast<double>(i) / feathers;
+            Pt q = CubicAt(tip, P(178, 300), P(140, 380), heel, t);
+            Pt mid = Lerp(prev, q, 0.5);
+            Pt bulge{mid.x + side * 10 * (1 - t * 0.4), mid.y + 12};
+            wing.QuadTo(bulge, q);
+            prev = q;
         }
-        for (const Path &f : feathers) {
-            Mask m = Fill(f);
-            Paint(out->a, m, Grey(kGreyLight));
-            Paint(out->a, Fade(m, P(150, 250), P(90, 370)), Grey(kGreyBase), 0.7f);
-            Paint(out->b, InnerEdge(m, 1), edge, 0.9f);
+        wing.CubicTo(P(76, 390), P(68, 372), root).Close();
+        Mask m = Fill(wing);
+        Paint(out->a, m, Grey(kGreyLight));
+        Paint(out->a, Fade(m, P(120, 300), P(90, 390)), Grey(kGreyBase), 0.6f);
+        Paint(out->a, Intersect(m, Blur(Stroke(Path().MoveTo(P(84, 330)).CubicTo(P(110, 290), P(140, 262), tip), 10), 3)),
+              Grey(kGreyShine), 0.6f);
+        // Two rows of coverts drawn as lines.
+        for (int row = 0; row < 2; ++row) {
+            Path line;
+            double k = 0.35 + row * 0.25;
+            line.MoveTo(Lerp(root, tip, 0.15 + row * 0.1));
+            line.CubicTo(Lerp(P(100, 330), P(150, 300), k), Lerp(P(120, 360), P(168, 330), k), Lerp(heel, tip, 0.3 + row * 0.25));
+            Paint(out->c, Intersect(Stroke(line, Taper(1.8, 0.4)), m), Grey(kGreyDeep), 0.8f);
         }
-        Paint(out->c, Fill(Path::Ellipse(P(92, 366), 12, 10)), Grey(kGreyBase));
-        Paint(out->c, InnerEdge(Fill(Path::Ellipse(P(92, 366), 12, 10)), 1), Grey(kGreyLine));
+        for (int i = 1; i < feathers; ++i) {
+            double t = static_cast<double>(i) / feathers;
+            Pt q = CubicAt(tip, P(178, 300), P(140, 380), heel, t);
+            Path quill;
+            quill.MoveTo(q).LineTo(Lerp(q, root, 0.35));
+            Paint(out->c, Intersect(Stroke(quill, Taper(1.5, 0.3)), m), Grey(kGreyShade), 0.8f);
+        }
+        Paint(out->b, InnerEdge(m, 1), edge, 0.9f);
     }
 }
 

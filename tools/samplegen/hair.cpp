@@ -41,12 +41,16 @@ std::function<Rgb(double, double)> VShade(double y0, double y1, float top, float
 }
 
 // Paints one piece of hair in grey: shaded fill, a darker side, outline.
-void PaintPiece(Image &img, const Path &shape, double y0, double y1, float top, float bottom, double shadeDx) {
+// A lock's outline fades out towards its root, where it grows from under
+// the cap; a whole mass of back hair keeps it all round.
+void PaintPiece(Image &img, const Path &shape, double y0, double y1, float top, float bottom, double shadeDx,
+                bool fadeRoot = true) {
     Mask m = Fill(shape);
     Paint(img, m, VShade(y0, y1, top, bottom));
     Mask side = Intersect(m, Blur(Subtract(m, Shift(m, static_cast<int>(shadeDx), -2)), 2));
     Paint(img, side, Grey(kGreyShade), 0.7f);
-    Paint(img, Fade(Stroke(shape, 1.6), {0, y0 + 10}, {0, y0 + 40}), Grey(kGreyLine));
+    Mask line = Stroke(shape, 1.6);
+    Paint(img, fadeRoot ? Fade(line, {0, y0 + 10}, {0, y0 + 40}) : line, Grey(kGreyLine));
 }
 
 // Thin strand lines inside a piece.
@@ -216,7 +220,7 @@ void BackHair(int style, Layers *out) {
     Image &a = out->a;
     Mask hair;
     auto piece = [&](const Path &p, double y0, double y1) {
-        PaintPiece(a, p, y0, y1, kGreyBase, kGreyDeep + 8, 0);
+        PaintPiece(a, p, y0, y1, kGreyBase, kGreyDeep + 8, 0, false);
         hair = Union(hair, Fill(p));
     };
     // The back of the head.
@@ -233,9 +237,9 @@ void BackHair(int style, Layers *out) {
             PaintStrand(a, {2 * kCx - x - 30, 250}, {2 * kCx - x - 4, 360}, {2 * kCx - x + 6, 450}, kGreyDeep, 0.6f);
         }
     } else if (style == kHairBob) {
-        std::vector<Pt> pts = {{kCx, 66}, {252, 80}, {288, 140}, {296, 220}, {292, 284}, {280, 312},
-                               {262, 300}, {246, 316}, {228, 298}, {132, 298}, {114, 316}, {98, 300},
-                               {80, 312}, {68, 284}, {64, 220}, {72, 140}, {108, 80}};
+        std::vector<Pt> pts = {{kCx, 66}, {252, 80}, {288, 140}, {298, 220}, {296, 276}, {286, 304},
+                               {266, 314}, {240, 304}, {120, 304}, {94, 314}, {74, 304},
+                               {64, 276}, {62, 220}, {72, 140}, {108, 80}};
         piece(Path::Smooth(pts, true), 70, 316);
     } else if (style == kHairTwin) {
         piece(skull, 68, 290);
