@@ -281,6 +281,10 @@ int32_t LoadQueue_Count(PreviewData *preview)
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request)
 {
     LayerNode *layer = request->layer;
+    // Only image layers have a slot to fill (the root and plain groups
+    // made by Layer_New have none).
+    if (!layer || !layer->slot)
+        return;
     DIB picture = nullptr;
     int32_t k = ImageCache_Lookup(cache, request->path);
     if (k != -1)

@@ -280,6 +280,19 @@ TEST_F(ImageTest, NoLimitKeepsEverything)
     ImageCache_Free(cache);
 }
 
+TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing)
+{
+    std::string path = WriteSolidPng("p.png", 3, 3, {1, 2, 3, 255});
+    LayerNode *group = Layer_New(2009, preview->root);  // no slot
+    Queue(group, path);
+    Queue(nullptr, path);
+    Recorder r;
+    EXPECT_EQ(Run(&r), 2);
+    EXPECT_EQ(group->slot, nullptr);
+    EXPECT_EQ(group->rect.right, 100);
+    EXPECT_EQ(LoadQueue_Count(preview), 0);
+}
+
 TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty)
 {
     std::string bad = ScratchPath("damaged.png");
