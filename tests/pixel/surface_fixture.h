@@ -16,18 +16,22 @@ public:
     static constexpr uint8_t kGuard = 0xCD;
     static constexpr int kGuardBytes = 64;
 
-    TestSurface(int width, int height, int bpp, bool bottomUp = false, int extraPitch = 0) {
+    // guardBytes 0 makes the block exactly the rows: the sanitiser build then
+    // catches any read before the first or after the last stored byte.
+    TestSurface(int width, int height, int bpp, bool bottomUp = false, int extraPitch = 0,
+                int guardBytes = kGuardBytes)
+        : guardBytes_(guardBytes) {
         const int rowBytes = (width * bpp + 7) / 8;
         pitch_ = rowBytes + extraPitch;
         rowBytes_ = rowBytes;
-        mem_.assign(static_cast<size_t>(pitch_) * height + 2 * kGuardBytes, kGuard);
+        mem_.assign(static_cast<size_t>(pitch_) * height + 2 * guardBytes_, kGuard);
         BmpInfo_Init(&info);
         info.width = width;
         info.height = height;
         info.bitsPerPixel = bpp;
         info.pitch = pitch_;
         info.flags = bottomUp ? BMPINFO_BOTTOMUP : 0;
-        info.pixels = mem_.data() + kGuardBytes;
+        info.pixels = mem_.data() + guardBytes_;
         for (int y = 0; y < height; ++y) std::memset(Row(y), 0, rowBytes);
     }
 
@@ -39,7 +43,7 @@ public:
     uint8_t *At(int x, int y) { return Row(y) + x * (info.bitsPerPixel / 8); }
 
     bool GuardsIntact() const {
-        for (int i = 0; i < kGuardBytes; ++i)
+        for (int i = 0; i < guardBytes_; ++i)
             if (mem_[i] != kGuard || mem_[mem_.size() - 1 - i] != kGuard) return false;
         for (int y = 0; y < info.height; ++y)
             for (int i = rowBytes_; i < pitch_; ++i)
@@ -63,6 +67,7 @@ public:
 
 private:
     std::vector<uint8_t> mem_;
+    int guardBytes_;
     int pitch_ = 0;
     int rowBytes_ = 0;
 };

@@ -121,8 +121,10 @@ TEST(KernelTables, BlendModesMatchTheReferenceForEveryTriple) {
 struct Random : Rng {
     using Rng::Rng;
     int Size() { return Coin() ? Range(1, 20) : Range(1, 300); }
+    // Sources are as often as not exactly as large as their rows.
     TestSurface *Surface(int w, int h, int bpp) {
-        auto *s = new TestSurface(w, h, bpp, Coin(), Range(0, 9));
+        const bool tight = Coin();
+        auto *s = new TestSurface(w, h, bpp, Coin(), tight ? 0 : Range(0, 9), tight ? 0 : TestSurface::kGuardBytes);
         FillRandom(*s, *this);
         return s;
     }
