@@ -69,21 +69,21 @@ Image DrawBody(bool undershirt) {
     Paint(img, lines, kSkinLine);
 
     if (undershirt) {
-        // A plain white camisole.
+        // A plain white tank top with broad straps.
         Path top;
-        top.MoveTo({28, 481}).LineTo({40, 430});
-        top.CubicTo({60, 404}, {96, 396}, {118, 398});
-        top.LineTo({122, 372}).LineTo({128, 372}).LineTo({130, 402});
-        top.CubicTo({150, 416}, {210, 416}, {230, 402});
-        top.LineTo({232, 372}).LineTo({238, 372}).LineTo({242, 398});
-        top.CubicTo({264, 396}, {300, 404}, {320, 430});
+        top.MoveTo({28, 481}).LineTo({38, 432});
+        top.CubicTo({52, 408}, {90, 396}, {112, 396});
+        top.LineTo({116, 364}).LineTo({134, 362}).LineTo({138, 398});
+        top.CubicTo({156, 418}, {204, 418}, {222, 398});
+        top.LineTo({226, 362}).LineTo({244, 364}).LineTo({248, 396});
+        top.CubicTo({270, 396}, {308, 408}, {322, 432});
         top.LineTo({332, 481}).Close();
         Mask shirt = Intersect(Fill(top), torso);
-        Rgb cloth{250, 250, 253}, clothShade{218, 222, 236}, clothLine{150, 150, 176};
+        Rgb cloth{250, 250, 253}, clothShade{222, 226, 240}, clothLine{150, 150, 176};
         Paint(img, shirt, cloth);
-        Paint(img, Intersect(shirt, Blur(Fill(Path::Ellipse({kCx, 470}, 120, 40)), 6)), clothShade);
-        Paint(img, Intersect(shirt, Rows(400, 418)), clothShade, 0.6f);
-        Paint(img, Stroke(top, 1.6), clothLine, 0.9f);
+        Paint(img, Intersect(shirt, Union(Glow({40, 470}, 70, 90), Glow({320, 470}, 70, 90))), clothShade);
+        Paint(img, Intersect(shirt, Blur(Shift(Subtract(Fill(top), Shift(Fill(top), 0, 6)), 0, 3), 2)), clothShade, 0.8f);
+        Paint(img, InnerEdge(shirt, 1), clothLine, 0.9f);
     }
 
     // The head over the neck, with its outline along the jaw.
