@@ -55,6 +55,7 @@ void Blazer(Layers *out) {
     Mask shirt = Garment(326);
     Paint(out->c, shirt, kCloth);
     Paint(out->c, Intersect(shirt, Glow({kCx, 470}, 80, 60)), kClothShade, 0.6f);
+    Paint(out->c, InnerEdge(shirt, 1), kClothLine);
     for (int side : {-1, 1}) {
         Path collar;
         collar.MoveTo({kCx - side * 22, 326}).LineTo({kCx - side * 34, 352}).LineTo({kCx - side * 2, 364});
@@ -108,6 +109,7 @@ void Frill(Layers *out) {
     Mask blouse = Garment(322);
     Paint(out->c, blouse, kCloth);
     Paint(out->c, Intersect(blouse, Union(Glow({40, 470}, 60, 100), Glow({320, 470}, 60, 100))), kClothShade, 0.8f);
+    Paint(out->c, InnerEdge(blouse, 1), kClothLine);
     Mask frill;
     for (int i = 0; i < 9; ++i) {
         double t = (i - 4) / 4.0;
@@ -156,6 +158,7 @@ void Hoodie(Layers *out) {
     neck.MoveTo({156, 334}).QuadTo({kCx, 352}, {204, 334});
     Paint(out->c, Stroke(neck, 2.4), kClothLine);
     Paint(out->c, Intersect(tee, Glow({kCx, 480}, 60, 40)), kClothShade, 0.7f);
+    Paint(out->c, InnerEdge(tee, 1), kClothLine);
 
     // _a: the hoodie, its hood lying around the neck, drawstrings, zip.
     Path open;
