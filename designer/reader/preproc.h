@@ -14,9 +14,14 @@
 
 #include <stdint.h>
 
+// The include stack: two slots per open include. (Every limit here may be
+// set smaller on the command line, as the fuzz build does to keep deep
+// self-inclusion cheap; the code depends on none of the values.)
+#ifndef PREPROC_INCLUDE_SLOTS
 #define PREPROC_INCLUDE_SLOTS 1024
+#endif
 // includeTop when no include is open.
-#define PREPROC_INCLUDE_NONE 1023
+#define PREPROC_INCLUDE_NONE (PREPROC_INCLUDE_SLOTS - 1)
 // An encoded body holds at most this many bytes, end mark included.
 #define MACRO_BODY_MAX 1020
 #define MACRO_PARAMS_MAX 127
@@ -75,7 +80,11 @@ int32_t Macro_Find(const DynArray *macros, const char *name);
 
 // Safety limits that keep any input finite: expansion text pushed back per
 // preprocessor, and include files opened per preprocessor.
+#ifndef PREPROC_EXPANSION_BUDGET
 #define PREPROC_EXPANSION_BUDGET (1 << 18)
+#endif
+#ifndef PREPROC_INCLUDE_BUDGET
 #define PREPROC_INCLUDE_BUDGET 600
+#endif
 
 #endif
