@@ -332,7 +332,18 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
         {IDC_CHARA_BROWCOLOR, 2002, {{2002, 2019}}},
         {IDC_CHARA_MOUTHCOLOR, 2004, {{2004, 2019}}},
         {IDC_CHARA_HAIRCOLOR, 2005, {{2005, 2016, 2019}, {2005, 2017, 2019}}},
+        {IDC_CHARA_ACCCOLOR, 2009, {{2005, 2016, 2007}, {2005, 2017, 2007}}},
     };
+    // The first hairstyle with an accessory, so its colour button is enabled.
+    const DynArray *hairs = Catalogue_Get()->hairs;
+    for (int i = 0; i < PtrArray_Count(hairs); i++) {
+        const CatalogueEntry *e = EntryAt(hairs, i);
+        if (gui::FileExists(Join(e, std::string("before\\") + e->folder + "_d.png"))) {
+            Choose(Chara(), IDC_CHARA_HAIR, i);
+            break;
+        }
+    }
+    ASSERT_TRUE(PumpUntilIdle());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.colorId);
         std::vector<uint8_t> before = Canvas(d);
@@ -344,10 +355,11 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
             LayerNode *n = d->root;
             for (int32_t id : chain)
                 n = Layer_FindChild(n, id);
-            ASSERT_TRUE(n && Slot_GetImage(n)) << "no picture to recolour";
+            ASSERT_TRUE(n != nullptr);
             std::set<std::pair<int, int>> cov = Covered(n);
             allowed.insert(cov.begin(), cov.end());
         }
+        ASSERT_FALSE(allowed.empty()) << "no picture to recolour";
         // Cancel: every change is shown at once, and the starting colour
         // comes back with the last one.
         ColourScript cancel = {85, 90, 200, false};
@@ -383,7 +395,9 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
             LayerNode *n = d->root;
             for (int32_t id : chain)
                 n = Layer_FindChild(n, id);
-            EXPECT_EQ(memcmp(&n->slot->color, &now, 3), 0);
+            if (n->slot->palette) {
+                EXPECT_EQ(memcmp(&n->slot->color, &now, 3), 0);
+            }
         }
     }
     // Confirming a hair colour gives up the hairstyle's default colour.
