@@ -218,6 +218,57 @@ TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign)
     EXPECT_EQ(gui::WindowText(GetDlgItem(Chara(), IDC_CHARA_NAME)), "NEW");
 }
 
+TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates)
+{
+    // The DRESS page's items as its template lays them out.
+    const TemplateItem dress[] = {
+        {1014, "ComboBox", "", 39, 8, 66, 129, true},
+        {1023, "Button", "色変更...", 109, 7, 29, 15, true},
+        {1029, "TileView", "Depth", 39, 26, 99, 107, true},
+        {1026, "Button", "↑(&U)", 12, 48, 22, 14, true},
+        {1027, "Button", "↓(&J)", 12, 64, 22, 14, true},
+        {1021, "Button", "初期位置", 39, 137, 35, 14, true},
+        {1034, "Button", "削除", 77, 137, 29, 14, true},
+        {1033, "Button", "追加", 109, 137, 29, 14, true},
+        {1002, "ComboBox", "", 39, 160, 66, 87, true},
+        {1016, "Button", "色変更...", 110, 160, 28, 14, true},
+        {1037, "TileView", "Dress", 7, 177, 131, 107, true},
+        {1048, "Button", "ﾌﾟﾛﾊﾟﾃｨ(&P)...", 33, 290, 40, 14, true},
+        {1035, "Button", "削除", 77, 290, 29, 14, true},
+        {1036, "Button", "追加", 109, 290, 29, 14, true},
+        {1040, "Button", "ｺﾋﾟｰ追加", 77, 305, 61, 14, true},
+        {1041, "Button", "ﾃﾞﾌｫﾙﾄのｺﾋﾟｰ追加", 77, 320, 61, 14, true},
+    };
+    HWND page = g_app.dressPage;
+    for (const TemplateItem &t : dress) {
+        SCOPED_TRACE(t.id);
+        HWND item = GetDlgItem(page, t.id);
+        ASSERT_TRUE(item != NULL);
+        EXPECT_STRCASEEQ(ClassOf(item).c_str(), t.className);
+        EXPECT_EQ(gui::WindowText(item), t.text);
+        RECT want = DialogRect(page, t.x, t.y, t.w, t.h);
+        RECT got = ItemRect(page, item);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.right - got.left, want.right - want.left);
+    }
+    for (int list : {IDC_DRESS_DEPTH, IDC_DRESS_LIST}) {
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, list), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, list), GWL_STYLE) & WS_VSCROLL);
+    }
+
+    HWND save = g_app.savePage;
+    const struct {
+        int id;
+        const char *text;
+    } saveItems[] = {{1028, "Silver Orchard(&S)"}, {1032, "Tidal Lantern(&T)"}, {1029, "フォルダ指定(&F)"},
+                     {1031, "参照(&R)..."},         {1006, "出力"}};
+    for (const auto &it : saveItems)
+        EXPECT_EQ(gui::WindowText(GetDlgItem(save, it.id)), it.text) << it.id;
+    EXPECT_TRUE(IsDlgButtonChecked(save, IDC_SAVE_CHOSEN));
+    EXPECT_EQ(gui::WindowText(GetDlgItem(save, IDC_SAVE_FOLDER)), workFolder);
+}
+
 TEST_F(MainWindowTest, TabsShowOnePageAtATime)
 {
     HWND tab = GetDlgItem(Main(), IDC_TAB);
