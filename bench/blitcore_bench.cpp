@@ -265,7 +265,7 @@ void Register(const std::string &name, const Size &size, bool big, std::function
     });
     b->UseRealTime();
     if (big)
-        b->Iterations(level == blit::kSimdScalar ? 1 : 2)->Repetitions(level == blit::kSimdScalar ? 1 : 3);
+        b->Iterations(level == blit::kSimdScalar ? 1 : 3)->Repetitions(level == blit::kSimdScalar ? 2 : 5);
     else
         b->MinTime(0.02)->Repetitions(4);
     b->ReportAggregatesOnly(false);
@@ -308,7 +308,7 @@ int main(int argc, char **argv) {
             }
         });
         b->UseRealTime();
-        if (size.w == 4096) b->Iterations(3)->Repetitions(3); else b->MinTime(0.02)->Repetitions(4);
+        if (size.w == 4096) b->Iterations(3)->Repetitions(5); else b->MinTime(0.02)->Repetitions(4);
     }
     for (const Family &f : families)
         for (const Size &size : kSizes) {
@@ -316,6 +316,8 @@ int main(int argc, char **argv) {
             const std::string key = f.name + "/" + size.Name();
             Register(key + "/fast", size, big, f.run, best);
             if (f.fast) Register(key + "/scalar", size, big, f.run, blit::kSimdScalar);
+            // the level of the 32-bit Windows build's processors, beside the best
+            if (f.fast && best > blit::kSimdSse2) Register(key + "/sse2", size, big, f.run, blit::kSimdSse2);
             if (f.pixman) Register(key + "/pixman", size, big, f.pixman, best);
         }
 
@@ -326,8 +328,8 @@ int main(int argc, char **argv) {
         return it == capture.seconds.end() ? 0.0 : it->second;
     };
 
-    std::printf("\n%-26s %-10s %9s %9s %8s %9s %8s %8s  %s\n", "family", "size", "MP/s", "ref MP/s", "x ref",
-                "pixman", "x pixman", "x memcpy", "pixman operation");
+    std::printf("\n%-26s %-10s %9s %9s %8s %9s %9s %8s %8s  %s\n", "family", "size", "MP/s", "ref MP/s", "x ref",
+                "sse2 MP/s", "pixman", "x pixman", "x memcpy", "pixman operation");
     struct Miss { std::string what; };
     std::vector<std::string> misses;
     double alphaVsPixman = 0, alphaVsMemcpy = 0;
@@ -339,7 +341,8 @@ int main(int argc, char **argv) {
             const double tf = t(key + "/fast"), ts = t(key + "/scalar"), tp = t(key + "/pixman");
             const double copyRate = static_cast<double>(size.w) * size.h * 5 / t("memcpy/" + size.Name());
             const double tCopy = static_cast<double>(size.w) * size.h * f.bytesTouched / 2 / copyRate;
-            char ref[32] = "-", xref[32] = "-", pix[32] = "-", xpix[32] = "-";
+            char ref[32] = "-", xref[32] = "-", pix[32] = "-", xpix[32] = "-", sse2[32] = "-";
+            if (t(key + "/sse2") > 0) std::snprintf(sse2, sizeof sse2, "%.0f", mp / t(key + "/sse2"));
             if (ts > 0) {
                 std::snprintf(ref, sizeof ref, "%.0f", mp / ts);
                 std::snprintf(xref, sizeof xref, "%.2f", ts / tf);
@@ -348,8 +351,8 @@ int main(int argc, char **argv) {
                 std::snprintf(pix, sizeof pix, "%.0f", mp / tp);
                 std::snprintf(xpix, sizeof xpix, "%.2f", tp / tf);
             }
-            std::printf("%-26s %-10s %9.0f %9s %8s %9s %8s %8.2f  %s\n", f.name.c_str(), size.Name().c_str(), mp / tf,
-                        ref, xref, pix, xpix, tCopy / tf, f.pixmanName.c_str());
+            std::printf("%-26s %-10s %9.0f %9s %8s %9s %9s %8s %8.2f  %s\n", f.name.c_str(), size.Name().c_str(),
+                        mp / tf, ref, xref, sse2, pix, xpix, tCopy / tf, f.pixmanName.c_str());
             if (size.w == 1024 && f.blending && (ts <= 0 || ts / tf < 3))
                 misses.push_back(f.name + ": " + (ts > 0 ? std::string(xref) : std::string("no fast path")) +
                                  "x the reference at 1024x768 (target 3x)");
@@ -365,7 +368,8 @@ int main(int argc, char **argv) {
     if (alphaVsPixman < 2) misses.push_back("alpha A24 over 24: " + std::to_string(alphaVsPixman) + "x pixman OVER (target 2x)");
     if (alphaVsMemcpy < 0.5)
         misses.push_back("alpha A24 over 24 at 4096x4096: " + std::to_string(alphaVsMemcpy) + " of memcpy (target 0.5)");
-    std::printf("\nx ref: fast path speed over the scalar reference; x pixman: over pixman's operation;\n"
+    std::printf("\nMP/s: the fast path at the active level; sse2 MP/s: the SSE2 level of the same code;\n"
+                "x ref: fast path speed over the scalar reference; x pixman: over pixman's operation;\n"
                 "x memcpy: memcpy's time for the bytes the operation reads and writes, over the operation's time.\n");
     std::printf("alpha A24 over 24: %.2fx pixman OVER at 1024x768, %.2f of memcpy bandwidth at 4096x4096\n",
                 alphaVsPixman, alphaVsMemcpy);

@@ -16,25 +16,24 @@ void ReferenceKeyAlpha(BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int 
     });
 }
 
-// Gathers palette colours and per-byte weights (opacity, or 0 for the key so
-// the kernel leaves those pixels as they are) and interpolates in the kernel.
+// Looks the indexes up as 32-bit pixels whose alpha is 255, or 0 for the key,
+// and runs the alpha blend at the opacity: e is the opacity for every drawn
+// pixel and 0 for the key, which the blend leaves unchanged.
 void FastKeyAlpha(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int key,
                   int opacity) {
-    alignas(32) uint8_t colour[3 * kChunk + 4];
-    alignas(32) uint8_t weight[3 * kChunk + 4];
-    uint32_t weightOf[256];
-    for (int v = 0; v < 256; ++v) weightOf[v] = v == key ? 0u : static_cast<uint32_t>(opacity) * 0x01010101u;
+    uint32_t entry[256];
+    for (int v = 0; v < 256; ++v) {
+        const uint8_t *p = src->palette + 4 * v;
+        entry[v] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | (v == key ? 0u : 0xFF000000u);
+    }
+    uint32_t row[kChunk];
     for (int i = 0; i < a.h; ++i) {
         uint8_t *d = Pixel(dst, a.dx, a.dy + i);
         const uint8_t *s = Pixel(src, a.sx, a.sy + i);
         for (int j0 = 0; j0 < a.w; j0 += kChunk) {
             const int n = a.w - j0 < kChunk ? a.w - j0 : kChunk;
-            for (int j = 0; j < n; ++j) {
-                const int v = s[j0 + j];
-                std::memcpy(colour + 3 * j, src->palette + 4 * v, 4);
-                std::memcpy(weight + 3 * j, &weightOf[v], 4);
-            }
-            k.lerp(d + 3 * j0, d + 3 * j0, colour, weight, 3 * static_cast<size_t>(n));
+            for (int j = 0; j < n; ++j) row[j] = entry[s[j0 + j]];
+            k.blendA24[kOpNormal](d + 3 * j0, reinterpret_cast<const uint8_t *>(row), opacity, static_cast<size_t>(n));
         }
     }
 }

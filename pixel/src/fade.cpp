@@ -97,7 +97,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_Grade(BmpInfo *surface, const BlitRect
                 p[b] = static_cast<uint8_t>(Mul(p[b], 255 - alpha) + Mul(v[b % 3], alpha));
             continue;
         }
-        for (int j = 0; j < kChunk; ++j)
+        for (int j = 0; j < kChunk && j < x1 - x0; ++j)
             for (int c = 0; c < 3; ++c) colour[3 * j + c] = static_cast<uint8_t>(v[c]);
         for (size_t b0 = 0; b0 < bytes; b0 += sizeof colour) {
             const size_t n = bytes - b0 < sizeof colour ? bytes - b0 : sizeof colour;

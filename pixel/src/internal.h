@@ -85,8 +85,10 @@ inline uint8_t Abs(int i) { return AbsTable[i + 256]; }
 int BlendA24(BlendOp op, BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src,
              const BlitRect *srcRect, int opacity);
 
-// Pixels per chunk of the fast paths that gather a row into byte streams.
-constexpr int kChunk = 64;
+// Pixels per chunk of the fast paths that gather a row into a buffer first.
+// A chunk is written well before the vector loads read it back, so the loads
+// do not wait on the small stores (a store-forwarding stall).
+constexpr int kChunk = 256;
 
 }  // namespace blit
 

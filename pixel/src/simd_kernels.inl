@@ -141,31 +141,6 @@ void BlendA24Pixel(uint8_t *d, const uint8_t *s, int opacity) {
     }
 }
 
-// The alpha-source blend by gathering: up to 64 source pixels are spread into
-// a stream of colour bytes and a stream of weights laid out like the
-// destination row, then blended as byte streams.
-template <class V, int op>
-void BlendA24Gather(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
-    constexpr size_t kRun = 64;
-    alignas(32) uint8_t colour[3 * kRun + 4];
-    alignas(32) uint8_t weight[3 * kRun + 4];
-    for (size_t j0 = 0; j0 < n; j0 += kRun) {
-        const size_t m = n - j0 < kRun ? n - j0 : kRun;
-        const uint8_t *sp = s + 4 * j0;
-        // four-byte stores a pixel apart: each overwrites the spare byte of
-        // the one before, the last one's lands in the padding
-        for (size_t j = 0; j < m; ++j) {
-            uint32_t p;
-            std::memcpy(&p, sp + 4 * j, 4);
-            std::memcpy(colour + 3 * j, &p, 4);
-            const uint32_t a = p >> 24;
-            const uint32_t e = (opacity == 255 ? a : static_cast<uint32_t>(ByteDiv255(opacity * static_cast<int>(a)))) * 0x01010101u;
-            std::memcpy(weight + 3 * j, &e, 4);
-        }
-        Blend<V, op>(d + 3 * j0, colour, weight, 3 * m);
-    }
-}
-
 template <class V>
 void Mask32(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n) {
     const auto vl = V::set16(level), k63 = V::set16(63), k255 = V::set16(255);
@@ -282,10 +257,7 @@ Kernels MakeKernels() {
         {Blend<V, kOpNormal>, Blend<V, kOpAdd>, Blend<V, kOpSub>, Blend<V, kOpMul>, Blend<V, kOpScreen>,
          Blend<V, kOpOverlay>, Blend<V, kOpHardlight>, Blend<V, kOpColordodge>, Blend<V, kOpColorburn>,
          Blend<V, kOpDarken>, Blend<V, kOpLighten>, Blend<V, kOpDifference>},
-        {BlendA24Gather<V, kOpNormal>, BlendA24Gather<V, kOpAdd>, BlendA24Gather<V, kOpSub>,
-         BlendA24Gather<V, kOpMul>, BlendA24Gather<V, kOpScreen>, BlendA24Gather<V, kOpOverlay>,
-         BlendA24Gather<V, kOpHardlight>, BlendA24Gather<V, kOpColordodge>, BlendA24Gather<V, kOpColorburn>,
-         BlendA24Gather<V, kOpDarken>, BlendA24Gather<V, kOpLighten>, BlendA24Gather<V, kOpDifference>},
+        {},  // blendA24: each instruction-set file reads the rows its own way
         Mask32<V>,
         Mask565<V>,
         Shift8<V>,

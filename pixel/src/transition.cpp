@@ -76,7 +76,7 @@ void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
     alignas(32) uint8_t mask[3 * kChunk];
     for (int y = c.y0; y < c.y1; ++y) {
         const unsigned m = DitherRow(level, y);
-        for (int j = 0; j < kChunk; ++j)
+        for (int j = 0; j < kChunk && j < c.x1 - c.x0; ++j)
             std::memset(mask + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
         uint8_t *d = Pixel(dst, c.x0, y);
         const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
