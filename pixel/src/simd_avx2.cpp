@@ -45,6 +45,9 @@ struct Avx2 {
     static R subsat8(R a, R b) { return _mm256_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm256_or_si256(a, b); }
     static R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    // The alpha-source blend of a row, defined below.
+    template <int op>
+    static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
     static R andnot(R m, R a) { return _mm256_andnot_si256(m, a); }
 };
 
@@ -56,7 +59,7 @@ struct Avx2 {
 // 16-bit lanes and packed back into 24 contiguous bytes. Nothing is read or
 // written outside the row (a wider store would also stall the next load).
 template <int op>
-void BlendA24Direct(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
+void Avx2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     using O = Ops<Avx2>;
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
                                             0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -111,19 +114,8 @@ void BlendA24Direct(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     store8(n - 8, last);
 }
 
-Kernels MakeAvx2Kernels() {
-    Kernels k = MakeKernels<Avx2>();
-    void (*const direct[kOpCount])(uint8_t *, const uint8_t *, int, size_t) = {
-        BlendA24Direct<kOpNormal>, BlendA24Direct<kOpAdd>, BlendA24Direct<kOpSub>,
-        BlendA24Direct<kOpMul>, BlendA24Direct<kOpScreen>, BlendA24Direct<kOpOverlay>,
-        BlendA24Direct<kOpHardlight>, BlendA24Direct<kOpColordodge>, BlendA24Direct<kOpColorburn>,
-        BlendA24Direct<kOpDarken>, BlendA24Direct<kOpLighten>, BlendA24Direct<kOpDifference>};
-    for (int op = 0; op < kOpCount; ++op) k.blendA24[op] = direct[op];
-    return k;
-}
-
 }  // namespace
 
-const Kernels kAvx2Kernels = MakeAvx2Kernels();
+const Kernels kAvx2Kernels = MakeKernels<Avx2>();
 
 }  // namespace blit

@@ -257,7 +257,12 @@ Kernels MakeKernels() {
         {Blend<V, kOpNormal>, Blend<V, kOpAdd>, Blend<V, kOpSub>, Blend<V, kOpMul>, Blend<V, kOpScreen>,
          Blend<V, kOpOverlay>, Blend<V, kOpHardlight>, Blend<V, kOpColordodge>, Blend<V, kOpColorburn>,
          Blend<V, kOpDarken>, Blend<V, kOpLighten>, Blend<V, kOpDifference>},
-        {},  // blendA24: each instruction-set file reads the rows its own way
+        // each instruction-set file reads the rows of the alpha-source blend its own way
+        {V::template BlendA24<kOpNormal>, V::template BlendA24<kOpAdd>, V::template BlendA24<kOpSub>,
+         V::template BlendA24<kOpMul>, V::template BlendA24<kOpScreen>, V::template BlendA24<kOpOverlay>,
+         V::template BlendA24<kOpHardlight>, V::template BlendA24<kOpColordodge>,
+         V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>, V::template BlendA24<kOpLighten>,
+         V::template BlendA24<kOpDifference>},
         Mask32<V>,
         Mask565<V>,
         Shift8<V>,

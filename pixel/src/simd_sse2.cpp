@@ -46,6 +46,9 @@ struct Sse2 {
     static R subsat8(R a, R b) { return _mm_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm_or_si128(a, b); }
     static R and_(R a, R b) { return _mm_and_si128(a, b); }
+    // The alpha-source blend of a row, defined below.
+    template <int op>
+    static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
     static R andnot(R m, R a) { return _mm_andnot_si128(m, a); }
 };
 
@@ -74,7 +77,7 @@ inline __m128i Compact24(__m128i r) {
 }
 
 template <int op>
-void BlendA24Direct(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
+void Sse2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     using O = Ops<Sse2>;
     const __m128i k255 = _mm_set1_epi16(255), vop = _mm_set1_epi16(static_cast<short>(opacity));
     auto blend4 = [&](size_t j, bool last) {
@@ -116,19 +119,8 @@ void BlendA24Direct(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     store4(n - 4, last);
 }
 
-Kernels MakeSse2Kernels() {
-    Kernels k = MakeKernels<Sse2>();
-    void (*const direct[kOpCount])(uint8_t *, const uint8_t *, int, size_t) = {
-        BlendA24Direct<kOpNormal>, BlendA24Direct<kOpAdd>, BlendA24Direct<kOpSub>,
-        BlendA24Direct<kOpMul>, BlendA24Direct<kOpScreen>, BlendA24Direct<kOpOverlay>,
-        BlendA24Direct<kOpHardlight>, BlendA24Direct<kOpColordodge>, BlendA24Direct<kOpColorburn>,
-        BlendA24Direct<kOpDarken>, BlendA24Direct<kOpLighten>, BlendA24Direct<kOpDifference>};
-    for (int op = 0; op < kOpCount; ++op) k.blendA24[op] = direct[op];
-    return k;
-}
-
 }  // namespace
 
-const Kernels kSse2Kernels = MakeSse2Kernels();
+const Kernels kSse2Kernels = MakeKernels<Sse2>();
 
 }  // namespace blit

@@ -160,6 +160,15 @@ bool WholeCover(const BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const Bm
     return !c->Empty();
 }
 
+using MaskRow = void (*)(uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, int, size_t);
+
+void MaskRows(MaskRow row, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask, int level,
+              const Cover &c) {
+    for (int y = c.y0; y < c.y1; ++y)
+        row(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
+            static_cast<size_t>(c.x1 - c.x0));
+}
+
 inline uint16_t Word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
@@ -213,12 +222,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo16_565_BltAlphaMask(BmpInfo *dst, const B
     Cover c(dst);
     if (!WholeCover(dst, a, b, mask, 16, &c)) return;
     level = ClampInt(level, -512, 512);
-    if (const Kernels *k = FastKernels()) {
-        for (int y = c.y0; y < c.y1; ++y)
-            k->mask565(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
-                       static_cast<size_t>(c.x1 - c.x0));
-        return;
-    }
+    if (const Kernels *k = FastKernels()) return MaskRows(k->mask565, dst, a, b, mask, level, c);
     for (int y = c.y0; y < c.y1; ++y) {
         for (int x = c.x0; x < c.x1; ++x) {
             uint8_t *d = Pixel(dst, x, y);
@@ -248,12 +252,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpIn
     Cover c(dst);
     if (!WholeCover(dst, a, b, mask, 32, &c)) return;
     level = ClampInt(level, -512, 512);
-    if (const Kernels *k = FastKernels()) {
-        for (int y = c.y0; y < c.y1; ++y)
-            k->mask32(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
-                      static_cast<size_t>(c.x1 - c.x0));
-        return;
-    }
+    if (const Kernels *k = FastKernels()) return MaskRows(k->mask32, dst, a, b, mask, level, c);
     for (int y = c.y0; y < c.y1; ++y) {
         for (int x = c.x0; x < c.x1; ++x) {
             uint8_t *d = Pixel(dst, x, y);

@@ -297,3 +297,48 @@ TEST(Dispatch, EnvironmentChoosesTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destinations with a byte 3 to keep.
+void FillPattern2(TestSurface &d32, TestSurface &d16) {
+    d32.FillPattern(77);
+    d16.FillPattern(78);
+}
+
+// The 32-bit and 5:6:5 masked transitions over every step of the band and
+// both sides: each pixel of A and B takes a different value (all 65,536
+// words for 5:6:5), the mask is 0, so the level is the step.
+TEST(KernelTables, MaskedTransitionsMatchTheReferenceForEveryStep) {
+    TestSurface a32(256, 256, 32), b32(256, 256, 32), mask(256, 256, 8), a16(256, 256, 16), b16(256, 256, 16);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            SetPixel(a32, x, y, x, y, x ^ y, 7);
+            SetPixel(b32, x, y, y, x, 255 - x, 250);
+            const unsigned i = static_cast<unsigned>(y * 256 + x), j = (i * 40503u) & 0xFFFFu;
+            a16.At(x, y)[0] = static_cast<uint8_t>(i);
+            a16.At(x, y)[1] = static_cast<uint8_t>(i >> 8);
+            b16.At(x, y)[0] = static_cast<uint8_t>(j);
+            b16.At(x, y)[1] = static_cast<uint8_t>(j >> 8);
+        }
+    for (int level = -2; level <= 65; ++level) {
+        SCOPED_TRACE("step " + std::to_string(level));
+        blit::SetSimdLevel(blit::kSimdScalar);
+        TestSurface r32(256, 256, 32), r16(256, 256, 16);
+        FillPattern2(r32, r16);
+        BmpInfo32_BltAlphaMask(&r32.info, &a32.info, &b32.info, &mask.info, level);
+        BmpInfo16_565_BltAlphaMask(&r16.info, &a16.info, &b16.info, &mask.info, level);
+        for (int simd = blit::kSimdSse2; simd <= blit::BestSimdLevel(); ++simd) {
+            blit::SetSimdLevel(simd);
+            TestSurface f32(256, 256, 32), f16(256, 256, 16);
+            FillPattern2(f32, f16);
+            BmpInfo32_BltAlphaMask(&f32.info, &a32.info, &b32.info, &mask.info, level);
+            BmpInfo16_565_BltAlphaMask(&f16.info, &a16.info, &b16.info, &mask.info, level);
+            ASSERT_TRUE(SameImage(r32, f32)) << "32-bit, level " << simd;
+            ASSERT_TRUE(SameImage(r16, f16)) << "5:6:5, level " << simd;
+        }
+    }
+    blit::SetSimdLevel(blit::BestSimdLevel());
+}
+
+}  // namespace
