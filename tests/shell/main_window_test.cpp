@@ -430,6 +430,33 @@ TEST_F(MainWindowTest, LoadsDisableTheWindowUntilTheyEnd)
     EnableWindow(Main(), TRUE);
 }
 
+TEST_F(MainWindowTest, NewCommandPutsANewDesignOnThePages)
+{
+    HWND chara = Chara();
+    SetDlgItemTextA(chara, IDC_CHARA_NAME, "hero");
+    Choose(chara, IDC_CHARA_HAIR, 1);
+    ASSERT_TRUE(PumpUntilIdle());
+    Click(chara, IDC_CHARA_DEFAULTHAIRCOLOR);
+    Choose(chara, IDC_CHARA_EXPRESSION, 3);
+    ASSERT_TRUE(PumpUntilIdle());
+    SetWindowTextA(Main(), "something else");
+
+    ClearNotifications();
+    Command(IDM_NEW);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(gui::WindowText(GetDlgItem(chara, IDC_CHARA_NAME)), "NEW");
+    for (int id : {IDC_CHARA_BROW, IDC_CHARA_EYE, IDC_CHARA_MOUTH, IDC_CHARA_HAIR, IDC_CHARA_BACKHAIR,
+                   IDC_CHARA_EXPRESSION})
+        EXPECT_EQ(SendDlgItemMessageA(chara, id, CB_GETCURSEL, 0, 0), 0) << id;
+    EXPECT_TRUE(IsDlgButtonChecked(chara, IDC_CHARA_DEFAULTHAIRCOLOR));
+    EXPECT_FALSE(IsDlgButtonChecked(chara, IDC_CHARA_SEPARATEBACK));
+    EXPECT_EQ(gui::WindowText(Main()), "新規ｷｬﾗｸﾀｰ - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ");
+    EXPECT_TRUE(Document_IsUntitled());
+    // The whole new design loads in one run.
+    EXPECT_EQ(CountNotifications(IDC_PREVIEW, FLN_LOADSTART), 1);
+    EXPECT_EQ(CountNotifications(IDC_PREVIEW, FLN_LOADEND), 1);
+}
+
 TEST_F(MainWindowTest, MovedLayerShowsItsPosition)
 {
     Data()->selectedId = LAYER_ID_EYES;
