@@ -4,6 +4,8 @@
 // depth dispatchers that pick a member by the destination depth.
 #include "internal.h"
 
+#include <cstring>
+
 using namespace blit;
 
 namespace {
@@ -61,15 +63,8 @@ struct Adjust {
 };
 
 void Write565(uint8_t *d, const uint8_t *p) { Put565(d, To565(p[0], p[1], p[2])); }
-void Write24(uint8_t *d, const uint8_t *p) {
-    d[0] = p[0];
-    d[1] = p[1];
-    d[2] = p[2];
-}
-void Write32(uint8_t *d, const uint8_t *p) {
-    Write24(d, p);
-    d[3] = p[3];
-}
+void Write24(uint8_t *d, const uint8_t *p) { std::memcpy(d, p, 3); }
+void Write32(uint8_t *d, const uint8_t *p) { std::memcpy(d, p, 4); }
 
 }  // namespace
 
