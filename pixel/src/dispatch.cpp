@@ -2,13 +2,16 @@
 // lowered by BLITCORE_SIMD=scalar|sse2|avx2 when that is set.
 #include "simd.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 namespace blit {
 namespace {
 
-int g_level = -1;  // -1 until the first call chooses
+// -1 until the first call chooses; any thread may make that first call, and
+// all of them choose the same level.
+std::atomic<int> g_level{-1};
 
 int Detect() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -37,14 +40,19 @@ int BestSimdLevel() {
 }
 
 int ActiveSimdLevel() {
-    if (g_level < 0) g_level = FromEnvironment(BestSimdLevel());
-    return g_level;
+    int level = g_level.load(std::memory_order_relaxed);
+    if (level < 0) {
+        level = FromEnvironment(BestSimdLevel());
+        g_level.store(level, std::memory_order_relaxed);
+    }
+    return level;
 }
 
 int SetSimdLevel(int level) {
     const int best = BestSimdLevel();
-    g_level = level < kSimdScalar ? kSimdScalar : level > best ? best : level;
-    return g_level;
+    level = level < kSimdScalar ? kSimdScalar : level > best ? best : level;
+    g_level.store(level, std::memory_order_relaxed);
+    return level;
 }
 
 const Kernels *FastKernels() {
