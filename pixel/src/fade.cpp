@@ -97,8 +97,11 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_Grade(BmpInfo *surface, const BlitRect
                 p[b] = static_cast<uint8_t>(Mul(p[b], 255 - alpha) + Mul(v[b % 3], alpha));
             continue;
         }
-        for (int j = 0; j < kChunk && j < x1 - x0; ++j)
-            for (int c = 0; c < 3; ++c) colour[3 * j + c] = static_cast<uint8_t>(v[c]);
+        // the row colour repeated, by doubling the filled part
+        const size_t fill = bytes < sizeof colour ? bytes : sizeof colour;
+        for (int c = 0; c < 3; ++c) colour[c] = static_cast<uint8_t>(v[c]);
+        for (size_t have = 3; have < fill; have *= 2)
+            std::memcpy(colour + have, colour, have < fill - have ? have : fill - have);
         for (size_t b0 = 0; b0 < bytes; b0 += sizeof colour) {
             const size_t n = bytes - b0 < sizeof colour ? bytes - b0 : sizeof colour;
             k->lerpConst(p + b0, p + b0, colour, alpha, n);

@@ -69,20 +69,24 @@ void ReferenceDither(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
     }
 }
 
-// The row's selection repeats every four pixels; a chunk of kChunk pixels
-// (a multiple of four) starting at column x0 takes the same byte mask.
+// A row's selection repeats every four pixels and the rows every four rows:
+// the byte masks of the four row phases are built once, for a chunk of
+// kChunk pixels (a multiple of four) starting at column x0.
 void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                 const BlitPoint *atB, int level, const Cover &c) {
-    alignas(32) uint8_t mask[3 * kChunk];
+    alignas(32) uint8_t mask[4][3 * kChunk];
+    const int width = c.x1 - c.x0;
+    for (int phase = 0; phase < 4; ++phase) {
+        const unsigned m = DitherRow(level, phase);
+        for (int j = 0; j < kChunk && j < width; ++j)
+            std::memset(mask[phase] + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
+    }
     for (int y = c.y0; y < c.y1; ++y) {
-        const unsigned m = DitherRow(level, y);
-        for (int j = 0; j < kChunk && j < c.x1 - c.x0; ++j)
-            std::memset(mask + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
         uint8_t *d = Pixel(dst, c.x0, y);
         const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
-            const int n = c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk;
-            k.select(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, mask, 3 * static_cast<size_t>(n));
+        for (int j0 = 0; j0 < width; j0 += kChunk) {
+            const int n = width - j0 < kChunk ? width - j0 : kChunk;
+            k.select(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, mask[y % 4], 3 * static_cast<size_t>(n));
         }
     }
 }
