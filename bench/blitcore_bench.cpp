@@ -330,9 +330,8 @@ int main(int argc, char **argv) {
 
     std::printf("\n%-26s %-10s %9s %9s %8s %9s %9s %8s %8s  %s\n", "family", "size", "MP/s", "ref MP/s", "x ref",
                 "sse2 MP/s", "pixman", "x pixman", "x memcpy", "pixman operation");
-    struct Miss { std::string what; };
-    std::vector<std::string> misses;
-    double alphaVsPixman = 0, alphaVsMemcpy = 0;
+        std::vector<std::string> misses;
+    double alphaVsPixman = -1, alphaVsMemcpy = -1;  // -1: filtered out
     for (const Family &f : families) {
         for (const Size &size : kSizes) {
             const std::string key = f.name + "/" + size.Name();
@@ -365,14 +364,15 @@ int main(int argc, char **argv) {
             if (f.name == "alpha A24 over 24" && size.w == 4096) alphaVsMemcpy = tCopy / tf;
         }
     }
-    if (alphaVsPixman < 2) misses.push_back("alpha A24 over 24: " + std::to_string(alphaVsPixman) + "x pixman OVER (target 2x)");
-    if (alphaVsMemcpy < 0.5)
+    if (alphaVsPixman >= 0 && alphaVsPixman < 2) misses.push_back("alpha A24 over 24: " + std::to_string(alphaVsPixman) + "x pixman OVER (target 2x)");
+    if (alphaVsMemcpy >= 0 && alphaVsMemcpy < 0.5)
         misses.push_back("alpha A24 over 24 at 4096x4096: " + std::to_string(alphaVsMemcpy) + " of memcpy (target 0.5)");
     std::printf("\nMP/s: the fast path at the active level; sse2 MP/s: the SSE2 level of the same code;\n"
                 "x ref: fast path speed over the scalar reference; x pixman: over pixman's operation;\n"
                 "x memcpy: memcpy's time for the bytes the operation reads and writes, over the operation's time.\n");
-    std::printf("alpha A24 over 24: %.2fx pixman OVER at 1024x768, %.2f of memcpy bandwidth at 4096x4096\n",
-                alphaVsPixman, alphaVsMemcpy);
+    if (alphaVsPixman >= 0 && alphaVsMemcpy >= 0)
+        std::printf("alpha A24 over 24: %.2fx pixman OVER at 1024x768, %.2f of memcpy bandwidth at 4096x4096\n",
+                    alphaVsPixman, alphaVsMemcpy);
     if (misses.empty()) {
         std::printf("targets: all met\n");
     } else {

@@ -32,7 +32,7 @@ void FastKeyAlpha(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const Blit
         const uint8_t *s = Pixel(src, a.sx, a.sy + i);
         for (int j0 = 0; j0 < a.w; j0 += kChunk) {
             const int n = a.w - j0 < kChunk ? a.w - j0 : kChunk;
-            for (int j = 0; j < n; ++j) row[j] = entry[s[j0 + j]];
+            k.lookup32(row, s + j0, entry, static_cast<size_t>(n));
             k.blendA24[kOpNormal](d + 3 * j0, reinterpret_cast<const uint8_t *>(row), opacity, static_cast<size_t>(n));
         }
     }

@@ -42,6 +42,8 @@ struct Kernels {
     // of 32-bit pixels (byte 3 of d kept) or per 5:6:5 field.
     void (*mask32)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
     void (*mask565)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
+    // out[j] = table[idx[j]] for n indexes.
+    void (*lookup32)(uint32_t *out, const uint8_t *idx, const uint32_t *table, size_t n);
     // out = (a·(256 − level) + b·level) >> 8, level 0..255.
     void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
     // out = clamp(src + level), level −255..255.

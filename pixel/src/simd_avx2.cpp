@@ -48,6 +48,16 @@ struct Avx2 {
     // The alpha-source blend of a row, defined below.
     template <int op>
     static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
+    // Eight look-ups a step with the gather instruction.
+    static void Lookup32(uint32_t *out, const uint8_t *idx, const uint32_t *table, size_t n) {
+        size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            const __m256i i = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(idx + j)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + j),
+                                _mm256_i32gather_epi32(reinterpret_cast<const int *>(table), i, 4));
+        }
+        for (; j < n; ++j) out[j] = table[idx[j]];
+    }
     static R andnot(R m, R a) { return _mm256_andnot_si256(m, a); }
 };
 

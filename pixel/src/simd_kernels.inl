@@ -265,6 +265,7 @@ Kernels MakeKernels() {
          V::template BlendA24<kOpDifference>},
         Mask32<V>,
         Mask565<V>,
+        V::Lookup32,
         Shift8<V>,
         AddClamp<V>,
         Select<V>,

@@ -49,6 +49,9 @@ struct Sse2 {
     // The alpha-source blend of a row, defined below.
     template <int op>
     static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
+    static void Lookup32(uint32_t *out, const uint8_t *idx, const uint32_t *table, size_t n) {
+        for (size_t j = 0; j < n; ++j) out[j] = table[idx[j]];
+    }
     static R andnot(R m, R a) { return _mm_andnot_si128(m, a); }
 };
 
