@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds both presets and runs both test suites; prints one summary line per
+# Builds the native, native-asan (AddressSanitizer + UBSan) and win32 presets
+# and runs their test suites; prints one summary line per
 # suite and exits non-zero when anything failed.
 set -u
 cd "$(dirname "$0")/.."
@@ -25,6 +26,8 @@ suite() {
 
 suite native-build sh -c "cmake --preset native && cmake --build --preset native -j $jobs"
 suite native-tests ctest --preset native -j "$jobs"
+suite asan-build sh -c "cmake --preset native-asan && cmake --build --preset native-asan -j $jobs"
+suite asan-tests ctest --preset native-asan -j "$jobs"
 suite win32-build sh -c "cmake --preset win32 && cmake --build --preset win32 -j $jobs"
 suite win32-tests scripts/wine-session "$(pwd)/build/win32/wineprefix" ctest --preset win32 -j 4
 
