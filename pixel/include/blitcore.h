@@ -61,6 +61,9 @@ typedef struct BmpInfo {
 /* ---- surface record, rectangles and tables ---- */
 BLITCORE_API BmpInfo *BLITCORE_CALL BmpInfo_Init(BmpInfo *info);
 BLITCORE_API BlitRect *BLITCORE_CALL BURT_Set(BlitRect *rc, int left, int top, int right, int bottom);
+/* Builds the shared lookup tables once; later calls return at once. It must
+ * have returned before any table-based operation runs, and before a second
+ * thread uses the library: the ready flag is a plain word. */
 BLITCORE_API void BLITCORE_CALL BmpInfo_InitGlobal(void);
 
 /* ---- copy, fill and mask ---- */
