@@ -75,25 +75,39 @@ int SliderPos(HWND main)
     return static_cast<int>(SendDlgItemMessageA(main, IDC_ZOOMSLIDER, TBM_GETPOS, 0, 0));
 }
 
+// Checks each item against its template row: class, text, position and size
+// (a drop-down's window is its closed height, so its height is not compared),
+// and, when asked, its visibility.
+template <size_t N>
+void ExpectTemplateItems(HWND parent, const TemplateItem (&items)[N], bool checkVisible)
+{
+    for (const TemplateItem &t : items) {
+        SCOPED_TRACE(t.id);
+        HWND item = GetDlgItem(parent, t.id);
+        ASSERT_TRUE(item != NULL);
+        const std::string cls = ClassOf(item);
+        EXPECT_STRCASEEQ(cls.c_str(), t.className);
+        EXPECT_EQ(gui::WindowText(item), t.text);
+        RECT want = DialogRect(parent, t.x, t.y, t.w, t.h);
+        RECT got = ItemRect(parent, item);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.right - got.left, want.right - want.left);
+        if (lstrcmpiA(cls.c_str(), "ComboBox") != 0) {
+            EXPECT_EQ(got.bottom - got.top, want.bottom - want.top);
+        }
+        if (checkVisible) {
+            EXPECT_EQ(IsWindowVisible(item) != 0, t.visible);
+        }
+    }
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, TemplateHasEveryItemWithItsTextSizeAndFont)
 {
     HWND main = Main();
-    for (const TemplateItem &t : kMainItems) {
-        SCOPED_TRACE(t.id);
-        HWND item = GetDlgItem(main, t.id);
-        ASSERT_TRUE(item != NULL);
-        EXPECT_STRCASEEQ(ClassOf(item).c_str(), t.className);
-        EXPECT_EQ(gui::WindowText(item), t.text);
-        RECT want = DialogRect(main, t.x, t.y, t.w, t.h);
-        RECT got = ItemRect(main, item);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.right - got.left, want.right - want.left);
-        EXPECT_EQ(got.bottom - got.top, want.bottom - want.top);
-        EXPECT_EQ(IsWindowVisible(item) != 0, t.visible);
-    }
+    ExpectTemplateItems(main, kMainItems, true);
     EXPECT_TRUE(GetWindowLongA(Preview(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     EXPECT_TRUE(GetWindowLongA(GetDlgItem(main, IDC_ZOOMSLIDER), GWL_STYLE) & TBS_NOTICKS);
     EXPECT_TRUE(GetWindowLongA(GetDlgItem(main, IDC_ZOOMTEXT), GWL_STYLE) & SS_RIGHT);
@@ -240,18 +254,8 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates)
         {1041, "Button", "ﾃﾞﾌｫﾙﾄのｺﾋﾟｰ追加", 77, 320, 61, 14, true},
     };
     HWND page = g_app.dressPage;
-    for (const TemplateItem &t : dress) {
-        SCOPED_TRACE(t.id);
-        HWND item = GetDlgItem(page, t.id);
-        ASSERT_TRUE(item != NULL);
-        EXPECT_STRCASEEQ(ClassOf(item).c_str(), t.className);
-        EXPECT_EQ(gui::WindowText(item), t.text);
-        RECT want = DialogRect(page, t.x, t.y, t.w, t.h);
-        RECT got = ItemRect(page, item);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.right - got.left, want.right - want.left);
-    }
+    // The DRESS page is not the shown tab, so its items are not visible.
+    ExpectTemplateItems(page, dress, false);
     for (int list : {IDC_DRESS_DEPTH, IDC_DRESS_LIST}) {
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, list), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, list), GWL_STYLE) & WS_VSCROLL);
