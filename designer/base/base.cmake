@@ -1,9 +1,6 @@
-# Dynamic arrays, small helpers and rectangles (portable); the Win32 helpers.
+# Dynamic arrays, small helpers and rectangles.
 target_sources(figcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/dynarray.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/debug_out.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rect.cpp)
-if(WIN32)
-    target_sources(figwin PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win_helpers.cpp)
-endif()

@@ -1,6 +1,6 @@
 // The HLS colour dialog: three sliders (hue, luminance, saturation, 0..255)
 // each with its value in an edit box, and a swatch of the colour as the
-// designer's HLS conversion shows it.
+// program's HLS conversion shows it (ColorDlg_SetConverter).
 //
 // The dialog never writes the colour back to the caller. It tells the
 // top-level window of its owner about itself with WM_COMMAND (low word the
@@ -10,8 +10,6 @@
 // the starting colour as one last change and the picture returns to it.
 #include "panekit.h"
 #include "internal.h"
-
-#include "compose/hls.h"
 
 #include <commctrl.h>
 #include <stdio.h>
@@ -78,14 +76,14 @@ void SetChannel(HWND dlg, ColorDlgData *data, int i, int value)
     Notify(dlg, data, COLORDLG_CHANGED);
 }
 
+// Set once at start by the program; until then the swatch shows the
+// luminance as grey.
+ColorDlg_Converter g_toRgb = nullptr;
+
 void DrawSwatch(const ColorDlgData *data, const DRAWITEMSTRUCT *dis)
 {
-    HlsColor hls;
-    hls.hue = data->now[0];
-    hls.luminance = data->now[1];
-    hls.saturation = data->now[2];
-    uint8_t rgb[3];
-    Hls_ToRgb(&hls, rgb);
+    uint8_t rgb[3] = {data->now[1], data->now[1], data->now[1]};
+    if (g_toRgb) g_toRgb(data->now, rgb);
     HBRUSH brush = CreateSolidBrush(RGB(rgb[0], rgb[1], rgb[2]));
     FillRect(dis->hDC, &dis->rcItem, brush);
     DeleteObject(brush);
@@ -195,6 +193,11 @@ DlgTemplate BuildTemplate()
 }
 
 }  // namespace
+
+void ColorDlg_SetConverter(ColorDlg_Converter toRgb)
+{
+    g_toRgb = toRgb;
+}
 
 int ColorDlg_Open(int commandId, HWND owner, uint8_t *hls)
 {

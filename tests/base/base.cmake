@@ -1,3 +1,2 @@
 fig_add_test(base_dynarray_test SOURCES dynarray_test.cpp LIBS figcore)
 fig_add_test(base_helpers_test SOURCES helpers_test.cpp LIBS figcore)
-fig_add_test(base_win_helpers_test SOURCES win_helpers_test.cpp LIBS figwin WIN32_ONLY)

@@ -5,7 +5,6 @@
 
 #include <commctrl.h>
 
-#include "compose/hls.h"
 #include "panekit.h"
 
 #include <gtest/gtest.h>
@@ -176,8 +175,18 @@ TEST_F(ColorDlgTest, CancelWithoutChangesReportsNoChange)
     EXPECT_EQ(g_notes[1].code, COLORDLG_CLOSED);
 }
 
+// The swatch shows what the program's converter makes of the colour; this
+// one is easy to tell apart from a grey or a channel copy.
+void TestConverter(const uint8_t *hls, uint8_t *rgb)
+{
+    rgb[0] = static_cast<uint8_t>(hls[0] ^ 0x0F);
+    rgb[1] = static_cast<uint8_t>(hls[1] / 2);
+    rgb[2] = static_cast<uint8_t>(255 - hls[2]);
+}
+
 TEST_F(ColorDlgTest, SlidersValuesAndSwatchAgree)
 {
+    ColorDlg_SetConverter(TestConverter);
     uint8_t hls[3] = {0, 128, 255};
     std::string typedBack;
     int sliderAfterTyping = -1;
@@ -210,8 +219,11 @@ TEST_F(ColorDlgTest, SlidersValuesAndSwatchAgree)
     const Note &last = g_notes.back();
     EXPECT_EQ(last.hls[0], 170);
     EXPECT_EQ(last.hls[2], 255);
-    HlsColor c = {170, 128, 255};
-    EXPECT_EQ(swatch, static_cast<COLORREF>(Hls_ToColorRef(&c)));
+    const uint8_t shown[3] = {170, 128, 255};
+    uint8_t rgb[3];
+    TestConverter(shown, rgb);
+    EXPECT_EQ(swatch, RGB(rgb[0], rgb[1], rgb[2]));
+    ColorDlg_SetConverter(nullptr);
 }
 
 TEST(Panekit, ScrollPositionIsClampedToTheRange)

@@ -1,16 +1,16 @@
 # picbase: pictures, PNG files, blits, files and character input; under
 # Wine also the Win32 half (text, device contexts, registry, resources).
 set(picbase_test_sources
-    picbase_files.cpp
-    picbase_dib.cpp
-    picbase_blit.cpp
-    picbase_png.cpp
-    picbase_png_writer.cpp
-    picbase_threads.cpp
+    picbase_files_test.cpp
+    picbase_dib_test.cpp
+    picbase_blit_test.cpp
+    picbase_png_test.cpp
+    picbase_png_writer_test.cpp
+    picbase_threads_test.cpp
 )
 if(WIN32)
     enable_language(RC)
-    list(APPEND picbase_test_sources picbase_win32.cpp picbase_test.rc)
+    list(APPEND picbase_test_sources picbase_win32_test.cpp picbase_test.rc)
 endif()
 fig_add_test(picbase_tests SOURCES ${picbase_test_sources} LIBS picbase)
 # Japanese literals are Shift-JIS bytes at run time, as in the designer.

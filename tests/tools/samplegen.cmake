@@ -6,7 +6,7 @@ if(TARGET samplegen_lib)
     if(TARGET figtool)
         add_test(NAME samplegen_figtool_check
                  COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:samplegen> -DTOOL=$<TARGET_FILE:figtool>
-                         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/samplegen_check
+                         -DWORK=${CMAKE_BINARY_DIR}/tests/tools/samplegen_check
                          -P ${CMAKE_CURRENT_LIST_DIR}/samplegen_check.cmake)
     endif()
 endif()

@@ -1,7 +1,0 @@
-// figmaker.exe: the designer takes no command-line arguments.
-#include "shell/shell.h"
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
-    return App_Main(instance);
-}
