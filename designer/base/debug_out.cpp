@@ -10,39 +10,32 @@
 #include <stdlib.h>
 
 #if defined(_WIN32)
-#  include <debugapi.h>
+#include <debugapi.h>
 #endif
 
 static const size_t kDebugBufferSize = 512;
 
 static std::atomic<Debug_Sink> g_sink{nullptr};
 
-static void Debug_PlatformOut(const char *text)
-{
+static void Debug_PlatformOut(const char *text) {
 #if defined(_WIN32)
     OutputDebugStringA(text);
 #else
     const char *flag = getenv("FIG_DEBUG");
-    if (flag && *flag)
-        fputs(text, stderr);
+    if (flag && *flag) fputs(text, stderr);
 #endif
 }
 
-Debug_Sink Debug_SetSink(Debug_Sink sink)
-{
-    return g_sink.exchange(sink);
-}
+Debug_Sink Debug_SetSink(Debug_Sink sink) { return g_sink.exchange(sink); }
 
-void Debug_Printf(const char *format, ...)
-{
+void Debug_Printf(const char *format, ...) {
     char buffer[kDebugBufferSize];
     buffer[0] = '\0';
     va_list args;
     va_start(args, format);
     int n = vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n < 0)
-        buffer[0] = '\0';
+    if (n < 0) buffer[0] = '\0';
     buffer[sizeof buffer - 1] = '\0';
 
     Debug_Sink sink = g_sink.load();

@@ -6,11 +6,9 @@
 
 #include <stdlib.h>
 
-LayerNode *Layer_New(int32_t id, LayerNode *parent)
-{
+LayerNode *Layer_New(int32_t id, LayerNode *parent) {
     LayerNode *node = static_cast<LayerNode *>(calloc(1, sizeof(LayerNode)));
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     node->children = DynArray_Create(16, 8, sizeof(LayerNode *));
     if (!node->children || (parent && PtrArray_Append(parent->children, node) < 0)) {
         DynArray_Free(node->children);
@@ -24,11 +22,9 @@ LayerNode *Layer_New(int32_t id, LayerNode *parent)
     return node;
 }
 
-LayerNode *Layer_NewImage(int32_t id, LayerNode *parent)
-{
+LayerNode *Layer_NewImage(int32_t id, LayerNode *parent) {
     LayerSlot *slot = Slot_New();
-    if (!slot)
-        return nullptr;
+    if (!slot) return nullptr;
     LayerNode *node = Layer_New(id, parent);
     if (!node) {
         Slot_Release(slot);
@@ -42,14 +38,11 @@ LayerNode *Layer_NewImage(int32_t id, LayerNode *parent)
     return node;
 }
 
-void Layer_Free(LayerNode *node)
-{
-    if (!node)
-        return;
+void Layer_Free(LayerNode *node) {
+    if (!node) return;
     if (node->parent) {
         int32_t index = PtrArray_IndexOf(node->parent->children, node);
-        if (index >= 0)
-            PtrArray_Take(node->parent->children, index);
+        if (index >= 0) PtrArray_Take(node->parent->children, index);
         node->parent = nullptr;
     }
     // Each child takes itself out of the array, so the first entry changes
@@ -58,84 +51,66 @@ void Layer_Free(LayerNode *node)
         Layer_Free(static_cast<LayerNode *>(PtrArray_Get(node->children, 0)));
     DynArray_Free(node->children);
     if (node->slot) {
-        if (node->onRelease)
-            node->onRelease(node->slot);
+        if (node->onRelease) node->onRelease(node->slot);
         free(node->slot);
     }
     free(node->name);
     free(node);
 }
 
-LayerNode *Layer_FindChild(const LayerNode *node, int32_t id)
-{
-    if (!node)
-        return nullptr;
+LayerNode *Layer_FindChild(const LayerNode *node, int32_t id) {
+    if (!node) return nullptr;
     int32_t n = PtrArray_Count(node->children);
     for (int32_t i = 0; i < n; ++i) {
         LayerNode *child = static_cast<LayerNode *>(PtrArray_Get(node->children, i));
-        if (child->id == id)
-            return child;
+        if (child->id == id) return child;
     }
     return nullptr;
 }
 
-void Layer_SetName(LayerNode *node, const char *text)
-{
-    if (!node)
-        return;
+void Layer_SetName(LayerNode *node, const char *text) {
+    if (!node) return;
     free(node->name);
     node->name = text ? Str_Dup(text) : nullptr;
 }
 
-void Layer_MoveTo(LayerNode *node, int x, int y)
-{
-    if (node)
-        Rect_MoveTo(&node->rect, x, y);
+void Layer_MoveTo(LayerNode *node, int x, int y) {
+    if (node) Rect_MoveTo(&node->rect, x, y);
 }
 
-void Layer_GetAbsRect(const LayerNode *node, RECT *rect)
-{
+void Layer_GetAbsRect(const LayerNode *node, RECT *rect) {
     *rect = node->rect;
     for (const LayerNode *up = node->parent; up; up = up->parent)
         Rect_Offset(rect, up->rect.left, up->rect.top);
 }
 
-void Layer_Draw(LayerNode *node, DIB target)
-{
-    if (!node || !(node->flags & LAYER_DRAWN))
-        return;
-    if (node->onDraw)
-        node->onDraw(node, target);
+void Layer_Draw(LayerNode *node, DIB target) {
+    if (!node || !(node->flags & LAYER_DRAWN)) return;
+    if (node->onDraw) node->onDraw(node, target);
     int32_t n = PtrArray_Count(node->children);
     for (int32_t i = 0; i < n; ++i)
         Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(node->children, i)), target);
 }
 
-LayerNode *Layer_HitTest(LayerNode *node, int x, int y, Layer_PixelTest test)
-{
+LayerNode *Layer_HitTest(LayerNode *node, int x, int y, Layer_PixelTest test) {
     if (!node || (node->flags & (LAYER_DRAWN | LAYER_HITTEST)) != (LAYER_DRAWN | LAYER_HITTEST))
         return nullptr;
     if (node->parent) {
         RECT r;
         Layer_GetAbsRect(node, &r);
-        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-            return nullptr;
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return nullptr;
     }
     int32_t n = PtrArray_Count(node->children);
     for (int32_t i = 0; i < n; ++i) {
-        LayerNode *hit = Layer_HitTest(static_cast<LayerNode *>(PtrArray_Get(node->children, i)),
-                                       x, y, test);
-        if (hit)
-            return hit;
+        LayerNode *hit = Layer_HitTest(static_cast<LayerNode *>(PtrArray_Get(node->children, i)), x, y, test);
+        if (hit) return hit;
     }
     return test ? test(node, x, y) : nullptr;
 }
 
-LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y)
-{
+LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y) {
     DIB image = Slot_GetImage(node);
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     RECT r;
     Layer_GetAbsRect(node, &r);
     BmpInfo info;
@@ -144,49 +119,39 @@ LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y)
     int row = y - r.top;
     // The rectangle of a layer whose picture was removed keeps its old size,
     // so the point may lie outside the picture it has now.
-    if (col < 0 || row < 0 || col >= info.width || row >= info.height)
-        return nullptr;
+    if (col < 0 || row < 0 || col >= info.width || row >= info.height) return nullptr;
     int storedRow = (info.flags & BMPINFO_BOTTOMUP) ? info.height - 1 - row : row;
-    const uint8_t *pixel = info.pixels +
-                           static_cast<ptrdiff_t>(storedRow) * info.pitch +
-                           col * (info.bitsPerPixel / 8);
+    const uint8_t *pixel =
+        info.pixels + static_cast<ptrdiff_t>(storedRow) * info.pitch + col * (info.bitsPerPixel / 8);
     uint8_t value;
     switch (info.bitsPerPixel) {
-    case 16: value = pixel[1]; break;
-    case 32: value = pixel[3]; break;
-    default: value = pixel[0]; break;
+        case 16: value = pixel[1]; break;
+        case 32: value = pixel[3]; break;
+        default: value = pixel[0]; break;
     }
     return value ? node : nullptr;
 }
 
-DynArray *PaintOrder_Create(void)
-{
-    return DynArray_Create(32, 32, sizeof(LayerNode *));
-}
+DynArray *PaintOrder_Create(void) { return DynArray_Create(32, 32, sizeof(LayerNode *)); }
 
-void PaintOrder_Draw(const DynArray *list, DIB target)
-{
+void PaintOrder_Draw(const DynArray *list, DIB target) {
     for (int32_t i = PtrArray_Count(list) - 1; i >= 0; --i)
         Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(list, i)), target);
 }
 
-int32_t PaintOrder_HitTest(const DynArray *list, int x, int y)
-{
+int32_t PaintOrder_HitTest(const DynArray *list, int x, int y) {
     int32_t n = PtrArray_Count(list);
     for (int32_t i = 0; i < n; ++i) {
         LayerNode *entry = static_cast<LayerNode *>(PtrArray_Get(list, i));
-        if (Layer_HitTest(entry, x, y, Layer_AlphaHit))
-            return entry->id;
+        if (Layer_HitTest(entry, x, y, Layer_AlphaHit)) return entry->id;
     }
     return -1;
 }
 
-int32_t PaintOrder_FindLast(const DynArray *list, int32_t id)
-{
+int32_t PaintOrder_FindLast(const DynArray *list, int32_t id) {
     for (int32_t i = PtrArray_Count(list) - 1; i >= 0; --i) {
         const LayerNode *entry = static_cast<const LayerNode *>(PtrArray_Get(list, i));
-        if (entry && entry->id == id)
-            return i;
+        if (entry && entry->id == id) return i;
     }
     return -1;
 }

@@ -18,28 +18,28 @@
 #include <stdint.h>
 
 // Layer flags. Both are set at creation and nothing clears them.
-#define LAYER_DRAWN 0x01u
+#define LAYER_DRAWN   0x01u
 #define LAYER_HITTEST 0x80u
 
 // Layer ids.
 enum {
     LAYER_ID_ROOT = 0,
-    LAYER_ID_BODY = 2001,          // image on the group itself
+    LAYER_ID_BODY = 2001,  // image on the group itself
     LAYER_ID_BROWS = 2002,
     LAYER_ID_EYES = 2003,
     LAYER_ID_MOUTH = 2004,
     LAYER_ID_HAIR = 2005,
     LAYER_ID_DRESS = 2006,
-    LAYER_ID_HAIR_ACCESSORY = 2007,  // under 2016 and 2017
-    LAYER_ID_CHEEKS = 2008,        // image on the group itself
+    LAYER_ID_HAIR_ACCESSORY = 2007,        // under 2016 and 2017
+    LAYER_ID_CHEEKS = 2008,                // image on the group itself
     LAYER_ID_HAIR_ACCESSORY_COLOR = 2009,  // key of the hair-accessory colour only
-    LAYER_ID_FRONT_HAIR = 2016,    // under 2005
-    LAYER_ID_BACK_HAIR = 2017,     // under 2005
-    LAYER_ID_ROLE_H = 2018,        // "_h"
-    LAYER_ID_ROLE_A = 2019,        // "_a", recoloured
-    LAYER_ID_ROLE_C_COLORED = 2020,  // "_c" of accessory layers, recoloured
-    LAYER_ID_ROLE_B = 2021,        // "_b"
-    LAYER_ID_ROLE_C = 2022,        // "_c"
+    LAYER_ID_FRONT_HAIR = 2016,            // under 2005
+    LAYER_ID_BACK_HAIR = 2017,             // under 2005
+    LAYER_ID_ROLE_H = 2018,                // "_h"
+    LAYER_ID_ROLE_A = 2019,                // "_a", recoloured
+    LAYER_ID_ROLE_C_COLORED = 2020,        // "_c" of accessory layers, recoloured
+    LAYER_ID_ROLE_B = 2021,                // "_b"
+    LAYER_ID_ROLE_C = 2022,                // "_c"
     LAYER_ID_ACCESSORY_FIRST = 2100,
     LAYER_ID_ACCESSORY_LAST = 2131
 };
@@ -54,14 +54,14 @@ typedef LayerNode *(*Layer_PixelTest)(LayerNode *node, int x, int y);
 
 struct LayerNode {
     int32_t id;
-    LayerNode *parent;             // null for the root
-    DynArray *children;            // LayerNode*, creation order; owned
-    RECT rect;                     // relative to the parent's left/top
-    uint32_t flags;                // LAYER_DRAWN | LAYER_HITTEST
-    char *name;                    // owned, or null
-    Layer_ReleaseProc onRelease;   // releases the slot's contents
-    Layer_DrawProc onDraw;         // draws the layer's own picture
-    LayerSlot *slot;               // owned, or null
+    LayerNode *parent;            // null for the root
+    DynArray *children;           // LayerNode*, creation order; owned
+    RECT rect;                    // relative to the parent's left/top
+    uint32_t flags;               // LAYER_DRAWN | LAYER_HITTEST
+    char *name;                   // owned, or null
+    Layer_ReleaseProc onRelease;  // releases the slot's contents
+    Layer_DrawProc onDraw;        // draws the layer's own picture
+    LayerSlot *slot;              // owned, or null
 };
 
 // A node with flags 0x81 and rectangle (0, 0, 100, 100), appended to the

@@ -11,11 +11,9 @@
 
 // --- Load requests -----------------------------------------------------------
 
-LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor *color)
-{
+LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor *color) {
     LoadRequest *request = static_cast<LoadRequest *>(calloc(1, sizeof(LoadRequest)));
-    if (!request)
-        return nullptr;
+    if (!request) return nullptr;
     request->layer = layer;
     if (path) {
         strncpy(request->path, path, FIG_MAX_PATH - 1);
@@ -31,49 +29,37 @@ LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor 
     return request;
 }
 
-void LoadRequest_Free(LoadRequest *request)
-{
-    if (!request)
-        return;
+void LoadRequest_Free(LoadRequest *request) {
+    if (!request) return;
     free(request->color);
     free(request);
 }
 
 // --- Image slots -------------------------------------------------------------
 
-LayerSlot *Slot_New(void)
-{
+LayerSlot *Slot_New(void) {
     LayerSlot *slot = static_cast<LayerSlot *>(calloc(1, sizeof(LayerSlot)));
-    if (slot)
-        slot->color = kHlsDefaultColor;
+    if (slot) slot->color = kHlsDefaultColor;
     return slot;
 }
 
-DIB Slot_GetImage(const LayerNode *layer)
-{
-    return layer && layer->slot ? layer->slot->image : nullptr;
-}
+DIB Slot_GetImage(const LayerNode *layer) { return layer && layer->slot ? layer->slot->image : nullptr; }
 
-int Slot_SetImage(LayerNode *layer, DIB image)
-{
-    if (!layer || !layer->slot)
-        return 0;
+int Slot_SetImage(LayerNode *layer, DIB image) {
+    if (!layer || !layer->slot) return 0;
     LayerSlot *slot = layer->slot;
     DIB_Delete_(slot->image);
     free(slot->palette);
     slot->palette = nullptr;
     slot->image = image;
-    if (!image)
-        return 0;
+    if (!image) return 0;
     Rect_SetSize(&layer->rect, DIB_Width(image), DIB_Height(image));
     return 1;
 }
 
-void Slot_MakeRecolourable(LayerNode *layer)
-{
+void Slot_MakeRecolourable(LayerNode *layer) {
     DIB source = Slot_GetImage(layer);
-    if (!source || DIB_Bits(source) != 32)
-        return;
+    if (!source || DIB_Bits(source) != 32) return;
     LayerSlot *slot = layer->slot;
     DIB grey = DIB_Create(16, DIB_Width(source), DIB_Height(source));
     uint8_t *palette = static_cast<uint8_t *>(calloc(1, SLOT_PALETTE_BYTES));
@@ -91,19 +77,15 @@ void Slot_MakeRecolourable(LayerNode *layer)
     Slot_SetColor(layer, &slot->color);
 }
 
-void Slot_SetColor(LayerNode *layer, const HlsColor *color)
-{
-    if (!layer || !layer->slot || !layer->slot->palette || !color)
-        return;
+void Slot_SetColor(LayerNode *layer, const HlsColor *color) {
+    if (!layer || !layer->slot || !layer->slot->palette || !color) return;
     layer->slot->color = *color;
     Hls_BuildPalette(&layer->slot->color, layer->slot->palette);
 }
 
-void Slot_Draw(LayerNode *layer, DIB target)
-{
+void Slot_Draw(LayerNode *layer, DIB target) {
     DIB image = Slot_GetImage(layer);
-    if (!image || !target)
-        return;
+    if (!image || !target) return;
     RECT abs;
     Layer_GetAbsRect(layer, &abs);
     POINT at = {abs.left, abs.top};
@@ -111,8 +93,7 @@ void Slot_Draw(LayerNode *layer, DIB target)
     int bits = DIB_Bits(target);
     if (DIB_Bits(image) == 24) {
         // A picture without transparency is opaque: copied as it is.
-        if (bits == 24 || bits == 32)
-            DIB_Blt(target, nullptr, &at, image, nullptr);
+        if (bits == 24 || bits == 32) DIB_Blt(target, nullptr, &at, image, nullptr);
         return;
     }
     if (bits == 24) {
@@ -128,10 +109,8 @@ void Slot_Draw(LayerNode *layer, DIB target)
     }
 }
 
-void Slot_Release(LayerSlot *slot)
-{
-    if (!slot)
-        return;
+void Slot_Release(LayerSlot *slot) {
+    if (!slot) return;
     free(slot->palette);
     slot->palette = nullptr;
     DIB_Delete_(slot->image);
@@ -140,18 +119,14 @@ void Slot_Release(LayerSlot *slot)
 
 // --- Image cache -------------------------------------------------------------
 
-uint32_t ImageCache_PlatformTicks(void)
-{
+uint32_t ImageCache_PlatformTicks(void) {
     using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-ImageCache *ImageCache_New(int32_t limit)
-{
+ImageCache *ImageCache_New(int32_t limit) {
     ImageCache *cache = static_cast<ImageCache *>(calloc(1, sizeof(ImageCache)));
-    if (!cache)
-        return nullptr;
+    if (!cache) return nullptr;
     cache->entries = DynArray_Create(32, 16, sizeof(CacheEntry *));
     if (!cache->entries) {
         free(cache);
@@ -162,31 +137,24 @@ ImageCache *ImageCache_New(int32_t limit)
     return cache;
 }
 
-static bool FileReadable(const char *path)
-{
+static bool FileReadable(const char *path) {
     int file = FILE_Open(path, "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     FILE_Close(file);
     return true;
 }
 
-CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index)
-{
+CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index) {
     return cache ? static_cast<CacheEntry *>(PtrArray_Get(cache->entries, index)) : nullptr;
 }
 
-int32_t ImageCache_Lookup(ImageCache *cache, const char *path)
-{
-    if (!cache || !path || !FileReadable(path))
-        return -1;
+int32_t ImageCache_Lookup(ImageCache *cache, const char *path) {
+    if (!cache || !path || !FileReadable(path)) return -1;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i)
-        if (strcmp(ImageCache_Entry(cache, i)->path, path) == 0)
-            return i;
+        if (strcmp(ImageCache_Entry(cache, i)->path, path) == 0) return i;
     CacheEntry *entry = static_cast<CacheEntry *>(calloc(1, sizeof(CacheEntry)));
-    if (!entry)
-        return -1;
+    if (!entry) return -1;
     entry->cache = cache;
     entry->path = Str_Dup(path);
     int32_t index = entry->path ? PtrArray_Append(cache->entries, entry) : -1;
@@ -199,61 +167,49 @@ int32_t ImageCache_Lookup(ImageCache *cache, const char *path)
 
 // Deletes the least recently used picture when the cache is full; among
 // equal ticks the entry earliest in the list goes.
-static void Evict(ImageCache *cache)
-{
-    if (cache->limit == -1 || cache->loadedCount < cache->limit)
-        return;
+static void Evict(ImageCache *cache) {
+    if (cache->limit == -1 || cache->loadedCount < cache->limit) return;
     CacheEntry *oldest = nullptr;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i) {
         CacheEntry *entry = ImageCache_Entry(cache, i);
-        if (entry->image && (!oldest || entry->lastUsed < oldest->lastUsed))
-            oldest = entry;
+        if (entry->image && (!oldest || entry->lastUsed < oldest->lastUsed)) oldest = entry;
     }
-    if (!oldest)
-        return;
+    if (!oldest) return;
     DIB_Delete_(oldest->image);
     oldest->image = nullptr;
     cache->loadedCount--;
 }
 
-DIB ImageCache_GetImage(CacheEntry *entry)
-{
-    if (!entry)
-        return nullptr;
+DIB ImageCache_GetImage(CacheEntry *entry) {
+    if (!entry) return nullptr;
     ImageCache *cache = entry->cache;
     if (!entry->image) {
         Evict(cache);
         entry->image = DIB_CreateFromFile(entry->path);
-        if (entry->image)
-            cache->loadedCount++;
+        if (entry->image) cache->loadedCount++;
     }
     entry->lastUsed = cache->clock ? cache->clock() : 0;
     return entry->image;
 }
 
-static void FreeEntryProc(void *p)
-{
+static void FreeEntryProc(void *p) {
     CacheEntry *entry = static_cast<CacheEntry *>(p);
     DIB_Delete_(entry->image);
     free(entry->path);
     free(entry);
 }
 
-void ImageCache_Free(ImageCache *cache)
-{
-    if (!cache)
-        return;
+void ImageCache_Free(ImageCache *cache) {
+    if (!cache) return;
     PtrArray_Destroy(cache->entries, FreeEntryProc);
     free(cache);
 }
 
 // --- Load queue and loader ---------------------------------------------------
 
-int LoadQueue_Append(PreviewData *preview, LoadRequest *request)
-{
-    if (!preview || !request)
-        return 0;
+int LoadQueue_Append(PreviewData *preview, LoadRequest *request) {
+    if (!preview || !request) return 0;
     // Asked before appending: once queued, a running loader may take and
     // free the request at any moment.
     int readable = FileReadable(request->path) ? 1 : 0;
@@ -270,25 +226,20 @@ int LoadQueue_Append(PreviewData *preview, LoadRequest *request)
     return readable;
 }
 
-int32_t LoadQueue_Count(PreviewData *preview)
-{
-    if (!preview)
-        return 0;
+int32_t LoadQueue_Count(PreviewData *preview) {
+    if (!preview) return 0;
     std::lock_guard<std::mutex> hold(preview->queueLock);
     return PtrArray_Count(preview->loadQueue);
 }
 
-void Loader_FillLayer(ImageCache *cache, const LoadRequest *request)
-{
+void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     LayerNode *layer = request->layer;
     // Only image layers have a slot to fill (the root and plain groups
     // made by Layer_New have none).
-    if (!layer || !layer->slot)
-        return;
+    if (!layer || !layer->slot) return;
     DIB picture = nullptr;
     int32_t k = ImageCache_Lookup(cache, request->path);
-    if (k != -1)
-        picture = ImageCache_GetImage(ImageCache_Entry(cache, k));
+    if (k != -1) picture = ImageCache_GetImage(ImageCache_Entry(cache, k));
     if (!picture) {
         Slot_SetImage(layer, nullptr);
         return;
@@ -304,11 +255,9 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request)
     Slot_SetImage(layer, DIB_MakeCopy(picture));
 }
 
-int32_t Loader_Run(PreviewData *preview, const LoaderHooks *hooks)
-{
+int32_t Loader_Run(PreviewData *preview, const LoaderHooks *hooks) {
     static const LoaderHooks none = {};
-    if (!hooks)
-        hooks = &none;
+    if (!hooks) hooks = &none;
     int32_t i = 0;
     for (;;) {
         LoadRequest *request;
@@ -325,14 +274,11 @@ int32_t Loader_Run(PreviewData *preview, const LoaderHooks *hooks)
             }
             request = static_cast<LoadRequest *>(PtrArray_Get(preview->loadQueue, i));
         }
-        if (hooks->loadItem)
-            hooks->loadItem(hooks->context, i);
+        if (hooks->loadItem) hooks->loadItem(hooks->context, i);
         Debug_Printf("thread : %s\n", request->path);
         Loader_FillLayer(preview->imageCache, request);
         ++i;
     }
-    if (hooks->compose)
-        hooks->compose(hooks->context);
+    if (hooks->compose) hooks->compose(hooks->context);
     return i;
 }
-

@@ -23,16 +23,16 @@ struct PreviewData;
 #define SLOT_PALETTE_BYTES 1024
 
 struct LayerSlot {
-    DIB image;          // owned, or null
-    HlsColor color;     // last colour applied; meaningful while palette is set
-    uint8_t *palette;   // owned; set exactly when image is a grey+alpha
-                        // conversion made for recolouring
+    DIB image;         // owned, or null
+    HlsColor color;    // last colour applied; meaningful while palette is set
+    uint8_t *palette;  // owned; set exactly when image is a grey+alpha
+                       // conversion made for recolouring
 };
 
 struct LoadRequest {
-    LayerNode *layer;           // the image layer to fill
-    char path[FIG_MAX_PATH];    // PNG file, relative to the working folder
-    HlsColor *color;            // owned copy; null shows the picture unchanged
+    LayerNode *layer;         // the image layer to fill
+    char path[FIG_MAX_PATH];  // PNG file, relative to the working folder
+    HlsColor *color;          // owned copy; null shows the picture unchanged
 };
 
 // Request with copies of the path and colour; null when memory runs out.
@@ -75,10 +75,10 @@ struct CacheEntry {
 };
 
 struct ImageCache {
-    int32_t limit;          // most pictures held at once; -1: no limit
-    int32_t loadedCount;    // entries holding a picture
-    DynArray *entries;      // CacheEntry*, capacity 32, growth 16; never shrinks
-    ImageCache_Clock clock; // ImageCache_PlatformTicks unless a test sets one
+    int32_t limit;           // most pictures held at once; -1: no limit
+    int32_t loadedCount;     // entries holding a picture
+    DynArray *entries;       // CacheEntry*, capacity 32, growth 16; never shrinks
+    ImageCache_Clock clock;  // ImageCache_PlatformTicks unless a test sets one
 };
 
 ImageCache *ImageCache_New(int32_t limit);

@@ -6,12 +6,10 @@
 #include <math.h>
 #include <new>
 
-PreviewData *PreviewData_New(void)
-{
+PreviewData *PreviewData_New(void) {
     // Value-initialised: every plain field starts zero.
     PreviewData *preview = new (std::nothrow) PreviewData();
-    if (!preview)
-        return nullptr;
+    if (!preview) return nullptr;
     preview->root = Layer_New(LAYER_ID_ROOT, nullptr);
     preview->canvas = DIB_Create(24, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
     preview->paintOrder = PaintOrder_Create();
@@ -27,15 +25,10 @@ PreviewData *PreviewData_New(void)
     return preview;
 }
 
-static void FreeRequestProc(void *request)
-{
-    LoadRequest_Free(static_cast<LoadRequest *>(request));
-}
+static void FreeRequestProc(void *request) { LoadRequest_Free(static_cast<LoadRequest *>(request)); }
 
-void PreviewData_FreeImages(PreviewData *preview)
-{
-    if (!preview)
-        return;
+void PreviewData_FreeImages(PreviewData *preview) {
+    if (!preview) return;
     {
         std::lock_guard<std::mutex> hold(preview->queueLock);
         PtrArray_Empty(preview->loadQueue, FreeRequestProc);
@@ -50,10 +43,8 @@ void PreviewData_FreeImages(PreviewData *preview)
     preview->aboveCache = nullptr;
 }
 
-void PreviewData_Free(PreviewData *preview)
-{
-    if (!preview)
-        return;
+void PreviewData_Free(PreviewData *preview) {
+    if (!preview) return;
     PreviewData_FreeImages(preview);
     DynArray_Free(preview->loadQueue);
     DynArray_Free(preview->paintOrder);
@@ -61,25 +52,21 @@ void PreviewData_Free(PreviewData *preview)
     delete preview;
 }
 
-void Preview_Compose(PreviewData *preview)
-{
+void Preview_Compose(PreviewData *preview) {
     DIB canvas = preview->canvas;
-    if (!canvas)
-        return;
+    if (!canvas) return;
     DIB24_FillRect(canvas, nullptr, nullptr, PREVIEW_BACKGROUND);
     if (preview->belowCache && preview->aboveCache) {
         DIB24_BltDIBA24(canvas, nullptr, nullptr, preview->belowCache, nullptr);
         int32_t i = PaintOrder_FindLast(preview->paintOrder, preview->selectedId);
-        if (i >= 0)
-            Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(preview->paintOrder, i)), canvas);
+        if (i >= 0) Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(preview->paintOrder, i)), canvas);
         DIB24_BltDIBA24(canvas, nullptr, nullptr, preview->aboveCache, nullptr);
         return;
     }
     PaintOrder_Draw(preview->paintOrder, canvas);
 }
 
-void PreviewData_DropDragCaches(PreviewData *preview)
-{
+void PreviewData_DropDragCaches(PreviewData *preview) {
     DIB_Delete_(preview->belowCache);
     preview->belowCache = nullptr;
     DIB_Delete_(preview->aboveCache);
@@ -87,10 +74,8 @@ void PreviewData_DropDragCaches(PreviewData *preview)
     preview->cachesStale = 1;
 }
 
-int PreviewData_BuildDragCaches(PreviewData *preview)
-{
-    if (!preview->cachesStale || !preview->canvas)
-        return 0;
+int PreviewData_BuildDragCaches(PreviewData *preview) {
+    if (!preview->cachesStale || !preview->canvas) return 0;
     preview->cachesStale = 0;
     DIB_Delete_(preview->belowCache);
     DIB_Delete_(preview->aboveCache);
@@ -111,28 +96,23 @@ int PreviewData_BuildDragCaches(PreviewData *preview)
     // The above cache takes the colours below it but stays transparent, so
     // the edges drawn into it next blend against the right colours.
     DIBA24_BltDIBA24_2(preview->aboveCache, nullptr, nullptr, preview->belowCache, nullptr);
-    for (--i; i >= 0; --i)
-        Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(list, i)), preview->aboveCache);
+    for (--i; i >= 0; --i) Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(list, i)), preview->aboveCache);
     return 1;
 }
 
-void PreviewData_SelectLayer(PreviewData *preview, int32_t id)
-{
-    if (id == preview->selectedId)
-        return;
+void PreviewData_SelectLayer(PreviewData *preview, int32_t id) {
+    if (id == preview->selectedId) return;
     preview->selectedId = id;
     PreviewData_DropDragCaches(preview);
 }
 
-LayerNode *PreviewData_SelectedLayer(const PreviewData *preview)
-{
+LayerNode *PreviewData_SelectedLayer(const PreviewData *preview) {
     return Layer_FindChild(preview->root, preview->selectedId);
 }
 
 // --- View arithmetic ---------------------------------------------------------
 
-void PreviewView_ScrollBars(const PreviewView *view, ScrollBarSetup *horz, ScrollBarSetup *vert)
-{
+void PreviewView_ScrollBars(const PreviewView *view, ScrollBarSetup *horz, ScrollBarSetup *vert) {
     horz->minimum = 0;
     horz->maximum = static_cast<int>(view->canvasWidth * view->zoom - 1.0);
     horz->page = view->clientWidth;
@@ -143,19 +123,14 @@ void PreviewView_ScrollBars(const PreviewView *view, ScrollBarSetup *horz, Scrol
 
 // The source edge for a visible extent: one more canvas pixel when the
 // extent ends inside one.
-static int SourceEdge(int extent, double zoom)
-{
+static int SourceEdge(int extent, double zoom) {
     int extra = fmod(extent, zoom) != 0.0 ? 1 : 0;
     return static_cast<int>(extent / zoom + extra);
 }
 
-static int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-void PreviewView_PaintRects(const PreviewView *view, RECT *src, RECT *dst)
-{
+void PreviewView_PaintRects(const PreviewView *view, RECT *src, RECT *dst) {
     const double zoom = view->zoom;
     const int cw = view->clientWidth, ch = view->clientHeight;
     const double W = view->canvasWidth * zoom, H = view->canvasHeight * zoom;
@@ -191,8 +166,7 @@ void PreviewView_PaintRects(const PreviewView *view, RECT *src, RECT *dst)
     }
 }
 
-void PreviewView_ClientToImage(const PreviewView *view, POINT *pt)
-{
+void PreviewView_ClientToImage(const PreviewView *view, POINT *pt) {
     const double zoom = view->zoom;
     int iw = static_cast<int>(view->canvasWidth * zoom);
     int ih = static_cast<int>(view->canvasHeight * zoom);
@@ -202,50 +176,42 @@ void PreviewView_ClientToImage(const PreviewView *view, POINT *pt)
     pt->y = static_cast<int>((pt->y + view->vpos - top) / zoom);
 }
 
-void PreviewView_CenterOn(const PreviewView *view, const POINT *pt, int hpage, int vpage,
-                          int *hpos, int *vpos)
-{
+void PreviewView_CenterOn(const PreviewView *view, const POINT *pt, int hpage, int vpage, int *hpos,
+                          int *vpos) {
     const double zoom = view->zoom;
     *hpos = static_cast<int>((pt->x - hpage / zoom * 0.5) * zoom);
     *vpos = static_cast<int>((pt->y - vpage / zoom * 0.5) * zoom);
 }
 
-int ScrollBar_Clamp(const ScrollBarSetup *bar, int pos)
-{
+int ScrollBar_Clamp(const ScrollBarSetup *bar, int pos) {
     int last = bar->maximum - (bar->page > 1 ? bar->page - 1 : 0);
-    if (pos > last)
-        pos = last;
-    if (pos < bar->minimum)
-        pos = bar->minimum;
+    if (pos > last) pos = last;
+    if (pos < bar->minimum) pos = bar->minimum;
     return pos;
 }
 
-int ScrollBar_RequestPos(const ScrollBarSetup *bar, int pos, int code, int thumb)
-{
+int ScrollBar_RequestPos(const ScrollBarSetup *bar, int pos, int code, int thumb) {
     // The platform's SB_* request codes.
     enum { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom };
     switch (code) {
-    case LineUp: return pos - 1;
-    case LineDown: return pos + 1;
-    case PageUp: return pos - bar->page;
-    case PageDown: return pos + bar->page;
-    case ThumbPosition:
-    case ThumbTrack: return thumb;
-    case Top: return bar->minimum;
-    case Bottom: return bar->maximum - bar->page + 1;
-    default: return pos;
+        case LineUp: return pos - 1;
+        case LineDown: return pos + 1;
+        case PageUp: return pos - bar->page;
+        case PageDown: return pos + bar->page;
+        case ThumbPosition:
+        case ThumbTrack: return thumb;
+        case Top: return bar->minimum;
+        case Bottom: return bar->maximum - bar->page + 1;
+        default: return pos;
     }
 }
 
-POINT PreviewView_DragPoint(const PreviewView *view, POINT mouse, POINT press)
-{
-    bool inside = mouse.x >= 0 && mouse.y >= 0 && mouse.x < view->clientWidth &&
-                  mouse.y < view->clientHeight;
+POINT PreviewView_DragPoint(const PreviewView *view, POINT mouse, POINT press) {
+    bool inside = mouse.x >= 0 && mouse.y >= 0 && mouse.x < view->clientWidth && mouse.y < view->clientHeight;
     return inside ? mouse : press;
 }
 
-POINT PreviewView_DragLayer(double zoom, POINT press, POINT p, POINT start)
-{
+POINT PreviewView_DragLayer(double zoom, POINT press, POINT p, POINT start) {
     POINT moved;
     moved.x = static_cast<int>((p.x - press.x) / zoom + start.x);
     moved.y = static_cast<int>((p.y - press.y) / zoom + start.y);

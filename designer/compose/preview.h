@@ -18,39 +18,39 @@
 #include <stdint.h>
 
 // Messages the preview window handles.
-#define FLM_COMPOSE 0x400   // WM_USER: compose, then finish a load
-#define FLM_REPAINT 0x401   // WM_USER + 1: repaint now
+#define FLM_COMPOSE 0x400  // WM_USER: compose, then finish a load
+#define FLM_REPAINT 0x401  // WM_USER + 1: repaint now
 
 // Notification codes, in the high word of WM_COMMAND to the owner.
-#define FLN_MOVED 0x401
+#define FLN_MOVED     0x401
 #define FLN_LOADSTART 0x402
-#define FLN_LOADEND 0x403
-#define FLN_LOADITEM 0x404  // lParam = request index
-#define FLN_DBLCLK 0x405
-#define FLN_ZOOM 0x406
+#define FLN_LOADEND   0x403
+#define FLN_LOADITEM  0x404  // lParam = request index
+#define FLN_DBLCLK    0x405
+#define FLN_ZOOM      0x406
 
-#define PREVIEW_CANVAS_WIDTH 360
-#define PREVIEW_CANVAS_HEIGHT 480
-#define PREVIEW_BACKGROUND 0x00FF00u  // 0x00BBGGRR: green
+#define PREVIEW_CANVAS_WIDTH      360
+#define PREVIEW_CANVAS_HEIGHT     480
+#define PREVIEW_BACKGROUND        0x00FF00u  // 0x00BBGGRR: green
 #define PREVIEW_IMAGE_CACHE_LIMIT 10
 
 struct PreviewData {
-    LayerNode *root;            // id 0; lives as long as the program
-    DIB canvas;                 // 24 bits, 360 x 480: the composed picture
-    DIB belowCache;             // 32 bits or null: layers below the selected one
-    DIB aboveCache;             // 32 bits or null: layers above it
-    DynArray *paintOrder;       // LayerNode*, entry 0 topmost
-    int32_t selectedId;         // layer moved by mouse and keys; -1: none
-    DynArray *loadQueue;        // LoadRequest*; guarded by queueLock
+    LayerNode *root;                      // id 0; lives as long as the program
+    DIB canvas;                           // 24 bits, 360 x 480: the composed picture
+    DIB belowCache;                       // 32 bits or null: layers below the selected one
+    DIB aboveCache;                       // 32 bits or null: layers above it
+    DynArray *paintOrder;                 // LayerNode*, entry 0 topmost
+    int32_t selectedId;                   // layer moved by mouse and keys; -1: none
+    DynArray *loadQueue;                  // LoadRequest*; guarded by queueLock
     std::atomic<uintptr_t> loaderThread;  // thread handle, 0 while idle
-    double zoom;                // screen pixels per canvas pixel
-    ImageCache *imageCache;     // used by the loader only while it runs
-    int cachesStale;            // set when the drag caches were dropped
+    double zoom;                          // screen pixels per canvas pixel
+    ImageCache *imageCache;               // used by the loader only while it runs
+    int cachesStale;                      // set when the drag caches were dropped
 
     // Guards loadQueue, and the loader bookkeeping below.
     std::mutex queueLock;
-    int loadersAlive;           // loader threads started and not yet ended
-    int windowGone;             // the window was destroyed
+    int loadersAlive;  // loader threads started and not yet ended
+    int windowGone;    // the window was destroyed
 };
 
 // A zeroed record with root, canvas, lists and image cache; composes once.
@@ -97,8 +97,8 @@ void PreviewView_PaintRects(const PreviewView *view, RECT *src, RECT *dst);
 void PreviewView_ClientToImage(const PreviewView *view, POINT *pt);
 // The scroll positions that put image point pt in the middle of the pages
 // (before the platform clamps them).
-void PreviewView_CenterOn(const PreviewView *view, const POINT *pt, int hpage, int vpage,
-                          int *hpos, int *vpos);
+void PreviewView_CenterOn(const PreviewView *view, const POINT *pt, int hpage, int vpage, int *hpos,
+                          int *vpos);
 // The platform's clamp of a scroll position to a bar's range and page.
 int ScrollBar_Clamp(const ScrollBarSetup *bar, int pos);
 // The position a WM_HSCROLL / WM_VSCROLL request asks for (SB_* code; thumb

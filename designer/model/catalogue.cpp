@@ -22,7 +22,7 @@ static const BuiltIn kExpressions[] = {
 
 struct ListInfo {
     const char *key;
-    const char *pattern;   // null: built from the program's table
+    const char *pattern;  // null: built from the program's table
     DynArray *Catalogue::*list;
 };
 static const ListInfo kLists[CATALOGUE_LIST_COUNT] = {
@@ -111,13 +111,9 @@ void Catalogue_Load(void) {
     }
 }
 
-const Catalogue *Catalogue_Get(void) {
-    return &catalogue;
-}
+const Catalogue *Catalogue_Get(void) { return &catalogue; }
 
-const char *Catalogue_ListKey(int i) {
-    return i >= 0 && i < CATALOGUE_LIST_COUNT ? kLists[i].key : "";
-}
+const char *Catalogue_ListKey(int i) { return i >= 0 && i < CATALOGUE_LIST_COUNT ? kLists[i].key : ""; }
 
 const char *Catalogue_ListPattern(int i) {
     return i >= 0 && i < CATALOGUE_LIST_COUNT ? kLists[i].pattern : nullptr;

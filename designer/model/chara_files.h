@@ -39,7 +39,7 @@ struct CharaFile {
 // `folder`; expressionFolder is the expression's `folder` (face parts name
 // their files after it; the hair ignores it). Returns the number of files,
 // 0 for an unknown part, a missing text or a path that does not fit.
-int CharaFiles_For(int part, const char *entryPath, const char *entryFolder,
-                   const char *expressionFolder, CharaFile out[CHARA_FILES_MAX]);
+int CharaFiles_For(int part, const char *entryPath, const char *entryFolder, const char *expressionFolder,
+                   CharaFile out[CHARA_FILES_MAX]);
 
 #endif

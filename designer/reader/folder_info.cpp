@@ -123,8 +123,7 @@ int FolderInfo_OnFolder(void *list, const char *path) {
     FolderInfo *info = FolderInfo_ReadFolder(path, nullptr);
     if (!info) return 1;
     CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
-    if (entry && PtrArray_Append(static_cast<DynArray *>(list), entry) < 0)
-        CatalogueEntry_Free(entry);
+    if (entry && PtrArray_Append(static_cast<DynArray *>(list), entry) < 0) CatalogueEntry_Free(entry);
     FolderInfo_Free(info);
     return 1;
 }

@@ -20,18 +20,15 @@
 static const int kRawTextMax = TOKEN_TEXT_SIZE - 2;
 
 static const char *const kKeywords[29] = {
-    "auto", "break", "case", "char", "continue", "default", "do", "double",
-    "else", "extern", "float", "for", "goto", "if", "int", "long",
-    "register", "return", "short", "signed", "sizeof", "static", "struct",
-    "switch", "typedef", "union", "unsigned", "void", "while",
+    "auto",   "break",  "case",   "char",   "continue", "default", "do",       "double", "else",  "extern",
+    "float",  "for",    "goto",   "if",     "int",      "long",    "register", "return", "short", "signed",
+    "sizeof", "static", "struct", "switch", "typedef",  "union",   "unsigned", "void",   "while",
 };
 
 static int LowByte(int32_t c) { return c & 0xFF; }
 static int IsLetter(int b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 static int IsDigit(int b) { return b >= '0' && b <= '9'; }
-static int IsHexDigit(int b) {
-    return IsDigit(b) || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
-}
+static int IsHexDigit(int b) { return IsDigit(b) || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f'); }
 static int HexValue(int b) {
     if (IsDigit(b)) return b - '0';
     if (b >= 'a') return b - 'a' + 10;
@@ -94,8 +91,7 @@ void TokenIn_PutChar(TokenIn *t, int32_t c) {
 }
 
 void TokenIn_PutString(TokenIn *t, const char *text) {
-    for (size_t i = strlen(text); i > 0; i--)
-        TokenIn_PutChar(t, static_cast<unsigned char>(text[i - 1]));
+    for (size_t i = strlen(text); i > 0; i--) TokenIn_PutChar(t, static_cast<unsigned char>(text[i - 1]));
 }
 
 void TokenIn_PutToken(TokenIn *t, const Token *token) {
@@ -152,8 +148,7 @@ static void ReadNumber(TokenIn *t, RawText *r) {
             Store(r, t->ch);
             TokenIn_NextChar(t);
         }
-        if (!r->overflow)
-            snprintf(r->token->text, TOKEN_TEXT_SIZE, "%d", static_cast<int32_t>(value));
+        if (!r->overflow) snprintf(r->token->text, TOKEN_TEXT_SIZE, "%d", static_cast<int32_t>(value));
         return;
     }
     bool point = false;
@@ -294,30 +289,30 @@ static const OperatorPair kPairs[] = {
 
 static int32_t SingleCode(char c) {
     switch (c) {
-    case '#': return TOKEN_SHARP;
-    case '(': return TOKEN_LPAREN;
-    case ')': return TOKEN_RPAREN;
-    case '[': return TOKEN_LBRACKET;
-    case ']': return TOKEN_RBRACKET;
-    case '{': return TOKEN_LBRACE;
-    case '}': return TOKEN_RBRACE;
-    case ',': return TOKEN_COMMA;
-    case ';': return TOKEN_SEMICOLON;
-    case ':': return TOKEN_COLON;
-    case '.': return TOKEN_DOT;
-    case '~': return TOKEN_TILDE;
-    case '!': return TOKEN_NOT;
-    case '%': return TOKEN_PERCENT;
-    case '&': return TOKEN_AMP;
-    case '*': return TOKEN_STAR;
-    case '+': return TOKEN_PLUS;
-    case '-': return TOKEN_MINUS;
-    case '/': return TOKEN_SLASH;
-    case '<': return TOKEN_LT;
-    case '=': return TOKEN_ASSIGN;
-    case '>': return TOKEN_GT;
-    case '|': return TOKEN_BAR;
-    default: return TOKEN_CHAR;
+        case '#': return TOKEN_SHARP;
+        case '(': return TOKEN_LPAREN;
+        case ')': return TOKEN_RPAREN;
+        case '[': return TOKEN_LBRACKET;
+        case ']': return TOKEN_RBRACKET;
+        case '{': return TOKEN_LBRACE;
+        case '}': return TOKEN_RBRACE;
+        case ',': return TOKEN_COMMA;
+        case ';': return TOKEN_SEMICOLON;
+        case ':': return TOKEN_COLON;
+        case '.': return TOKEN_DOT;
+        case '~': return TOKEN_TILDE;
+        case '!': return TOKEN_NOT;
+        case '%': return TOKEN_PERCENT;
+        case '&': return TOKEN_AMP;
+        case '*': return TOKEN_STAR;
+        case '+': return TOKEN_PLUS;
+        case '-': return TOKEN_MINUS;
+        case '/': return TOKEN_SLASH;
+        case '<': return TOKEN_LT;
+        case '=': return TOKEN_ASSIGN;
+        case '>': return TOKEN_GT;
+        case '|': return TOKEN_BAR;
+        default: return TOKEN_CHAR;
     }
 }
 
@@ -417,24 +412,86 @@ int32_t Token_Keyword(const char *text) {
 
 const char *Token_CodeName(int32_t type) {
     static const char *const kNames[] = {
-        "TOKEN_END", "TOKEN_IDENT", "TOKEN_NUMBER", "TOKEN_STRING", "TOKEN_CHAR",
-        "TOKEN_DBCS", "TOKEN_SHARP", "TOKEN_BACKSLASH", "TOKEN_LPAREN", "TOKEN_RPAREN",
-        "TOKEN_LBRACKET", "TOKEN_RBRACKET", "TOKEN_LBRACE", "TOKEN_RBRACE", "TOKEN_COMMA",
-        "TOKEN_SEMICOLON", "TOKEN_COLON", "TOKEN_ARROW", "TOKEN_DOT", "TOKEN_NOT",
-        "TOKEN_TILDE", "TOKEN_INC", "TOKEN_DEC", "TOKEN_STAR", "TOKEN_SLASH",
-        "TOKEN_PERCENT", "TOKEN_PLUS", "TOKEN_MINUS", "TOKEN_SHL", "TOKEN_SHR",
-        "TOKEN_LT", "TOKEN_LE", "TOKEN_GT", "TOKEN_GE", "TOKEN_EQ",
-        "TOKEN_NE", "TOKEN_AMP", "?", "TOKEN_BAR", "TOKEN_ANDAND",
-        "TOKEN_OROR", "TOKEN_ASSIGN", "TOKEN_MUL_ASSIGN", "TOKEN_DIV_ASSIGN", "TOKEN_MOD_ASSIGN",
-        "TOKEN_ADD_ASSIGN", "TOKEN_SUB_ASSIGN", "TOKEN_SHL_ASSIGN", "TOKEN_SHR_ASSIGN",
-        "TOKEN_AND_ASSIGN", "?", "TOKEN_OR_ASSIGN",
-        "TOKEN_KW_AUTO", "TOKEN_KW_BREAK", "TOKEN_KW_CASE", "TOKEN_KW_CHAR",
-        "TOKEN_KW_CONTINUE", "TOKEN_KW_DEFAULT", "TOKEN_KW_DO", "TOKEN_KW_DOUBLE",
-        "TOKEN_KW_ELSE", "TOKEN_KW_EXTERN", "TOKEN_KW_FLOAT", "TOKEN_KW_FOR",
-        "TOKEN_KW_GOTO", "TOKEN_KW_IF", "TOKEN_KW_INT", "TOKEN_KW_LONG",
-        "TOKEN_KW_REGISTER", "TOKEN_KW_RETURN", "TOKEN_KW_SHORT", "TOKEN_KW_SIGNED",
-        "TOKEN_KW_SIZEOF", "TOKEN_KW_STATIC", "TOKEN_KW_STRUCT", "TOKEN_KW_SWITCH",
-        "TOKEN_KW_TYPEDEF", "TOKEN_KW_UNION", "TOKEN_KW_UNSIGNED", "TOKEN_KW_VOID",
+        "TOKEN_END",
+        "TOKEN_IDENT",
+        "TOKEN_NUMBER",
+        "TOKEN_STRING",
+        "TOKEN_CHAR",
+        "TOKEN_DBCS",
+        "TOKEN_SHARP",
+        "TOKEN_BACKSLASH",
+        "TOKEN_LPAREN",
+        "TOKEN_RPAREN",
+        "TOKEN_LBRACKET",
+        "TOKEN_RBRACKET",
+        "TOKEN_LBRACE",
+        "TOKEN_RBRACE",
+        "TOKEN_COMMA",
+        "TOKEN_SEMICOLON",
+        "TOKEN_COLON",
+        "TOKEN_ARROW",
+        "TOKEN_DOT",
+        "TOKEN_NOT",
+        "TOKEN_TILDE",
+        "TOKEN_INC",
+        "TOKEN_DEC",
+        "TOKEN_STAR",
+        "TOKEN_SLASH",
+        "TOKEN_PERCENT",
+        "TOKEN_PLUS",
+        "TOKEN_MINUS",
+        "TOKEN_SHL",
+        "TOKEN_SHR",
+        "TOKEN_LT",
+        "TOKEN_LE",
+        "TOKEN_GT",
+        "TOKEN_GE",
+        "TOKEN_EQ",
+        "TOKEN_NE",
+        "TOKEN_AMP",
+        "?",
+        "TOKEN_BAR",
+        "TOKEN_ANDAND",
+        "TOKEN_OROR",
+        "TOKEN_ASSIGN",
+        "TOKEN_MUL_ASSIGN",
+        "TOKEN_DIV_ASSIGN",
+        "TOKEN_MOD_ASSIGN",
+        "TOKEN_ADD_ASSIGN",
+        "TOKEN_SUB_ASSIGN",
+        "TOKEN_SHL_ASSIGN",
+        "TOKEN_SHR_ASSIGN",
+        "TOKEN_AND_ASSIGN",
+        "?",
+        "TOKEN_OR_ASSIGN",
+        "TOKEN_KW_AUTO",
+        "TOKEN_KW_BREAK",
+        "TOKEN_KW_CASE",
+        "TOKEN_KW_CHAR",
+        "TOKEN_KW_CONTINUE",
+        "TOKEN_KW_DEFAULT",
+        "TOKEN_KW_DO",
+        "TOKEN_KW_DOUBLE",
+        "TOKEN_KW_ELSE",
+        "TOKEN_KW_EXTERN",
+        "TOKEN_KW_FLOAT",
+        "TOKEN_KW_FOR",
+        "TOKEN_KW_GOTO",
+        "TOKEN_KW_IF",
+        "TOKEN_KW_INT",
+        "TOKEN_KW_LONG",
+        "TOKEN_KW_REGISTER",
+        "TOKEN_KW_RETURN",
+        "TOKEN_KW_SHORT",
+        "TOKEN_KW_SIGNED",
+        "TOKEN_KW_SIZEOF",
+        "TOKEN_KW_STATIC",
+        "TOKEN_KW_STRUCT",
+        "TOKEN_KW_SWITCH",
+        "TOKEN_KW_TYPEDEF",
+        "TOKEN_KW_UNION",
+        "TOKEN_KW_UNSIGNED",
+        "TOKEN_KW_VOID",
         "TOKEN_KW_WHILE",
     };
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == 81, "one name per code 0..80");

@@ -102,20 +102,20 @@ enum {
     TOKEN_KW_WHILE = 80,
 };
 
-#define TOKEN_TEXT_SIZE 1024
+#define TOKEN_TEXT_SIZE    1024
 #define TOKENIN_STACK_SIZE 1024
 
 struct Token {
-    int32_t type;                  // TOKEN_* code
-    char text[TOKEN_TEXT_SIZE];    // zero-terminated
+    int32_t type;                // TOKEN_* code
+    char text[TOKEN_TEXT_SIZE];  // zero-terminated
 };
 
 struct TokenIn {
     FileIn *file;
-    int32_t line;       // line feeds read so far, look-ahead included, stacked ones excluded
-    int32_t ch;         // look-ahead character; 0 once the input is exhausted
+    int32_t line;  // line feeds read so far, look-ahead included, stacked ones excluded
+    int32_t ch;    // look-ahead character; 0 once the input is exhausted
     uint8_t pushBack[TOKENIN_STACK_SIZE];
-    int32_t top;        // newest pushed byte; TOKENIN_STACK_SIZE when empty
+    int32_t top;  // newest pushed byte; TOKENIN_STACK_SIZE when empty
     // Line feeds taken back from `line` when an error token named the line
     // where it began; they are counted again at the next advance.
     int32_t lineOwed;

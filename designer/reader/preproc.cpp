@@ -47,9 +47,7 @@ static int HexDigit(char c) {
     return -1;
 }
 
-static bool IsText(const Token &t, const char *text) {
-    return strcmp(t.text, text) == 0;
-}
+static bool IsText(const Token &t, const char *text) { return strcmp(t.text, text) == 0; }
 
 // ---- errors ----
 
@@ -65,9 +63,7 @@ static void ErrorAt(PreProc *pp, int32_t line, const char *message) {
     if (PtrArray_Append(pp->errors, e) < 0) PreProcError_Free(e);
 }
 
-static void Error(PreProc *pp, const char *message) {
-    ErrorAt(pp, pp->in->line, message);
-}
+static void Error(PreProc *pp, const char *message) { ErrorAt(pp, pp->in->line, message); }
 
 void PreProcError_Free(void *error) {
     PreProcError *e = static_cast<PreProcError *>(error);
@@ -321,29 +317,30 @@ static void ConvertString(PreProc *pp, Token *out) {
         if (e == 0) break;
         i += 2;
         switch (e) {
-        case '"': case '\'': case '\\': *d++ = e; break;
-        case 'a': *d++ = 7; break;
-        case 'n': *d++ = 10; break;
-        case 'r': *d++ = 13; break;
-        case 't': *d++ = 9; break;
-        case 'x': {
-            int value = 0;
-            for (int k = 0; k < 2 && HexDigit(s[i]) >= 0; k++, i++)
-                value = value * 16 + HexDigit(s[i]);
-            Debug_Printf("[\\x%x]\n", value);
-            *d++ = static_cast<char>(value);
-            break;
-        }
-        default: {
-            int value = 0;
-            i -= 1;   // the octal digits start with e itself
-            for (int k = 0; k < 3 && s[i] >= '0' && s[i] <= '7'; k++, i++)
-                value = value * 8 + (s[i] - '0');
-            value &= 0xFF;
-            Debug_Printf("[%d]\n", value);
-            *d++ = static_cast<char>(value);
-            break;
-        }
+            case '"':
+            case '\'':
+            case '\\': *d++ = e; break;
+            case 'a': *d++ = 7; break;
+            case 'n': *d++ = 10; break;
+            case 'r': *d++ = 13; break;
+            case 't': *d++ = 9; break;
+            case 'x': {
+                int value = 0;
+                for (int k = 0; k < 2 && HexDigit(s[i]) >= 0; k++, i++) value = value * 16 + HexDigit(s[i]);
+                Debug_Printf("[\\x%x]\n", value);
+                *d++ = static_cast<char>(value);
+                break;
+            }
+            default: {
+                int value = 0;
+                i -= 1;  // the octal digits start with e itself
+                for (int k = 0; k < 3 && s[i] >= '0' && s[i] <= '7'; k++, i++)
+                    value = value * 8 + (s[i] - '0');
+                value &= 0xFF;
+                Debug_Printf("[%d]\n", value);
+                *d++ = static_cast<char>(value);
+                break;
+            }
         }
     }
     *d = 0;
@@ -564,26 +561,21 @@ void PreProc_GetToken(PreProc *pp, Token *out) {
             continue;
         }
         switch (pp->look.type) {
-        case TOKEN_IDENT:
-            if (ExpandMacro(pp)) continue;
-            break;
-        case TOKEN_STRING:
-            ConvertString(pp, out);
-            return;
-        case TOKEN_DBCS:
-            JoinDbcs(pp, out);
-            return;
-        case TOKEN_SHARP:
-            if (Directive(pp, out)) return;
-            continue;
-        case TOKEN_CHAR:
-            if (IsText(pp->look, "\n")) {
-                ReadLook(pp);
+            case TOKEN_IDENT:
+                if (ExpandMacro(pp)) continue;
+                break;
+            case TOKEN_STRING: ConvertString(pp, out); return;
+            case TOKEN_DBCS: JoinDbcs(pp, out); return;
+            case TOKEN_SHARP:
+                if (Directive(pp, out)) return;
                 continue;
-            }
-            break;
-        default:
-            break;
+            case TOKEN_CHAR:
+                if (IsText(pp->look, "\n")) {
+                    ReadLook(pp);
+                    continue;
+                }
+                break;
+            default: break;
         }
         *out = pp->look;
         ReadLook(pp);
@@ -591,9 +583,7 @@ void PreProc_GetToken(PreProc *pp, Token *out) {
     }
 }
 
-int PreProc_IsEof(PreProc *pp) {
-    return TokenIn_IsEof(pp->in);
-}
+int PreProc_IsEof(PreProc *pp) { return TokenIn_IsEof(pp->in); }
 
 void PreProc_Free(PreProc *pp) {
     if (!pp) return;

@@ -23,7 +23,7 @@
 // includeTop when no include is open.
 #define PREPROC_INCLUDE_NONE (PREPROC_INCLUDE_SLOTS - 1)
 // An encoded body holds at most this many bytes, end mark included.
-#define MACRO_BODY_MAX 1020
+#define MACRO_BODY_MAX   1020
 #define MACRO_PARAMS_MAX 127
 
 // One macro, stored by value in PreProc::macros. The body is the
@@ -31,7 +31,7 @@
 // parameter; it ends with 0x00 0xFF.
 struct Macro {
     char *name;
-    int32_t paramCount;   // -1 for an object-like macro
+    int32_t paramCount;  // -1 for an object-like macro
     uint8_t *body;
 };
 
@@ -52,19 +52,19 @@ struct PreProcExpansion {
 };
 
 struct PreProc {
-    DynArray *macros;                            // Macro records
-    TokenIn *in;                                 // reader of the current file
-    Token look;                                  // the next token to be handled
-    char *fileName;                              // path of the current file
-    void *includeStack[PREPROC_INCLUDE_SLOTS];   // TokenIn*, file name pairs
+    DynArray *macros;                           // Macro records
+    TokenIn *in;                                // reader of the current file
+    Token look;                                 // the next token to be handled
+    char *fileName;                             // path of the current file
+    void *includeStack[PREPROC_INCLUDE_SLOTS];  // TokenIn*, file name pairs
     int32_t includeTop;
     int32_t failed;
-    DynArray *errors;                            // PreProcError*, the caller's, or null
+    DynArray *errors;  // PreProcError*, the caller's, or null
 
-    DynArray *active;            // PreProcExpansion records, newest last
-    int32_t expandedBytes;       // all expansion text pushed back so far
-    int32_t includesOpened;      // every include opened so far
-    int32_t limitReported;       // the expansion limit has been reported
+    DynArray *active;        // PreProcExpansion records, newest last
+    int32_t expandedBytes;   // all expansion text pushed back so far
+    int32_t includesOpened;  // every include opened so far
+    int32_t limitReported;   // the expansion limit has been reported
 };
 
 // ---- preproc.cpp ----

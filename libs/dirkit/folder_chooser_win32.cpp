@@ -14,14 +14,11 @@ struct ChooserStart {
     char folder[MAX_PATH];
 };
 
-int CALLBACK OnChooserEvent(HWND window, UINT message, LPARAM, LPARAM data)
-{
+int CALLBACK OnChooserEvent(HWND window, UINT message, LPARAM, LPARAM data) {
     if (message == BFFM_INITIALIZED) {
         const ChooserStart *start = (const ChooserStart *)data;
-        if (start->title && *start->title)
-            SetWindowTextA(window, start->title);
-        if (start->folder[0])
-            SendMessageA(window, BFFM_SETSELECTIONA, TRUE, (LPARAM)start->folder);
+        if (start->title && *start->title) SetWindowTextA(window, start->title);
+        if (start->folder[0]) SendMessageA(window, BFFM_SETSELECTIONA, TRUE, (LPARAM)start->folder);
     }
     return 0;
 }
@@ -30,17 +27,14 @@ int CALLBACK OnChooserEvent(HWND window, UINT message, LPARAM, LPARAM data)
 
 // The chosen folder is copied back only when it fits in size bytes; a
 // folder that does not fit counts as not chosen.
-int FileSys_GetFolderName(HWND owner, char *buffer, int size, const char *title, const char *prompt)
-{
-    if (!buffer || size <= 0)
-        return 0;
+int FileSys_GetFolderName(HWND owner, char *buffer, int size, const char *title, const char *prompt) {
+    if (!buffer || size <= 0) return 0;
     ChooserStart start;
     start.title = title;
     start.folder[0] = '\0';
     if (buffer[0] && memchr(buffer, '\0', (size_t)size)) {
         DWORD n = GetFullPathNameA(buffer, MAX_PATH, start.folder, NULL);
-        if (n == 0 || n >= MAX_PATH)
-            start.folder[0] = '\0';
+        if (n == 0 || n >= MAX_PATH) start.folder[0] = '\0';
     }
 
     HRESULT ole = OleInitialize(NULL);
@@ -64,7 +58,6 @@ int FileSys_GetFolderName(HWND owner, char *buffer, int size, const char *title,
         }
         CoTaskMemFree(list);
     }
-    if (SUCCEEDED(ole))
-        OleUninitialize();
+    if (SUCCEEDED(ole)) OleUninitialize();
     return chosen;
 }

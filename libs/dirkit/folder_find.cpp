@@ -16,12 +16,10 @@ struct FindContext {
 
 // Reports one sub-folder as the pattern's folder plus the entry name. A path
 // that would not fit a FIG_MAX_PATH buffer is left out.
-int ReportFolder(void *context, const char *name)
-{
+int ReportFolder(void *context, const char *name) {
     FindContext *find = (FindContext *)context;
     size_t nameLength = strlen(name);
-    if (find->folderLength + nameLength + 1 > FIG_MAX_PATH)
-        return 1;
+    if (find->folderLength + nameLength + 1 > FIG_MAX_PATH) return 1;
     char path[FIG_MAX_PATH];
     memcpy(path, find->pattern, find->folderLength);
     memcpy(path + find->folderLength, name, nameLength + 1);
@@ -31,28 +29,21 @@ int ReportFolder(void *context, const char *name)
 
 }  // namespace
 
-int Folder_FindEx(const char *pattern, int kind, FolderFindProc proc, void *user)
-{
-    if (kind != FOLDER_FIND_FOLDERS || !pattern || !proc || strlen(pattern) + 1 > FIG_MAX_PATH)
-        return 0;
+int Folder_FindEx(const char *pattern, int kind, FolderFindProc proc, void *user) {
+    if (kind != FOLDER_FIND_FOLDERS || !pattern || !proc || strlen(pattern) + 1 > FIG_MAX_PATH) return 0;
     FindContext find = {pattern, Path_NameOffset(pattern), proc, user, 0};
     OsDir_ListFolders(pattern, ReportFolder, &find);
     return find.reported;
 }
 
-static int IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+static int IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Tries to create every folder along the path from the top down; the ones
 // that exist already, a drive ("C:") or a network server simply fail. Only
 // the final check decides the result.
-int FileSys_MakeFolder(const char *path)
-{
+int FileSys_MakeFolder(const char *path) {
     size_t length = path ? strlen(path) : 0;
-    if (length == 0 || length + 1 > FIG_MAX_PATH)
-        return 0;
+    if (length == 0 || length + 1 > FIG_MAX_PATH) return 0;
     char prefix[FIG_MAX_PATH];
     memcpy(prefix, path, length + 1);
     char previous = '\0';  // the last single-byte character, 0 after a double-byte one

@@ -5,12 +5,10 @@
 
 #include <string.h>
 
-int Path_ToNative(const char *in, char *out, size_t size)
-{
+int Path_ToNative(const char *in, char *out, size_t size) {
     size_t length = strlen(in);
     if (length + 1 > size) {
-        if (size > 0)
-            out[0] = '\0';
+        if (size > 0) out[0] = '\0';
         return 0;
     }
     memmove(out, in, length + 1);

@@ -21,77 +21,55 @@
 #include <sys/stat.h>
 #include <vector>
 
-static size_t CharLength(const char *s)
-{
-    return Sjis_IsLead((unsigned char)s[0]) && s[1] ? 2 : 1;
-}
+static size_t CharLength(const char *s) { return Sjis_IsLead((unsigned char)s[0]) && s[1] ? 2 : 1; }
 
-static int FoldAscii(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
+static int FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
-static bool WildcardMatch(const char *pattern, const char *name)
-{
-    if (*pattern == '\0')
-        return *name == '\0';
+static bool WildcardMatch(const char *pattern, const char *name) {
+    if (*pattern == '\0') return *name == '\0';
     if (*pattern == '*') {
         for (const char *rest = name;; rest += CharLength(rest)) {
-            if (WildcardMatch(pattern + 1, rest))
-                return true;
-            if (*rest == '\0')
-                return false;
+            if (WildcardMatch(pattern + 1, rest)) return true;
+            if (*rest == '\0') return false;
         }
     }
-    if (*name == '\0')
-        return strcmp(pattern, ".*") == 0;
+    if (*name == '\0') return strcmp(pattern, ".*") == 0;
     size_t nameChar = CharLength(name);
-    if (*pattern == '?')
-        return WildcardMatch(pattern + 1, name + nameChar);
+    if (*pattern == '?') return WildcardMatch(pattern + 1, name + nameChar);
     size_t patternChar = CharLength(pattern);
-    if (patternChar != nameChar)
-        return false;
+    if (patternChar != nameChar) return false;
     if (patternChar == 2) {
-        if (memcmp(pattern, name, 2) != 0)
-            return false;
+        if (memcmp(pattern, name, 2) != 0) return false;
     } else if (FoldAscii((unsigned char)*pattern) != FoldAscii((unsigned char)*name)) {
         return false;
     }
     return WildcardMatch(pattern + patternChar, name + nameChar);
 }
 
-static bool NativeIsFolder(const std::string &path)
-{
+static bool NativeIsFolder(const std::string &path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context)
-{
+void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context) {
     size_t nameOffset = Path_NameOffset(pattern);
     const char *wildcard = pattern + nameOffset;
-    if (*wildcard == '\0')
-        return;
+    if (*wildcard == '\0') return;
     char folder[FIG_MAX_PATH];
     memcpy(folder, pattern, nameOffset);
     folder[nameOffset] = '\0';
     char native[FIG_MAX_PATH];
-    if (!Path_ToNative(nameOffset ? folder : ".", native, sizeof native))
-        return;
+    if (!Path_ToNative(nameOffset ? folder : ".", native, sizeof native)) return;
     std::string base = native;
-    if (base.empty() || base.back() != '/')
-        base += '/';
-    if (!NativeIsFolder(base))
-        return;
+    if (base.empty() || base.back() != '/') base += '/';
+    if (!NativeIsFolder(base)) return;
 
     std::vector<std::string> names;
     if (DIR *dir = opendir(base.c_str())) {
         while (struct dirent *entry = readdir(dir)) {
             const char *name = entry->d_name;
-            if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
-                continue;
-            if (WildcardMatch(wildcard, name) && NativeIsFolder(base + name))
-                names.push_back(name);
+            if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
+            if (WildcardMatch(wildcard, name) && NativeIsFolder(base + name)) names.push_back(name);
         }
         closedir(dir);
     }
@@ -99,25 +77,20 @@ void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context)
               [](const std::string &a, const std::string &b) { return strcmp(a.c_str(), b.c_str()) < 0; });
     // Some file systems leave the two out of readdir; they are reported anyway.
     for (const char *dot : {"..", "."}) {
-        if (WildcardMatch(wildcard, dot))
-            names.insert(names.begin(), dot);
+        if (WildcardMatch(wildcard, dot)) names.insert(names.begin(), dot);
     }
 
     for (const std::string &name : names) {
-        if (!proc(context, name.c_str()))
-            return;
+        if (!proc(context, name.c_str())) return;
     }
 }
 
-void OsDir_Make(const char *path)
-{
+void OsDir_Make(const char *path) {
     char native[FIG_MAX_PATH];
-    if (Path_ToNative(path, native, sizeof native))
-        mkdir(native, 0777);
+    if (Path_ToNative(path, native, sizeof native)) mkdir(native, 0777);
 }
 
-int OsDir_IsFolder(const char *path)
-{
+int OsDir_IsFolder(const char *path) {
     char native[FIG_MAX_PATH];
     return Path_ToNative(path, native, sizeof native) && NativeIsFolder(native);
 }

@@ -7,8 +7,7 @@
 
 HINSTANCE g_panekitInstance;
 
-void Control_Init(HINSTANCE instance)
-{
+void Control_Init(HINSTANCE instance) {
     g_panekitInstance = instance;
     INITCOMMONCONTROLSEX icc;
     icc.dwSize = sizeof icc;

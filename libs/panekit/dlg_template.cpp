@@ -4,9 +4,8 @@
 
 #include <string.h>
 
-DlgTemplate::DlgTemplate(DWORD style, short cx, short cy, const wchar_t *caption,
-                         const wchar_t *font, WORD pointSize)
-{
+DlgTemplate::DlgTemplate(DWORD style, short cx, short cy, const wchar_t *caption, const wchar_t *font,
+                         WORD pointSize) {
     DLGTEMPLATE header;
     memset(&header, 0, sizeof header);
     header.style = style | DS_SETFONT;
@@ -21,9 +20,8 @@ DlgTemplate::DlgTemplate(DWORD style, short cx, short cy, const wchar_t *caption
     Text(font);
 }
 
-void DlgTemplate::AddItem(DWORD style, short x, short y, short cx, short cy, WORD id,
-                          WORD classAtom, const wchar_t *className, const wchar_t *text)
-{
+void DlgTemplate::AddItem(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+                          const wchar_t *className, const wchar_t *text) {
     Align(2);
     DLGITEMTEMPLATE item;
     memset(&item, 0, sizeof item);
@@ -49,27 +47,17 @@ void DlgTemplate::AddItem(DWORD style, short x, short y, short cx, short cy, WOR
     header->cdit++;
 }
 
-const DLGTEMPLATE *DlgTemplate::Get() const
-{
-    return reinterpret_cast<const DLGTEMPLATE *>(words_.data());
-}
+const DLGTEMPLATE *DlgTemplate::Get() const { return reinterpret_cast<const DLGTEMPLATE *>(words_.data()); }
 
 // Pads with zero words until the size is a multiple of `to` words; the
 // vector's storage itself is suitably aligned for the header.
-void DlgTemplate::Align(size_t to)
-{
-    while (words_.size() % to)
-        words_.push_back(0);
+void DlgTemplate::Align(size_t to) {
+    while (words_.size() % to) words_.push_back(0);
 }
 
-void DlgTemplate::Word(WORD w)
-{
-    words_.push_back(w);
-}
+void DlgTemplate::Word(WORD w) { words_.push_back(w); }
 
-void DlgTemplate::Text(const wchar_t *text)
-{
-    for (; *text; text++)
-        words_.push_back(static_cast<WORD>(*text));
+void DlgTemplate::Text(const wchar_t *text) {
+    for (; *text; text++) words_.push_back(static_cast<WORD>(*text));
     words_.push_back(0);
 }

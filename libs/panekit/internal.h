@@ -15,16 +15,15 @@ void TileView_Register(HINSTANCE instance);
 // Builds a DLGTEMPLATE with its items in memory, so the library carries its
 // dialogs without a resource script of its own. Texts are UTF-16.
 class DlgTemplate {
-public:
-    DlgTemplate(DWORD style, short cx, short cy, const wchar_t *caption,
-                const wchar_t *font, WORD pointSize);
+  public:
+    DlgTemplate(DWORD style, short cx, short cy, const wchar_t *caption, const wchar_t *font, WORD pointSize);
     // Class is one of the predefined atoms (0x0080 button, 0x0081 edit,
     // 0x0082 static) when classAtom is non-zero, else className.
-    void AddItem(DWORD style, short x, short y, short cx, short cy, WORD id,
-                 WORD classAtom, const wchar_t *className, const wchar_t *text);
+    void AddItem(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+                 const wchar_t *className, const wchar_t *text);
     const DLGTEMPLATE *Get() const;
 
-private:
+  private:
     void Align(size_t to);
     void Word(WORD w);
     void Text(const wchar_t *text);

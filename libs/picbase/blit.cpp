@@ -93,7 +93,8 @@ int DIB_Blt(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
         return BmpInfo_Blt(&d, clip, at, &s, srcRect);
     }
     if (db == 24 && sb == 32)
-        return Blit(dst, 24, clip, at, src, 32, srcRect, [](uint8_t *d, const uint8_t *s) { memcpy(d, s, 3); });
+        return Blit(dst, 24, clip, at, src, 32, srcRect,
+                    [](uint8_t *d, const uint8_t *s) { memcpy(d, s, 3); });
     if (db == 32 && sb == 24)
         return Blit(dst, 32, clip, at, src, 24, srcRect, [](uint8_t *d, const uint8_t *s) {
             memcpy(d, s, 3);
@@ -112,7 +113,8 @@ int DIB24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
 }
 
 int DIBA24_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
-    return Blit(dst, 32, clip, at, src, 32, srcRect, [](uint8_t *d, const uint8_t *s) { Over32(d, s, s[3]); });
+    return Blit(dst, 32, clip, at, src, 32, srcRect,
+                [](uint8_t *d, const uint8_t *s) { Over32(d, s, s[3]); });
 }
 
 int DIBA24_BltDIBA24_2(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
@@ -129,15 +131,13 @@ int DIBGA8_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect) {
     });
 }
 
-int DIB24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
-                           const uint8_t *palette) {
+int DIB24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect, const uint8_t *palette) {
     if (!palette) return 0;
     return Blit(dst, 24, clip, at, src, 16, srcRect,
                 [palette](uint8_t *d, const uint8_t *s) { Blend24(d, palette + 4 * s[0], s[1]); });
 }
 
-int DIBA24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
-                            const uint8_t *palette) {
+int DIBA24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect, const uint8_t *palette) {
     if (!palette) return 0;
     return Blit(dst, 32, clip, at, src, 16, srcRect,
                 [palette](uint8_t *d, const uint8_t *s) { Over32(d, palette + 4 * s[0], s[1]); });

@@ -17,9 +17,7 @@ namespace picbase {
 inline int RowPitch(int bits, int width) { return ((width * bits + 31) / 32) * 4; }
 
 inline DibHeader *Header(DIB dib) { return reinterpret_cast<DibHeader *>(dib); }
-inline const DibHeader *Header(const uint8_t *dib) {
-    return reinterpret_cast<const DibHeader *>(dib);
-}
+inline const DibHeader *Header(const uint8_t *dib) { return reinterpret_cast<const DibHeader *>(dib); }
 
 // Pixel byte (x, y) with y counted from the top of the image.
 uint8_t *PixelAt(DIB dib, int x, int y);
@@ -55,12 +53,10 @@ const int kMaxPngSide = 16384;
 // The platform codec. Decode gives straight (not premultiplied) blue, green,
 // red, alpha rows top-down, width * 4 bytes each; 16-bit channels are
 // reduced to 8 bits with Reduce16. False for damaged data.
-bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
-                  std::vector<uint8_t> *bgra);
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra);
 // Encodes top-down rows: 4 bytes per pixel (blue, green, red, alpha) when
 // withAlpha, else 3 (blue, green, red).
-bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha,
-                  std::vector<uint8_t> *png);
+bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha, std::vector<uint8_t> *png);
 void Codec_InitGlobal();
 
 // A 16-bit channel value reduced to 8 bits, rounded to nearest: both codecs

@@ -13,10 +13,12 @@ static uint32_t BigEndian32(const uint8_t *p) {
 
 static bool DepthFitsType(int depth, int type) {
     switch (type) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2: case 4: case 6: return depth == 8 || depth == 16;
-    default: return false;
+        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 2:
+        case 4:
+        case 6: return depth == 8 || depth == 16;
+        default: return false;
     }
 }
 
@@ -45,7 +47,8 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
         if (memcmp(type, "tRNS", 4) == 0) {
             facts->hasTrns = true;
             const uint8_t *t = bytes + at + 8;
-            for (uint32_t i = 0; i < 3 && 2 * i + 1 < len; ++i) facts->trnsKey[i] = (unsigned(t[2 * i]) << 8) | t[2 * i + 1];
+            for (uint32_t i = 0; i < 3 && 2 * i + 1 < len; ++i)
+                facts->trnsKey[i] = (unsigned(t[2 * i]) << 8) | t[2 * i + 1];
         }
         at += 8 + size_t(len) + 4;
     }

@@ -16,8 +16,7 @@ struct Ctx {
 
 void Codec_InitGlobal() {}
 
-bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
-                  std::vector<uint8_t> *bgra) {
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra) {
     Ctx c(0);
     if (!c.ctx) return false;
     // A damaged ancillary chunk is dropped, as the Windows codec does; a
@@ -57,8 +56,7 @@ bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
     return true;
 }
 
-bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha,
-                  std::vector<uint8_t> *png) {
+bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha, std::vector<uint8_t> *png) {
     int channels = withAlpha ? 4 : 3;
     size_t count = size_t(width) * height;
     std::vector<uint8_t> rgb(rows, rows + count * channels);
@@ -73,8 +71,7 @@ bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha,
     ihdr.bit_depth = 8;
     ihdr.color_type = withAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
     if (spng_set_ihdr(c.ctx, &ihdr)) return false;
-    if (spng_encode_image(c.ctx, rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
-        return false;
+    if (spng_encode_image(c.ctx, rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)) return false;
     size_t len = 0;
     int error = 0;
     void *buffer = spng_get_png_buffer(c.ctx, &len, &error);

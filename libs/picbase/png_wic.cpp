@@ -49,7 +49,8 @@ bool Reduce16Bit(IWICBitmapSource *frame, UINT w, UINT h, int channels, const Pn
     size_t pixels = size_t(w) * h;
     std::vector<uint16_t> raw(pixels * channels);
     UINT stride = w * channels * 2;
-    if (FAILED(frame->CopyPixels(nullptr, stride, stride * h, reinterpret_cast<BYTE *>(raw.data())))) return false;
+    if (FAILED(frame->CopyPixels(nullptr, stride, stride * h, reinterpret_cast<BYTE *>(raw.data()))))
+        return false;
     bgra->resize(pixels * 4);
     const uint16_t *s = raw.data();
     uint8_t *d = bgra->data();
@@ -57,8 +58,9 @@ bool Reduce16Bit(IWICBitmapSource *frame, UINT w, UINT h, int channels, const Pn
     for (size_t i = 0; i < pixels; ++i, s += channels, d += 4) {
         unsigned r = s[0], g = s[channels >= 3 ? 1 : 0], b = s[channels >= 3 ? 2 : 0];
         unsigned a = channels == 4 ? s[3] : 65535;
-        if (keyed && (channels == 1 ? r == facts.trnsKey[0]
-                                    : r == facts.trnsKey[0] && g == facts.trnsKey[1] && b == facts.trnsKey[2]))
+        if (keyed &&
+            (channels == 1 ? r == facts.trnsKey[0]
+                           : r == facts.trnsKey[0] && g == facts.trnsKey[1] && b == facts.trnsKey[2]))
             a = 0;
         d[0] = Reduce16(b);
         d[1] = Reduce16(g);
@@ -72,8 +74,7 @@ bool Reduce16Bit(IWICBitmapSource *frame, UINT w, UINT h, int channels, const Pn
 
 void Codec_InitGlobal() { CoInitialize(nullptr); }
 
-bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
-                  std::vector<uint8_t> *bgra) {
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra) {
     ComScope com;
     Com<IWICImagingFactory> factory;
     if (!CreateFactory(&factory)) return false;
@@ -92,24 +93,24 @@ bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
     size_t pixels = size_t(w) * h;
     WICPixelFormatGUID native = {};
     if (FAILED(frame->GetPixelFormat(&native))) return false;
-    int channels = IsEqualGUID(native, GUID_WICPixelFormat64bppRGBA) ? 4
-                   : IsEqualGUID(native, GUID_WICPixelFormat48bppRGB) ? 3
+    int channels = IsEqualGUID(native, GUID_WICPixelFormat64bppRGBA)   ? 4
+                   : IsEqualGUID(native, GUID_WICPixelFormat48bppRGB)  ? 3
                    : IsEqualGUID(native, GUID_WICPixelFormat16bppGray) ? 1
-                                                                        : 0;
+                                                                       : 0;
     if (facts.bitDepth == 16 && channels) return Reduce16Bit(frame.p, w, h, channels, facts, bgra);
 
     Com<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(&converter))) return false;
-    if (FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom)))
+    if (FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom)))
         return false;
     bgra->resize(pixels * 4);
-    if (FAILED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra->size()), bgra->data()))) return false;
+    if (FAILED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra->size()), bgra->data())))
+        return false;
     return true;
 }
 
-bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha,
-                  std::vector<uint8_t> *png) {
+bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha, std::vector<uint8_t> *png) {
     ComScope com;
     Com<IWICImagingFactory> factory;
     if (!CreateFactory(&factory)) return false;

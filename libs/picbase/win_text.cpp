@@ -141,7 +141,7 @@ int HDC_DrawDIB(HDC hdc, RECT *clip, POINT *at, DIB dib, RECT *srcRect, DWORD ro
     // A bottom-up DIB counts source rows from its bottom edge.
     RECT rows = src;
     DIB_TDtoBU(dib, &rows);
-    int lines = StretchDIBits(hdc, dst.left, dst.top, cw, ch, src.left, rows.top, cw, ch, DIB_Pixels(dib), &bmi,
-                              DIB_RGB_COLORS, rop);
+    int lines = StretchDIBits(hdc, dst.left, dst.top, cw, ch, src.left, rows.top, cw, ch, DIB_Pixels(dib),
+                              &bmi, DIB_RGB_COLORS, rop);
     return lines != 0 && lines != static_cast<int>(GDI_ERROR);
 }

@@ -11,32 +11,24 @@
 
 // Under AddressSanitizer an impossible allocation must return null as it
 // does without it, rather than end the test.
-extern "C" const char *__asan_default_options()
-{
-    return "allocator_may_return_null=1";
-}
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace {
 
 // A one-byte-element array holding the letters of text.
-DynArray *Letters(const char *text, int32_t capacity = 8, int32_t growBy = 4)
-{
+DynArray *Letters(const char *text, int32_t capacity = 8, int32_t growBy = 4) {
     DynArray *a = DynArray_Create(capacity, growBy, 1);
-    for (const char *p = text; *p; p++)
-        EXPECT_EQ(DynArray_Append(a, p), p - text);
+    for (const char *p = text; *p; p++) EXPECT_EQ(DynArray_Append(a, p), p - text);
     return a;
 }
 
-std::string Contents(const DynArray *a)
-{
+std::string Contents(const DynArray *a) {
     std::string s;
-    for (int32_t i = 0; i < DynArray_Count(a); i++)
-        s += *(const char *)DynArray_At(a, i);
+    for (int32_t i = 0; i < DynArray_Count(a); i++) s += *(const char *)DynArray_At(a, i);
     return s;
 }
 
-TEST(DynArray, InitAllocatesExactlyTheCapacityAndStoresGrowBy)
-{
+TEST(DynArray, InitAllocatesExactlyTheCapacityAndStoresGrowBy) {
     DynArray a;
     memset(&a, 0xAB, sizeof a);
     DynArray_Init(&a, 32, 16, 12);
@@ -61,35 +53,29 @@ struct GrowthCase {
     int32_t capacityAfter, lastIndex;
 };
 
-TEST(DynArray, AppendGrowsByGrowByWhenFull)
-{
+TEST(DynArray, AppendGrowsByGrowByWhenFull) {
     const GrowthCase cases[] = {
-        {32, 16, 33, 48, 32},
-        {32, 16, 48, 48, 47},
-        {32, 16, 49, 64, 48},
-        {8, 4, 9, 12, 8},
-        {32, 32, 33, 64, 32},
-        {0, 16, 1, 16, 0},
-        {1, 1, 5, 5, 4},
+        {32, 16, 33, 48, 32}, {32, 16, 48, 48, 47}, {32, 16, 49, 64, 48}, {8, 4, 9, 12, 8},
+        {32, 32, 33, 64, 32}, {0, 16, 1, 16, 0},    {1, 1, 5, 5, 4},
     };
     for (const GrowthCase &c : cases) {
         DynArray *a = DynArray_Create(c.capacity, c.growBy, sizeof(int32_t));
         ASSERT_NE(a, nullptr);
         int32_t last = -2;
-        for (int32_t i = 0; i < c.appends; i++)
-            last = DynArray_Append(a, &i);
+        for (int32_t i = 0; i < c.appends; i++) last = DynArray_Append(a, &i);
         EXPECT_EQ(last, c.lastIndex) << c.capacity << "+" << c.growBy;
         EXPECT_EQ(a->capacity, c.capacityAfter) << c.capacity << "+" << c.growBy;
         EXPECT_EQ(a->count, c.appends);
-        for (int32_t i = 0; i < c.appends; i++)
-            EXPECT_EQ(*(int32_t *)DynArray_At(a, i), i);
+        for (int32_t i = 0; i < c.appends; i++) EXPECT_EQ(*(int32_t *)DynArray_At(a, i), i);
         DynArray_Free(a);
     }
 }
 
-TEST(DynArray, AppendCopiesTheElementBytes)
-{
-    struct Record { int32_t a; char text[8]; };
+TEST(DynArray, AppendCopiesTheElementBytes) {
+    struct Record {
+        int32_t a;
+        char text[8];
+    };
     DynArray *list = DynArray_Create(2, 2, sizeof(Record));
     Record r = {7, "abc"};
     ASSERT_EQ(DynArray_Append(list, &r), 0);
@@ -103,8 +89,7 @@ TEST(DynArray, AppendCopiesTheElementBytes)
     DynArray_Free(list);
 }
 
-TEST(DynArray, FullArrayWithGrowByZeroRefusesAppend)
-{
+TEST(DynArray, FullArrayWithGrowByZeroRefusesAppend) {
     DynArray *a = DynArray_Create(2, 0, 1);
     EXPECT_EQ(DynArray_Append(a, "x"), 0);
     EXPECT_EQ(DynArray_Append(a, "y"), 1);
@@ -124,8 +109,7 @@ TEST(DynArray, FullArrayWithGrowByZeroRefusesAppend)
     DynArray_Release(&empty, NULL);
 }
 
-TEST(DynArray, ImpossibleFirstAllocationLeavesAnEmptyArrayThatCanGrow)
-{
+TEST(DynArray, ImpossibleFirstAllocationLeavesAnEmptyArrayThatCanGrow) {
     // 0x7FFFFFFF elements of 0x10000 bytes never fit in memory (on 32 bits
     // the size does not even fit in size_t).
     DynArray a;
@@ -143,8 +127,7 @@ TEST(DynArray, ImpossibleFirstAllocationLeavesAnEmptyArrayThatCanGrow)
     DynArray_Release(&a, NULL);
 }
 
-TEST(DynArray, AtAnswersNullOutsideTheElements)
-{
+TEST(DynArray, AtAnswersNullOutsideTheElements) {
     DynArray a;
     DynArray_Init(&a, 0, 16, 4);
     EXPECT_EQ(DynArray_At(&a, 0), nullptr);  // items is null
@@ -164,10 +147,9 @@ struct InsertCase {
     int32_t result;
 };
 
-TEST(DynArray, InsertPlacesTheElementOrAppendsIt)
-{
+TEST(DynArray, InsertPlacesTheElementOrAppendsIt) {
     const InsertCase cases[] = {
-        {0, "XABC", 0}, {1, "AXBC", 1}, {2, "ABXC", 2}, {3, "ABCX", 3},
+        {0, "XABC", 0}, {1, "AXBC", 1},   {2, "ABXC", 2},   {3, "ABCX", 3},
         {7, "ABCX", 7}, {-1, "ABCX", -1}, {-5, "ABCX", -5},
     };
     for (const InsertCase &c : cases) {
@@ -178,8 +160,7 @@ TEST(DynArray, InsertPlacesTheElementOrAppendsIt)
     }
 }
 
-TEST(DynArray, InsertIntoAFullArrayGrowsItFirst)
-{
+TEST(DynArray, InsertIntoAFullArrayGrowsItFirst) {
     DynArray *a = Letters("ABCD", 4, 2);
     ASSERT_EQ(a->capacity, 4);
     EXPECT_EQ(DynArray_Insert(a, 1, "X"), 1);
@@ -194,21 +175,20 @@ struct MoveCase {
     const char *after;
 };
 
-TEST(DynArray, MoveShiftsABlockInFrontOfAnElement)
-{
+TEST(DynArray, MoveShiftsABlockInFrontOfAnElement) {
     const MoveCase cases[] = {
         {3, 3, 1, 1, "ADBCE"},
         {0, 1, 4, 1, "CDABE"},
         {1, 2, 2, 0, "ABCDE"},
         {1, 2, 3, 0, "ABCDE"},
         {1, 2, 1, 0, "ABCDE"},
-        {0, 0, 5, 1, "BCDEA"},    // before = count: to the end
+        {0, 0, 5, 1, "BCDEA"},  // before = count: to the end
         {3, 4, 0, 1, "DEABC"},
         {4, 4, 0, 1, "EABCD"},
         {0, 4, 5, 0, "ABCDE"},
-        {2, 1, 4, 1, "ACDBE"},    // first > last: first becomes last
-        {-3, 0, 3, 1, "BCADE"},   // negative first becomes 0
-        {3, 9, 0, 1, "DEABC"},    // last past the end becomes count - 1
+        {2, 1, 4, 1, "ACDBE"},   // first > last: first becomes last
+        {-3, 0, 3, 1, "BCADE"},  // negative first becomes 0
+        {3, 9, 0, 1, "DEABC"},   // last past the end becomes count - 1
         // invalid after clamping: nothing moves
         {0, 1, -1, 0, "ABCDE"},
         {0, 1, 6, 0, "ABCDE"},
@@ -225,8 +205,7 @@ TEST(DynArray, MoveShiftsABlockInFrontOfAnElement)
     }
 }
 
-TEST(DynArray, MoveOnAnEmptyArrayDoesNothing)
-{
+TEST(DynArray, MoveOnAnEmptyArrayDoesNothing) {
     DynArray *a = Letters("");
     EXPECT_EQ(DynArray_Move(a, 0, 0, 0), 0);
     EXPECT_EQ(a->count, 0);
@@ -235,13 +214,9 @@ TEST(DynArray, MoveOnAnEmptyArrayDoesNothing)
 
 std::vector<std::string> g_seen;
 
-void Record(void *elem)
-{
-    g_seen.push_back(std::string(1, *(char *)elem));
-}
+void Record(void *elem) { g_seen.push_back(std::string(1, *(char *)elem)); }
 
-TEST(DynArray, RemoveCallsBackMovesDownAndKeepsStorage)
-{
+TEST(DynArray, RemoveCallsBackMovesDownAndKeepsStorage) {
     DynArray *a = Letters("ABCD");
     int32_t capacity = a->capacity;
     g_seen.clear();
@@ -263,20 +238,16 @@ TEST(DynArray, RemoveCallsBackMovesDownAndKeepsStorage)
 DynArray *g_releasing;
 
 // Removes the following element as it goes: Release re-reads count.
-void RecordAndDropNext(void *elem)
-{
+void RecordAndDropNext(void *elem) {
     Record(elem);
     int32_t index = (int32_t)((uint8_t *)elem - g_releasing->items);
-    if (index + 1 < g_releasing->count)
-        DynArray_Remove(g_releasing, index + 1, NULL);
+    if (index + 1 < g_releasing->count) DynArray_Remove(g_releasing, index + 1, NULL);
 }
 
-TEST(DynArray, ReleaseCallsBackInOrderAndEmptiesTheRecord)
-{
+TEST(DynArray, ReleaseCallsBackInOrderAndEmptiesTheRecord) {
     DynArray a;
     DynArray_Init(&a, 2, 2, 1);
-    for (const char *p = "ABCDE"; *p; p++)
-        DynArray_Append(&a, p);
+    for (const char *p = "ABCDE"; *p; p++) DynArray_Append(&a, p);
     g_seen.clear();
     g_releasing = &a;
     DynArray_Release(&a, RecordAndDropNext);
@@ -289,23 +260,19 @@ TEST(DynArray, ReleaseCallsBackInOrderAndEmptiesTheRecord)
     DynArray_Free(NULL);
 }
 
-int CompareInts(const void *a, const void *b)
-{
+int CompareInts(const void *a, const void *b) {
     int32_t x = *(const int32_t *)a, y = *(const int32_t *)b;
     return (x > y) - (x < y);
 }
 
-TEST(DynArray, SortOrdersTheCountedElementsOnly)
-{
+TEST(DynArray, SortOrdersTheCountedElementsOnly) {
     DynArray *a = DynArray_Create(8, 8, sizeof(int32_t));
-    for (int32_t v : {5, -2, 9, 0, 3})
-        DynArray_Append(a, &v);
+    for (int32_t v : {5, -2, 9, 0, 3}) DynArray_Append(a, &v);
     int32_t sentinel = -100;
     memcpy(a->items + 5 * sizeof(int32_t), &sentinel, sizeof sentinel);  // spare slot
     DynArray_Sort(a, CompareInts);
     std::vector<int32_t> got;
-    for (int32_t i = 0; i < a->count; i++)
-        got.push_back(*(int32_t *)DynArray_At(a, i));
+    for (int32_t i = 0; i < a->count; i++) got.push_back(*(int32_t *)DynArray_At(a, i));
     EXPECT_EQ(got, (std::vector<int32_t>{-2, 0, 3, 5, 9}));
     int32_t spare;
     memcpy(&spare, a->items + 5 * sizeof(int32_t), sizeof spare);
@@ -315,14 +282,12 @@ TEST(DynArray, SortOrdersTheCountedElementsOnly)
 
 int g_freed;
 
-void CountingFree(void *p)
-{
+void CountingFree(void *p) {
     g_freed++;
     Mem_Free(p);
 }
 
-TEST(PtrArray, TakeHandsOverTheRecordRemoveFreesIt)
-{
+TEST(PtrArray, TakeHandsOverTheRecordRemoveFreesIt) {
     DynArray *a = DynArray_Create(32, 16, sizeof(void *));
     char *one = Str_Dup("one");
     char *two = Str_Dup("two");
@@ -351,8 +316,7 @@ TEST(PtrArray, TakeHandsOverTheRecordRemoveFreesIt)
     Mem_Free(one);
 }
 
-TEST(PtrArray, GetSetAndSearch)
-{
+TEST(PtrArray, GetSetAndSearch) {
     DynArray *a = DynArray_Create(2, 2, sizeof(void *));
     char apple[] = "apple", pear[] = "pear", apple2[] = "apple";
     PtrArray_Append(a, apple);
@@ -377,8 +341,7 @@ TEST(PtrArray, GetSetAndSearch)
     PtrArray_Destroy(a, NULL);
 }
 
-TEST(PtrArray, NullArraysAnswerEmpty)
-{
+TEST(PtrArray, NullArraysAnswerEmpty) {
     EXPECT_EQ(PtrArray_IndexOf(NULL, "x"), -1);
     EXPECT_EQ(PtrArray_FindString(NULL, "x"), -1);
     EXPECT_EQ(PtrArray_Count(NULL), 0);
@@ -386,11 +349,9 @@ TEST(PtrArray, NullArraysAnswerEmpty)
     PtrArray_Destroy(NULL, CountingFree);
 }
 
-TEST(PtrArray, EmptyDisposesEveryRecordAndKeepsStorage)
-{
+TEST(PtrArray, EmptyDisposesEveryRecordAndKeepsStorage) {
     DynArray *a = DynArray_Create(4, 4, sizeof(void *));
-    for (int i = 0; i < 6; i++)
-        PtrArray_Append(a, Mem_Dup(&i, sizeof i));
+    for (int i = 0; i < 6; i++) PtrArray_Append(a, Mem_Dup(&i, sizeof i));
     uint8_t *items = a->items;
     int32_t capacity = a->capacity;
     g_freed = 0;

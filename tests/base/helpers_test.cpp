@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(Helpers, StrDupAndMemDupMakeIndependentCopies)
-{
+TEST(Helpers, StrDupAndMemDupMakeIndependentCopies) {
     const char text[] = "\x95\x5C\x8E\xA6 abc";  // Shift-JIS bytes are copied as they are
     char *copy = Str_Dup(text);
     ASSERT_NE(copy, nullptr);
@@ -34,13 +33,9 @@ TEST(Helpers, StrDupAndMemDupMakeIndependentCopies)
 
 std::vector<std::string> g_messages;
 
-void Collect(const char *text)
-{
-    g_messages.push_back(text);
-}
+void Collect(const char *text) { g_messages.push_back(text); }
 
-TEST(DebugPrintf, FormatsIntoTheSink)
-{
+TEST(DebugPrintf, FormatsIntoTheSink) {
     g_messages.clear();
     Debug_SetSink(Collect);
     Debug_Printf("%s=%d %s\n", "count", -12, "\x95\x5C");
@@ -50,9 +45,10 @@ TEST(DebugPrintf, FormatsIntoTheSink)
 }
 
 // (repeat count of 'x', expected length): the message is cut at 511 bytes.
-TEST(DebugPrintf, OverlongMessagesAreCutNeverOverrun)
-{
-    const struct { size_t length, expected; } cases[] = {
+TEST(DebugPrintf, OverlongMessagesAreCutNeverOverrun) {
+    const struct {
+        size_t length, expected;
+    } cases[] = {
         {0, 0}, {510, 510}, {511, 511}, {512, 511}, {513, 511}, {5000, 511},
     };
     for (const auto &c : cases) {
@@ -75,8 +71,7 @@ TEST(DebugPrintf, OverlongMessagesAreCutNeverOverrun)
 }
 
 #if !defined(_WIN32)
-TEST(DebugPrintf, NativeOutputGoesToStandardErrorOnlyWhenAsked)
-{
+TEST(DebugPrintf, NativeOutputGoesToStandardErrorOnlyWhenAsked) {
     unsetenv("FIG_DEBUG");
     testing::internal::CaptureStderr();
     Debug_Printf("silent %d\n", 1);
@@ -93,19 +88,21 @@ TEST(DebugPrintf, NativeOutputGoesToStandardErrorOnlyWhenAsked)
 }
 #endif
 
-struct R { int l, t, r, b; };
+struct R {
+    int l, t, r, b;
+};
 
-void ExpectRect(const RECT &got, R want, const char *what)
-{
+void ExpectRect(const RECT &got, R want, const char *what) {
     EXPECT_EQ(got.left, want.l) << what;
     EXPECT_EQ(got.top, want.t) << what;
     EXPECT_EQ(got.right, want.r) << what;
     EXPECT_EQ(got.bottom, want.b) << what;
 }
 
-TEST(Rect, SetAndCopyNormalise)
-{
-    const struct { R in, out; } cases[] = {
+TEST(Rect, SetAndCopyNormalise) {
+    const struct {
+        R in, out;
+    } cases[] = {
         {{10, 20, 5, 2}, {5, 2, 10, 20}},
         {{0, 0, 3, 4}, {0, 0, 3, 4}},
         {{-1, 5, -7, 5}, {-7, 5, -1, 5}},
@@ -124,8 +121,7 @@ TEST(Rect, SetAndCopyNormalise)
     }
 }
 
-TEST(Rect, SizeOffsetMove)
-{
+TEST(Rect, SizeOffsetMove) {
     RECT r = {2, 3, 12, 8};
     EXPECT_EQ(Rect_Width(&r), 10);
     EXPECT_EQ(Rect_Height(&r), 5);
@@ -140,9 +136,11 @@ TEST(Rect, SizeOffsetMove)
     EXPECT_EQ(Rect_Height(&reversed), -6);
 }
 
-TEST(Rect, CenteringTruncatesTowardZero)
-{
-    const struct { R ref, in, centered; const char *what; } cases[] = {
+TEST(Rect, CenteringTruncatesTowardZero) {
+    const struct {
+        R ref, in, centered;
+        const char *what;
+    } cases[] = {
         {{0, 0, 25, 25}, {0, 0, 10, 10}, {7, 7, 17, 17}, "odd room"},
         {{0, 0, 24, 24}, {3, 3, 13, 13}, {7, 7, 17, 17}, "even room"},
         {{10, 20, 20, 30}, {0, 0, 15, 13}, {8, 19, 23, 32}, "larger: -5/2 and -3/2 truncate to -2 and -1"},
@@ -163,8 +161,7 @@ TEST(Rect, CenteringTruncatesTowardZero)
     }
 }
 
-TEST(Point, SetAndCopy)
-{
+TEST(Point, SetAndCopy) {
     POINT p, q;
     Point_Set(&p, -4, 9);
     EXPECT_EQ(p.x, -4);

@@ -12,31 +12,27 @@ struct RgbCase {
     uint8_t r, g, b;
 };
 
-TEST(Hls, ToRgbEdgeValues)
-{
+TEST(Hls, ToRgbEdgeValues) {
     const RgbCase cases[] = {
-        {{0, 128, 255}, 255, 0, 0},
-        {{85, 128, 255}, 0, 255, 0},
-        {{170, 128, 255}, 0, 1, 255},
-        {{0, 64, 255}, 128, 0, 0},
-        {{43, 200, 128}, 226, 227, 172},
-        {{0, 128, 0}, 128, 128, 128},
-        {{200, 255, 77}, 255, 255, 255},
-        {{200, 0, 77}, 0, 0, 0},
+        {{0, 128, 255}, 255, 0, 0},      {{85, 128, 255}, 0, 255, 0},     {{170, 128, 255}, 0, 1, 255},
+        {{0, 64, 255}, 128, 0, 0},       {{43, 200, 128}, 226, 227, 172}, {{0, 128, 0}, 128, 128, 128},
+        {{200, 255, 77}, 255, 255, 255}, {{200, 0, 77}, 0, 0, 0},
     };
     for (const RgbCase &c : cases) {
         uint8_t rgb[3] = {0xEE, 0xEE, 0xEE};
         Hls_ToRgb(&c.hls, rgb);
-        EXPECT_EQ(rgb[0], c.r) << int(c.hls.hue) << "," << int(c.hls.luminance) << "," << int(c.hls.saturation);
-        EXPECT_EQ(rgb[1], c.g) << int(c.hls.hue) << "," << int(c.hls.luminance) << "," << int(c.hls.saturation);
-        EXPECT_EQ(rgb[2], c.b) << int(c.hls.hue) << "," << int(c.hls.luminance) << "," << int(c.hls.saturation);
+        EXPECT_EQ(rgb[0], c.r) << int(c.hls.hue) << "," << int(c.hls.luminance) << ","
+                               << int(c.hls.saturation);
+        EXPECT_EQ(rgb[1], c.g) << int(c.hls.hue) << "," << int(c.hls.luminance) << ","
+                               << int(c.hls.saturation);
+        EXPECT_EQ(rgb[2], c.b) << int(c.hls.hue) << "," << int(c.hls.luminance) << ","
+                               << int(c.hls.saturation);
         uint32_t packed = (uint32_t)c.r | ((uint32_t)c.g << 8) | ((uint32_t)c.b << 16);
         EXPECT_EQ(Hls_ToColorRef(&c.hls), packed);
     }
 }
 
-TEST(Hls, ExtremeLuminanceIsWhiteOrBlackWhateverHueAndSaturation)
-{
+TEST(Hls, ExtremeLuminanceIsWhiteOrBlackWhateverHueAndSaturation) {
     for (int hue = 0; hue < 256; hue++) {
         for (int sat = 0; sat < 256; sat++) {
             HlsColor white = {(uint8_t)hue, 255, (uint8_t)sat};
@@ -47,8 +43,7 @@ TEST(Hls, ExtremeLuminanceIsWhiteOrBlackWhateverHueAndSaturation)
     }
 }
 
-TEST(Hls, NoSaturationGivesTheSameGreyForEveryHue)
-{
+TEST(Hls, NoSaturationGivesTheSameGreyForEveryHue) {
     for (int lum = 0; lum < 256; lum++) {
         HlsColor first = {0, (uint8_t)lum, 0};
         uint8_t grey[3];
@@ -65,8 +60,7 @@ TEST(Hls, NoSaturationGivesTheSameGreyForEveryHue)
 }
 
 // Entry i of a palette as red, green, blue.
-void Entry(const uint8_t *palette, int i, uint8_t *rgb)
-{
+void Entry(const uint8_t *palette, int i, uint8_t *rgb) {
     rgb[0] = palette[4 * i + 2];
     rgb[1] = palette[4 * i + 1];
     rgb[2] = palette[4 * i];
@@ -78,13 +72,11 @@ struct PaletteCase {
     uint8_t r, g, b;
 };
 
-TEST(Hls, PaletteEdgeValues)
-{
+TEST(Hls, PaletteEdgeValues) {
     const PaletteCase cases[] = {
-        {{0, 128, 255}, 0, 2, 0, 0},        // low 1: luminance 1
-        {{0, 128, 255}, 128, 255, 0, 0},    // luminance 128
-        {{0, 128, 255}, 255, 255, 255, 255},
-        {{0, 100, 255}, 0, 0, 0, 0},        // low 0, high 200
+        {{0, 128, 255}, 0, 2, 0, 0},                                       // low 1: luminance 1
+        {{0, 128, 255}, 128, 255, 0, 0},                                   // luminance 128
+        {{0, 128, 255}, 255, 255, 255, 255}, {{0, 100, 255}, 0, 0, 0, 0},  // low 0, high 200
         {{0, 100, 255}, 255, 255, 145, 145},
     };
     for (const PaletteCase &c : cases) {
@@ -100,9 +92,9 @@ TEST(Hls, PaletteEdgeValues)
 }
 
 // Each entry is the colour's hue and saturation at the ramp's luminance.
-TEST(Hls, PaletteEntriesAreTheRampsShades)
-{
-    const HlsColor colours[] = {{0, 128, 255}, {0, 100, 255}, {43, 200, 128}, {170, 127, 60}, {250, 129, 255}};
+TEST(Hls, PaletteEntriesAreTheRampsShades) {
+    const HlsColor colours[] = {
+        {0, 128, 255}, {0, 100, 255}, {43, 200, 128}, {170, 127, 60}, {250, 129, 255}};
     for (const HlsColor &c : colours) {
         uint8_t palette[HLS_PALETTE_BYTES];
         memset(palette, 0xEE, sizeof palette);
@@ -123,9 +115,11 @@ TEST(Hls, PaletteEntriesAreTheRampsShades)
     }
 }
 
-TEST(Hls, PaletteOfExtremeLuminanceIsUniform)
-{
-    const struct { uint8_t luminance; uint8_t value; } cases[] = {{0, 0}, {255, 255}};
+TEST(Hls, PaletteOfExtremeLuminanceIsUniform) {
+    const struct {
+        uint8_t luminance;
+        uint8_t value;
+    } cases[] = {{0, 0}, {255, 255}};
     for (const auto &c : cases) {
         for (int hue : {0, 85, 200}) {
             HlsColor colour = {(uint8_t)hue, c.luminance, 255};
@@ -133,17 +127,13 @@ TEST(Hls, PaletteOfExtremeLuminanceIsUniform)
             memset(palette, 0x11, sizeof palette);
             Hls_BuildPalette(&colour, palette);
             for (int i = 0; i < 256; i++) {
-                for (int k = 0; k < 3; k++)
-                    ASSERT_EQ(palette[4 * i + k], c.value) << "entry " << i;
+                for (int k = 0; k < 3; k++) ASSERT_EQ(palette[4 * i + k], c.value) << "entry " << i;
                 ASSERT_EQ(palette[4 * i + 3], 0x11);
             }
         }
     }
 }
 
-TEST(Hls, DefaultColourIsPureRed)
-{
-    EXPECT_EQ(Hls_ToColorRef(&kHlsDefaultColor), 0x0000FFu);
-}
+TEST(Hls, DefaultColourIsPureRed) { EXPECT_EQ(Hls_ToColorRef(&kHlsDefaultColor), 0x0000FFu); }
 
 }  // namespace

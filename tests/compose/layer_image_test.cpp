@@ -39,26 +39,22 @@ struct Recorder {
     std::function<void(int32_t)> onItem;
 };
 
-void RecordItem(void *context, int32_t index)
-{
+void RecordItem(void *context, int32_t index) {
     Recorder *r = static_cast<Recorder *>(context);
     r->items.push_back(index);
-    if (r->onItem)
-        r->onItem(index);
+    if (r->onItem) r->onItem(index);
 }
 
 void RecordCompose(void *context) { static_cast<Recorder *>(context)->composed++; }
 
-LoaderHooks HooksFor(Recorder *r)
-{
+LoaderHooks HooksFor(Recorder *r) {
     LoaderHooks hooks = {r, RecordItem, RecordCompose, nullptr};
     return hooks;
 }
 
 class ImageTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         DIB_InitGlobal();
         preview = PreviewData_New();
         ASSERT_NE(preview, nullptr);
@@ -67,25 +63,21 @@ protected:
         g_debugLines.clear();
         oldSink = Debug_SetSink(RecordDebug);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Debug_SetSink(oldSink);
         PreviewData_Free(preview);
     }
     LayerNode *NewLayer(int id) { return Layer_NewImage(id, preview->root); }
-    void Queue(LayerNode *layer, const std::string &path, const HlsColor *color = nullptr)
-    {
+    void Queue(LayerNode *layer, const std::string &path, const HlsColor *color = nullptr) {
         LoadQueue_Append(preview, LoadRequest_New(layer, path.c_str(), color));
     }
-    int32_t Run(Recorder *r)
-    {
+    int32_t Run(Recorder *r) {
         LoaderHooks hooks = HooksFor(r);
         return Loader_Run(preview, &hooks);
     }
     // A new layer filled by a load of one file; its picture must exist and
     // must not be the cache's own bitmap.
-    LayerNode *LoadInto(int id, const std::string &path, const HlsColor *color)
-    {
+    LayerNode *LoadInto(int id, const std::string &path, const HlsColor *color) {
         LayerNode *layer = NewLayer(id);
         Queue(layer, path, color);
         Recorder r;
@@ -100,8 +92,7 @@ protected:
     Debug_Sink oldSink = nullptr;
 };
 
-TEST(Slot, SetImageTakesTheSizeAndKeepsThePosition)
-{
+TEST(Slot, SetImageTakesTheSizeAndKeepsThePosition) {
     LayerNode *layer = Layer_NewImage(2019, nullptr);
     Layer_MoveTo(layer, 7, 9);
     EXPECT_EQ(Slot_SetImage(layer, Solid32(30, 40, {0, 0, 0, 255})), 1);
@@ -117,8 +108,7 @@ TEST(Slot, SetImageTakesTheSizeAndKeepsThePosition)
     Layer_Free(layer);
 }
 
-TEST(Slot, DrawsOntoTwentyFourAndThirtyTwoBitTargetsOnly)
-{
+TEST(Slot, DrawsOntoTwentyFourAndThirtyTwoBitTargetsOnly) {
     LayerNode *root = Layer_New(0, nullptr);
     Layer_MoveTo(root, 1, 0);
     LayerNode *layer = Layer_NewImage(2019, root);
@@ -146,13 +136,11 @@ TEST(Slot, DrawsOntoTwentyFourAndThirtyTwoBitTargetsOnly)
     Slot_SetImage(layer, opaque);
     Slot_Draw(layer, t32);
     EXPECT_EQ(Px(t32, 2, 0), (std::vector<int>{5, 6, 7, 255}));
-    for (DIB d : {t24, t32, t16})
-        DIB_Delete_(d);
+    for (DIB d : {t24, t32, t16}) DIB_Delete_(d);
     Layer_Free(root);
 }
 
-TEST_F(ImageTest, QueueReportsWhetherTheFileOpensAndAMissingFileEmptiesTheLayer)
-{
+TEST_F(ImageTest, QueueReportsWhetherTheFileOpensAndAMissingFileEmptiesTheLayer) {
     std::string present = WriteSolidPng("present.png", 5, 6, {1, 2, 3, 255});
     LayerNode *a = NewLayer(2019);
     LayerNode *b = NewLayer(2021);
@@ -180,8 +168,7 @@ TEST_F(ImageTest, QueueReportsWhetherTheFileOpensAndAMissingFileEmptiesTheLayer)
     EXPECT_EQ(g_debugLines[1], "thread : " + missing + "\n");
 }
 
-TEST_F(ImageTest, OneFileInTwoLayersIsDecodedOnceAndEachLayerOwnsACopy)
-{
+TEST_F(ImageTest, OneFileInTwoLayersIsDecodedOnceAndEachLayerOwnsACopy) {
     std::string path = WriteSolidPng("shared.png", 4, 4, {50, 60, 70, 255});
     LayerNode *a = NewLayer(2019);
     LayerNode *b = NewLayer(2021);
@@ -205,8 +192,7 @@ TEST_F(ImageTest, OneFileInTwoLayersIsDecodedOnceAndEachLayerOwnsACopy)
     EXPECT_EQ(Px(cached, 2, 2), (std::vector<int>{50, 60, 70, 255}));
 }
 
-TEST_F(ImageTest, ElevenFilesEvictTheLeastRecentlyUsed)
-{
+TEST_F(ImageTest, ElevenFilesEvictTheLeastRecentlyUsed) {
     ImageCache *cache = preview->imageCache;
     std::vector<std::string> paths;
     for (int i = 0; i < 11; ++i)
@@ -217,8 +203,7 @@ TEST_F(ImageTest, ElevenFilesEvictTheLeastRecentlyUsed)
         EXPECT_EQ(k, i);
         return ImageCache_GetImage(ImageCache_Entry(cache, k));
     };
-    for (int i = 0; i < 10; ++i)
-        ASSERT_NE(get(i), nullptr);
+    for (int i = 0; i < 10; ++i) ASSERT_NE(get(i), nullptr);
     EXPECT_EQ(cache->loadedCount, 10);
     get(0);  // 0 is now the most recent: 1 is the oldest
     ASSERT_NE(get(10), nullptr);
@@ -235,17 +220,19 @@ TEST_F(ImageTest, ElevenFilesEvictTheLeastRecentlyUsed)
     EXPECT_EQ(ImageCache_Entry(cache, 1)->lastUsed, g_now);
 }
 
-TEST_F(ImageTest, EvictionComparesTicksUnsignedAndTakesTheEarliestOnATie)
-{
+TEST_F(ImageTest, EvictionComparesTicksUnsignedAndTakesTheEarliestOnATie) {
     ImageCache *cache = ImageCache_New(2);
     cache->clock = FakeClock;
     std::string p[3] = {WriteSolidPng("a.png", 1, 1, {1, 1, 1, 255}),
                         WriteSolidPng("b.png", 1, 1, {2, 2, 2, 255}),
                         WriteSolidPng("c.png", 1, 1, {3, 3, 3, 255})};
-    struct Case { uint32_t tickA, tickB; int evicted; };
+    struct Case {
+        uint32_t tickA, tickB;
+        int evicted;
+    };
     const Case cases[] = {
-        {500, 500, 0},          // tie: the earlier entry
-        {0x90000000u, 5, 1},    // unsigned: 0x90000000 is the later tick
+        {500, 500, 0},        // tie: the earlier entry
+        {0x90000000u, 5, 1},  // unsigned: 0x90000000 is the later tick
         {7, 0xFFFFFFF0u, 0},
     };
     for (const Case &c : cases) {
@@ -267,21 +254,18 @@ TEST_F(ImageTest, EvictionComparesTicksUnsignedAndTakesTheEarliestOnATie)
     ImageCache_Free(cache);
 }
 
-TEST_F(ImageTest, NoLimitKeepsEverything)
-{
+TEST_F(ImageTest, NoLimitKeepsEverything) {
     ImageCache *cache = ImageCache_New(-1);
     for (int i = 0; i < 12; ++i) {
         std::string path = WriteSolidPng("n" + std::to_string(i) + ".png", 1, 1, {i, 0, 0, 255});
         ImageCache_GetImage(ImageCache_Entry(cache, ImageCache_Lookup(cache, path.c_str())));
     }
     EXPECT_EQ(cache->loadedCount, 12);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_NE(ImageCache_Entry(cache, i)->image, nullptr);
+    for (int i = 0; i < 12; ++i) EXPECT_NE(ImageCache_Entry(cache, i)->image, nullptr);
     ImageCache_Free(cache);
 }
 
-TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing)
-{
+TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing) {
     std::string path = WriteSolidPng("p.png", 3, 3, {1, 2, 3, 255});
     LayerNode *group = Layer_New(2009, preview->root);  // no slot
     Queue(group, path);
@@ -293,8 +277,7 @@ TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing)
     EXPECT_EQ(LoadQueue_Count(preview), 0);
 }
 
-TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty)
-{
+TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty) {
     std::string bad = ScratchPath("damaged.png");
     const char damaged[] = "\x89PNG\r\n\x1a\n-not-really";
     ASSERT_TRUE(pbtest::WriteBytes(bad, std::vector<uint8_t>(damaged, damaged + sizeof damaged - 1)));
@@ -307,13 +290,11 @@ TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty)
     EXPECT_EQ(Slot_GetImage(layer), nullptr);
 }
 
-TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette)
-{
+TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette) {
     // Grey levels 0, 128 and 255 with full alpha, one transparent pixel.
     DIB grey = DIB_Create(32, 4, 1);
     const int levels[3] = {0, 128, 255};
-    for (int x = 0; x < 3; ++x)
-        SetPx(grey, x, 0, {levels[x], levels[x], levels[x], 255});
+    for (int x = 0; x < 3; ++x) SetPx(grey, x, 0, {levels[x], levels[x], levels[x], 255});
     std::string path = ScratchPath("grey.png");
     ASSERT_TRUE(cmptest::WritePng(path, grey));
     DIB_Delete_(grey);
@@ -346,8 +327,7 @@ TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette)
     Slot_SetColor(nullptr, &green);
 }
 
-TEST_F(ImageTest, APictureWithoutAlphaIsNotRecolouredAndKeepsItsColours)
-{
+TEST_F(ImageTest, APictureWithoutAlphaIsNotRecolouredAndKeepsItsColours) {
     std::string path = WriteSolidPng("opaque.png", 2, 2, {9, 8, 7, 255}, true);
     HlsColor c = {10, 20, 30};
     LayerNode *layer = LoadInto(2019, path, &c);
@@ -360,8 +340,7 @@ TEST_F(ImageTest, APictureWithoutAlphaIsNotRecolouredAndKeepsItsColours)
     EXPECT_EQ(layer->slot->color.hue, kHlsDefaultColor.hue);
 }
 
-TEST_F(ImageTest, RequestsQueuedWhileTheLoaderRunsAreLoadedByThatRun)
-{
+TEST_F(ImageTest, RequestsQueuedWhileTheLoaderRunsAreLoadedByThatRun) {
     std::string a = WriteSolidPng("a.png", 1, 1, {1, 1, 1, 255});
     std::string b = WriteSolidPng("b.png", 2, 2, {2, 2, 2, 255});
     LayerNode *first = NewLayer(2019);
@@ -369,8 +348,7 @@ TEST_F(ImageTest, RequestsQueuedWhileTheLoaderRunsAreLoadedByThatRun)
     Queue(first, a);
     Recorder r;
     r.onItem = [&](int32_t index) {
-        if (index == 0)
-            Queue(late, b);
+        if (index == 0) Queue(late, b);
     };
     EXPECT_EQ(Run(&r), 2);
     EXPECT_EQ(r.items, (std::vector<int32_t>{0, 1}));
@@ -378,12 +356,10 @@ TEST_F(ImageTest, RequestsQueuedWhileTheLoaderRunsAreLoadedByThatRun)
     EXPECT_EQ(LoadQueue_Count(preview), 0);
 }
 
-TEST_F(ImageTest, ACancelledRunStopsAndLeavesTheRestQueued)
-{
+TEST_F(ImageTest, ACancelledRunStopsAndLeavesTheRestQueued) {
     std::string a = WriteSolidPng("a.png", 1, 1, {1, 1, 1, 255});
     LayerNode *l1 = NewLayer(2019), *l2 = NewLayer(2021), *l3 = NewLayer(2018);
-    for (LayerNode *l : {l1, l2, l3})
-        Queue(l, a);
+    for (LayerNode *l : {l1, l2, l3}) Queue(l, a);
     Recorder rec;
     LoaderHooks hooks = HooksFor(&rec);
     hooks.cancelled = [](void *context) {
@@ -399,15 +375,13 @@ TEST_F(ImageTest, ACancelledRunStopsAndLeavesTheRestQueued)
 // A loader on its own thread while this thread keeps queueing, then starts
 // again whenever the queue is not empty, as the window does: every request
 // is worked exactly once.
-TEST_F(ImageTest, ConcurrentQueueingLoadsEveryRequestExactlyOnce)
-{
+TEST_F(ImageTest, ConcurrentQueueingLoadsEveryRequestExactlyOnce) {
     const int kFiles = 4, kRequests = 300;
     std::vector<std::string> files;
     for (int i = 0; i < kFiles; ++i)
         files.push_back(WriteSolidPng("c" + std::to_string(i) + ".png", 3, 3, {i, i, i, 255}));
     std::vector<LayerNode *> layers;
-    for (int i = 0; i < kRequests; ++i)
-        layers.push_back(NewLayer(2100 + i % 32));
+    for (int i = 0; i < kRequests; ++i) layers.push_back(NewLayer(2100 + i % 32));
     std::atomic<int> worked{0};
     Debug_SetSink(nullptr);
 
@@ -418,16 +392,14 @@ TEST_F(ImageTest, ConcurrentQueueingLoadsEveryRequestExactlyOnce)
         while (queueing || LoadQueue_Count(preview) > 0) {
             int32_t n = Loader_Run(preview, &hooks);
             worked += n;
-            if (n == 0)
-                std::this_thread::yield();
+            if (n == 0) std::this_thread::yield();
         }
     });
     for (int i = 0; i < kRequests; ++i) {
         // Odd requests ask for a colour: their layers end up grey+alpha.
         HlsColor c = {static_cast<uint8_t>(i % 256), 128, 255};
         Queue(layers[i], files[i % kFiles], i % 2 ? &c : nullptr);
-        if (i % 7 == 0)
-            std::this_thread::yield();
+        if (i % 7 == 0) std::this_thread::yield();
     }
     queueing = false;
     loader.join();

@@ -12,22 +12,17 @@ using cmptest::Solid32;
 
 namespace {
 
-LayerNode *Child(LayerNode *node, int i)
-{
-    return static_cast<LayerNode *>(PtrArray_Get(node->children, i));
-}
+LayerNode *Child(LayerNode *node, int i) { return static_cast<LayerNode *>(PtrArray_Get(node->children, i)); }
 
 // An image layer holding a solid w x h picture at (x, y).
-LayerNode *Solid(int id, LayerNode *parent, int x, int y, int w, int h, std::vector<int> bgra)
-{
+LayerNode *Solid(int id, LayerNode *parent, int x, int y, int w, int h, std::vector<int> bgra) {
     LayerNode *node = Layer_NewImage(id, parent);
     Slot_SetImage(node, Solid32(w, h, bgra));
     Layer_MoveTo(node, x, y);
     return node;
 }
 
-TEST(LayerTree, NewNodesAndImageLayers)
-{
+TEST(LayerTree, NewNodesAndImageLayers) {
     LayerNode *root = Layer_New(0, nullptr);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->flags, 0x81u);
@@ -52,8 +47,7 @@ TEST(LayerTree, NewNodesAndImageLayers)
     Layer_Free(root);
 }
 
-TEST(LayerTree, FindChildSearchesOneLevelAndTakesTheFirst)
-{
+TEST(LayerTree, FindChildSearchesOneLevelAndTakesTheFirst) {
     LayerNode *root = Layer_New(0, nullptr);
     LayerNode *hair = Layer_NewImage(2005, root);
     LayerNode *front = Layer_NewImage(2016, hair);
@@ -68,8 +62,7 @@ TEST(LayerTree, FindChildSearchesOneLevelAndTakesTheFirst)
     Layer_Free(root);
 }
 
-TEST(LayerTree, FreeingALayerTakesItsChildrenAndLeavesSiblings)
-{
+TEST(LayerTree, FreeingALayerTakesItsChildrenAndLeavesSiblings) {
     LayerNode *root = Layer_New(0, nullptr);
     LayerNode *before = Layer_NewImage(2100, root);
     LayerNode *accessory = Layer_NewImage(2101, root);
@@ -88,8 +81,7 @@ TEST(LayerTree, FreeingALayerTakesItsChildrenAndLeavesSiblings)
     Layer_Free(root);
 }
 
-TEST(LayerTree, NamesAreCopied)
-{
+TEST(LayerTree, NamesAreCopied) {
     LayerNode *node = Layer_New(2003, nullptr);
     char text[] = "目";
     Layer_SetName(node, text);
@@ -100,8 +92,7 @@ TEST(LayerTree, NamesAreCopied)
     Layer_Free(node);
 }
 
-TEST(LayerTree, MoveToKeepsSizeAndAbsoluteRectAddsAncestors)
-{
+TEST(LayerTree, MoveToKeepsSizeAndAbsoluteRectAddsAncestors) {
     LayerNode *root = Layer_New(0, nullptr);
     Layer_MoveTo(root, 0, 0);
     LayerNode *parent = Layer_NewImage(2006, root);
@@ -128,8 +119,7 @@ TEST(LayerTree, MoveToKeepsSizeAndAbsoluteRectAddsAncestors)
     Layer_Free(root);
 }
 
-TEST(LayerTree, DrawPaintsParentThenChildrenInOrderAndSkipsUndrawn)
-{
+TEST(LayerTree, DrawPaintsParentThenChildrenInOrderAndSkipsUndrawn) {
     LayerNode *root = Layer_New(0, nullptr);
     LayerNode *group = Solid(2003, root, 0, 0, 6, 1, {10, 10, 10, 255});
     Solid(2019, group, 1, 0, 4, 1, {20, 20, 20, 255});
@@ -139,14 +129,12 @@ TEST(LayerTree, DrawPaintsParentThenChildrenInOrderAndSkipsUndrawn)
     DIB target = DIB_Create(24, 6, 1);
     Layer_Draw(root, target);
     const int expected[6] = {10, 20, 30, 30, 30, 10};
-    for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(Px(target, x, 0)[0], expected[x]) << "x=" << x;
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(Px(target, x, 0)[0], expected[x]) << "x=" << x;
     DIB_Delete_(target);
     Layer_Free(root);
 }
 
-TEST(PaintOrder, PaintsFromTheLastEntryUpToEntryZero)
-{
+TEST(PaintOrder, PaintsFromTheLastEntryUpToEntryZero) {
     LayerNode *root = Layer_New(0, nullptr);
     LayerNode *top = Solid(2004, root, 0, 0, 2, 1, {1, 1, 1, 255});
     LayerNode *middle = Solid(2003, root, 1, 0, 2, 1, {2, 2, 2, 255});
@@ -161,20 +149,21 @@ TEST(PaintOrder, PaintsFromTheLastEntryUpToEntryZero)
     DIB target = DIB_Create(24, 4, 1);
     PaintOrder_Draw(order, target);
     const int expected[4] = {1, 1, 2, 3};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(Px(target, x, 0)[0], expected[x]) << "x=" << x;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(Px(target, x, 0)[0], expected[x]) << "x=" << x;
     DIB_Delete_(target);
     DynArray_Free(order);
     Layer_Free(root);
 }
 
-TEST(HitTest, RectangleEdgesAreExclusive)
-{
+TEST(HitTest, RectangleEdgesAreExclusive) {
     LayerNode *root = Layer_New(0, nullptr);
     LayerNode *layer = Solid(2019, root, 10, 20, 30, 40, {0, 0, 0, 255});
-    struct Case { int x, y; bool hit; };
+    struct Case {
+        int x, y;
+        bool hit;
+    };
     const Case cases[] = {
-        {10, 20, true}, {39, 59, true}, {40, 30, false}, {20, 60, false},
+        {10, 20, true}, {39, 59, true},  {40, 30, false}, {20, 60, false},
         {9, 30, false}, {20, 19, false}, {-5, -5, false},
     };
     for (const Case &c : cases) {
@@ -184,8 +173,7 @@ TEST(HitTest, RectangleEdgesAreExclusive)
     Layer_Free(root);
 }
 
-TEST(HitTest, GroupRectangleHidesChildrenOutsideIt)
-{
+TEST(HitTest, GroupRectangleHidesChildrenOutsideIt) {
     LayerNode *root = Layer_New(0, nullptr);
     LayerNode *group = Layer_NewImage(2100, root);  // 0 x 0 until sized
     LayerNode *child = Solid(2019, group, 0, 0, 10, 10, {0, 0, 0, 255});
@@ -197,14 +185,16 @@ TEST(HitTest, GroupRectangleHidesChildrenOutsideIt)
     Layer_Free(root);
 }
 
-TEST(HitTest, AlphaByDepth)
-{
+TEST(HitTest, AlphaByDepth) {
     // 16 bits: the second byte; 32 bits: the fourth; 24 bits: the first.
-    struct Case { int bits; std::vector<int> pixel; bool hit; };
+    struct Case {
+        int bits;
+        std::vector<int> pixel;
+        bool hit;
+    };
     const Case cases[] = {
-        {16, {255, 0}, false}, {16, {0, 1}, true},
-        {32, {255, 255, 255, 0}, false}, {32, {0, 0, 0, 7}, true},
-        {24, {0, 255, 255}, false}, {24, {1, 0, 0}, true},
+        {16, {255, 0}, false},    {16, {0, 1}, true},         {32, {255, 255, 255, 0}, false},
+        {32, {0, 0, 0, 7}, true}, {24, {0, 255, 255}, false}, {24, {1, 0, 0}, true},
     };
     for (const Case &c : cases) {
         LayerNode *layer = Layer_NewImage(2019, nullptr);
@@ -218,8 +208,7 @@ TEST(HitTest, AlphaByDepth)
     }
 }
 
-TEST(HitTest, NoPictureOrAPointBeyondThePictureIsNoHit)
-{
+TEST(HitTest, NoPictureOrAPointBeyondThePictureIsNoHit) {
     LayerNode *layer = Layer_NewImage(2019, nullptr);
     EXPECT_EQ(Layer_AlphaHit(layer, 0, 0), nullptr);
     Slot_SetImage(layer, Solid32(8, 8, {0, 0, 0, 255}));
@@ -234,16 +223,14 @@ TEST(HitTest, NoPictureOrAPointBeyondThePictureIsNoHit)
     Layer_Free(layer);
 }
 
-TEST(PaintOrder, HitTestGivesTheEntryIdAndLooksThroughTransparentPixels)
-{
+TEST(PaintOrder, HitTestGivesTheEntryIdAndLooksThroughTransparentPixels) {
     LayerNode *root = Layer_New(0, nullptr);
     // Entry 0: a group whose child has a transparent left half.
     LayerNode *upper = Layer_NewImage(2100, root);
     Rect_SetSize(&upper->rect, 360, 480);
     LayerNode *child = Solid(2019, upper, 0, 0, 10, 10, {9, 9, 9, 255});
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 5; ++x)
-            SetPx(child->slot->image, x, y, {9, 9, 9, 0});
+        for (int x = 0; x < 5; ++x) SetPx(child->slot->image, x, y, {9, 9, 9, 0});
     LayerNode *lower = Solid(2001, root, 0, 0, 10, 10, {1, 1, 1, 255});
     DynArray *order = PaintOrder_Create();
     EXPECT_EQ(PaintOrder_HitTest(order, 5, 5), -1);
@@ -256,18 +243,15 @@ TEST(PaintOrder, HitTestGivesTheEntryIdAndLooksThroughTransparentPixels)
     Layer_Free(root);
 }
 
-TEST(PaintOrder, FindLastSearchesFromTheBottom)
-{
+TEST(PaintOrder, FindLastSearchesFromTheBottom) {
     LayerNode *a = Layer_New(7, nullptr), *b = Layer_New(8, nullptr), *c = Layer_New(7, nullptr);
     DynArray *order = PaintOrder_Create();
-    for (LayerNode *n : {a, b, c})
-        PtrArray_Append(order, n);
+    for (LayerNode *n : {a, b, c}) PtrArray_Append(order, n);
     EXPECT_EQ(PaintOrder_FindLast(order, 7), 2);
     EXPECT_EQ(PaintOrder_FindLast(order, 8), 1);
     EXPECT_EQ(PaintOrder_FindLast(order, -1), -1);
     DynArray_Free(order);
-    for (LayerNode *n : {a, b, c})
-        Layer_Free(n);
+    for (LayerNode *n : {a, b, c}) Layer_Free(n);
 }
 
 }  // namespace

@@ -20,13 +20,15 @@ namespace {
 std::vector<int> Green() { return {0, 255, 0}; }
 
 class PreviewTest : public ::testing::Test {
-protected:
-    void SetUp() override { preview = PreviewData_New(); ASSERT_NE(preview, nullptr); }
+  protected:
+    void SetUp() override {
+        preview = PreviewData_New();
+        ASSERT_NE(preview, nullptr);
+    }
     void TearDown() override { PreviewData_Free(preview); }
 
     // A root child holding a picture at (x, y), appended to the paint order.
-    LayerNode *AddEntry(int id, int x, int y, DIB picture)
-    {
+    LayerNode *AddEntry(int id, int x, int y, DIB picture) {
         LayerNode *node = Layer_NewImage(id, preview->root);
         Slot_SetImage(node, picture);
         Layer_MoveTo(node, x, y);
@@ -35,19 +37,16 @@ protected:
     }
     // Four entries with opaque, half-transparent and transparent pixels
     // overlapping around (20..28, 20..28).
-    void AddStack()
-    {
-        const std::vector<int> colours[4] = {{200, 10, 10, 128}, {10, 200, 10, 255},
-                                             {10, 10, 200, 90}, {90, 90, 90, 255}};
+    void AddStack() {
+        const std::vector<int> colours[4] = {
+            {200, 10, 10, 128}, {10, 200, 10, 255}, {10, 10, 200, 90}, {90, 90, 90, 255}};
         for (int i = 0; i < 4; ++i) {
             DIB d = Solid32(8, 8, colours[i]);
-            for (int k = 0; k < 8; ++k)
-                SetPx(d, k, (k + i) % 8, {0, 0, 0, 0});
+            for (int k = 0; k < 8; ++k) SetPx(d, k, (k + i) % 8, {0, 0, 0, 0});
             AddEntry(2100 + i, 20 + i, 20 + (i % 2), d);
         }
     }
-    std::vector<uint8_t> CanvasBytes()
-    {
+    std::vector<uint8_t> CanvasBytes() {
         const uint8_t *p = DIB_Pixels(preview->canvas);
         return std::vector<uint8_t>(p, p + DIB_Pitch(preview->canvas) * DIB_Height(preview->canvas));
     }
@@ -55,8 +54,7 @@ protected:
     PreviewData *preview = nullptr;
 };
 
-TEST_F(PreviewTest, NewRecordStartsGreenAndEmpty)
-{
+TEST_F(PreviewTest, NewRecordStartsGreenAndEmpty) {
     EXPECT_EQ(preview->root->id, 0);
     EXPECT_EQ(preview->root->parent, nullptr);
     EXPECT_EQ(DIB_Bits(preview->canvas), 24);
@@ -78,9 +76,8 @@ TEST_F(PreviewTest, NewRecordStartsGreenAndEmpty)
     EXPECT_EQ(preview->imageCache->entries->growBy, 16);
 }
 
-TEST_F(PreviewTest, ComposeFillsGreenAndPaintsTheListBottomUp)
-{
-    AddEntry(2004, 10, 10, Solid32(4, 4, {1, 2, 3, 255}));   // entry 0: on top
+TEST_F(PreviewTest, ComposeFillsGreenAndPaintsTheListBottomUp) {
+    AddEntry(2004, 10, 10, Solid32(4, 4, {1, 2, 3, 255}));  // entry 0: on top
     AddEntry(2001, 12, 12, Solid32(4, 4, {7, 8, 9, 255}));
     LayerNode *loose = Layer_NewImage(2008, preview->root);  // in no entry
     Slot_SetImage(loose, Solid32(4, 4, {50, 50, 50, 255}));
@@ -97,8 +94,7 @@ TEST_F(PreviewTest, ComposeFillsGreenAndPaintsTheListBottomUp)
     EXPECT_EQ(Px(preview->canvas, 13, 13), (std::vector<int>{7, 8, 9}));
 }
 
-TEST_F(PreviewTest, DragCachesComposeLikeTheFullPaint)
-{
+TEST_F(PreviewTest, DragCachesComposeLikeTheFullPaint) {
     AddStack();
     // selected: none, the top entry, a middle one and the bottom one.
     const int selections[] = {-1, 2100, 2101, 2102, 2103};
@@ -116,16 +112,14 @@ TEST_F(PreviewTest, DragCachesComposeLikeTheFullPaint)
         std::vector<uint8_t> cached = CanvasBytes();
         ASSERT_EQ(full.size(), cached.size());
         int worst = 0;
-        for (size_t i = 0; i < full.size(); ++i)
-            worst = std::max(worst, abs(int(full[i]) - int(cached[i])));
+        for (size_t i = 0; i < full.size(); ++i) worst = std::max(worst, abs(int(full[i]) - int(cached[i])));
         // Two layers blended into one cache round once more than painted
         // one by one.
         EXPECT_LE(worst, 2) << "selected " << id;
     }
 }
 
-TEST_F(PreviewTest, MovingTheSelectedLayerOverTheCachesMatchesAFullPaint)
-{
+TEST_F(PreviewTest, MovingTheSelectedLayerOverTheCachesMatchesAFullPaint) {
     AddEntry(2100, 0, 0, Solid32(20, 20, {0, 0, 255, 255}));
     LayerNode *moving = AddEntry(2101, 5, 5, Solid32(10, 10, {255, 0, 0, 255}));
     AddEntry(2102, 8, 8, Solid32(30, 30, {0, 0, 0, 255}));
@@ -144,8 +138,7 @@ TEST_F(PreviewTest, MovingTheSelectedLayerOverTheCachesMatchesAFullPaint)
     EXPECT_EQ(CanvasBytes(), cached);
 }
 
-TEST_F(PreviewTest, SelectingDropsTheCachesOnlyForAnotherId)
-{
+TEST_F(PreviewTest, SelectingDropsTheCachesOnlyForAnotherId) {
     AddEntry(2100, 0, 0, Solid32(2, 2, {0, 0, 255, 255}));
     PreviewData_SelectLayer(preview, 2100);
     ASSERT_EQ(PreviewData_BuildDragCaches(preview), 1);
@@ -159,8 +152,7 @@ TEST_F(PreviewTest, SelectingDropsTheCachesOnlyForAnotherId)
     EXPECT_EQ(PreviewData_SelectedLayer(preview), nullptr);
 }
 
-TEST_F(PreviewTest, FreeImagesIsSafeTwiceAndComposeThenDoesNothing)
-{
+TEST_F(PreviewTest, FreeImagesIsSafeTwiceAndComposeThenDoesNothing) {
     LoadQueue_Append(preview, LoadRequest_New(preview->root, "x.png", nullptr));
     PreviewData_FreeImages(preview);
     PreviewData_FreeImages(preview);
@@ -173,26 +165,25 @@ TEST_F(PreviewTest, FreeImagesIsSafeTwiceAndComposeThenDoesNothing)
 
 // --- View arithmetic ---------------------------------------------------------
 
-PreviewView View(int cw, int ch, int hpos, int vpos, double zoom)
-{
+PreviewView View(int cw, int ch, int hpos, int vpos, double zoom) {
     PreviewView v = {cw, ch, hpos, vpos, zoom, 360, 480};
     return v;
 }
 
-bool SameRect(const RECT &a, const RECT &b)
-{
+bool SameRect(const RECT &a, const RECT &b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::string Show(const RECT &r)
-{
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+std::string Show(const RECT &r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
 }
 
-TEST(PreviewView, ScrollBarsFollowTheZoom)
-{
-    struct Case { double zoom; int hmax, vmax; };
+TEST(PreviewView, ScrollBarsFollowTheZoom) {
+    struct Case {
+        double zoom;
+        int hmax, vmax;
+    };
     const Case cases[] = {{1.0, 359, 479}, {2.0, 719, 959}, {0.25, 89, 119}, {2.5, 899, 1199}};
     for (const Case &c : cases) {
         PreviewView v = View(400, 300, 0, 0, c.zoom);
@@ -207,9 +198,12 @@ TEST(PreviewView, ScrollBarsFollowTheZoom)
     }
 }
 
-TEST(PreviewView, PaintRectangles)
-{
-    struct Case { int cw, ch, hpos, vpos; double zoom; RECT src, dst; };
+TEST(PreviewView, PaintRectangles) {
+    struct Case {
+        int cw, ch, hpos, vpos;
+        double zoom;
+        RECT src, dst;
+    };
     const Case cases[] = {
         // Narrower than the client: centred, left edge at (400 - 360) / 2.
         {400, 300, 0, 0, 1.0, {0, 0, 360, 300}, {20, 0, 380, 300}},
@@ -236,8 +230,7 @@ TEST(PreviewView, PaintRectangles)
     }
 }
 
-TEST(PreviewView, SourceStaysInsideTheCanvasAtEveryZoomAndScrollEnd)
-{
+TEST(PreviewView, SourceStaysInsideTheCanvasAtEveryZoomAndScrollEnd) {
     const int clients[][2] = {{546, 658}, {400, 300}, {529, 641}, {1000, 1000}};
     for (int p = 0; p <= 155; ++p) {
         double zoom = p * 0.05 + 0.25;
@@ -261,17 +254,17 @@ TEST(PreviewView, SourceStaysInsideTheCanvasAtEveryZoomAndScrollEnd)
     }
 }
 
-TEST(PreviewView, ClientToImageTruncatesTowardZero)
-{
-    struct Case { int cw, ch, hpos, vpos; double zoom; POINT in, out; };
+TEST(PreviewView, ClientToImageTruncatesTowardZero) {
+    struct Case {
+        int cw, ch, hpos, vpos;
+        double zoom;
+        POINT in, out;
+    };
     const Case cases[] = {
-        {400, 300, 0, 0, 0.75, {64, 0}, {-1, 0}},   // -1.33, not -2
-        {400, 300, 0, 0, 0.75, {65, 0}, {0, 0}},
-        {400, 300, 0, 0, 0.75, {66, 299}, {1, 398}},
-        {400, 300, 0, 0, 1.0, {19, 10}, {-1, 10}},
-        {400, 300, 0, 20, 1.0, {20, 10}, {0, 30}},
-        {400, 300, 100, 0, 2.0, {0, 1}, {50, 0}},
-        {400, 300, 100, 0, 2.0, {3, 3}, {51, 1}},
+        {400, 300, 0, 0, 0.75, {64, 0}, {-1, 0}},  // -1.33, not -2
+        {400, 300, 0, 0, 0.75, {65, 0}, {0, 0}},    {400, 300, 0, 0, 0.75, {66, 299}, {1, 398}},
+        {400, 300, 0, 0, 1.0, {19, 10}, {-1, 10}},  {400, 300, 0, 20, 1.0, {20, 10}, {0, 30}},
+        {400, 300, 100, 0, 2.0, {0, 1}, {50, 0}},   {400, 300, 100, 0, 2.0, {3, 3}, {51, 1}},
         {1000, 1000, 0, 0, 2.0, {139, 19}, {0, 0}},  // (1000 - 720) / 2 = 140
     };
     for (const Case &c : cases) {
@@ -283,9 +276,13 @@ TEST(PreviewView, ClientToImageTruncatesTowardZero)
     }
 }
 
-TEST(PreviewView, CenterOnPutsThePointInTheMiddleBeforeClamping)
-{
-    struct Case { double zoom; int hpage, vpage; POINT pt; int hpos, vpos; };
+TEST(PreviewView, CenterOnPutsThePointInTheMiddleBeforeClamping) {
+    struct Case {
+        double zoom;
+        int hpage, vpage;
+        POINT pt;
+        int hpos, vpos;
+    };
     const Case cases[] = {
         {1.0, 400, 300, {180, 240}, -20, 90},
         {2.0, 400, 300, {180, 240}, 160, 330},
@@ -301,20 +298,21 @@ TEST(PreviewView, CenterOnPutsThePointInTheMiddleBeforeClamping)
     }
 }
 
-TEST(ScrollBar, RequestsAndClamping)
-{
+TEST(ScrollBar, RequestsAndClamping) {
     const ScrollBarSetup bar = {0, 479, 300};
-    struct Case { int code, thumb, wanted, clamped; };
+    struct Case {
+        int code, thumb, wanted, clamped;
+    };
     const Case cases[] = {
-        {0, 0, 99, 99},      // SB_LINEUP
-        {1, 0, 101, 101},    // SB_LINEDOWN
-        {2, 0, -200, 0},     // SB_PAGEUP
-        {3, 0, 400, 180},    // SB_PAGEDOWN
-        {4, 77, 77, 77},     // SB_THUMBPOSITION
-        {5, -3, -3, 0},      // SB_THUMBTRACK
-        {6, 0, 0, 0},        // SB_TOP
-        {7, 0, 180, 180},    // SB_BOTTOM: maximum - page + 1
-        {8, 55, 100, 100},   // SB_ENDSCROLL: unchanged
+        {0, 0, 99, 99},     // SB_LINEUP
+        {1, 0, 101, 101},   // SB_LINEDOWN
+        {2, 0, -200, 0},    // SB_PAGEUP
+        {3, 0, 400, 180},   // SB_PAGEDOWN
+        {4, 77, 77, 77},    // SB_THUMBPOSITION
+        {5, -3, -3, 0},     // SB_THUMBTRACK
+        {6, 0, 0, 0},       // SB_TOP
+        {7, 0, 180, 180},   // SB_BOTTOM: maximum - page + 1
+        {8, 55, 100, 100},  // SB_ENDSCROLL: unchanged
     };
     for (const Case &c : cases) {
         int wanted = ScrollBar_RequestPos(&bar, 100, c.code, c.thumb);
@@ -328,13 +326,15 @@ TEST(ScrollBar, RequestsAndClamping)
     EXPECT_EQ(ScrollBar_Clamp(&noPage, 60), 50);
 }
 
-TEST(PreviewView, DragsFollowTheMouseInsideTheClientOnly)
-{
+TEST(PreviewView, DragsFollowTheMouseInsideTheClientOnly) {
     PreviewView v = View(400, 300, 0, 0, 1.0);
     const POINT press = {50, 60};
-    struct Case { POINT mouse; bool inside; };
+    struct Case {
+        POINT mouse;
+        bool inside;
+    };
     const Case cases[] = {{{10, 10}, true}, {{399, 299}, true}, {{400, 10}, false},
-                          {{-1, 5}, false}, {{5, 300}, false}, {{0, -7}, false}};
+                          {{-1, 5}, false}, {{5, 300}, false},  {{0, -7}, false}};
     for (const Case &c : cases) {
         POINT p = PreviewView_DragPoint(&v, c.mouse, press);
         POINT expected = c.inside ? c.mouse : press;
@@ -342,13 +342,14 @@ TEST(PreviewView, DragsFollowTheMouseInsideTheClientOnly)
         EXPECT_EQ(p.y, expected.y);
     }
     // Back at the press point, a scroll drag is back at its start.
-    struct Move { double zoom; POINT p, start, moved; };
+    struct Move {
+        double zoom;
+        POINT p, start, moved;
+    };
     const Move moves[] = {
-        {2.0, {104, 101}, {10, 20}, {12, 20}},   // one canvas pixel per two screen pixels
-        {2.0, {106, 104}, {10, 20}, {13, 22}},
-        {0.5, {103, 98}, {10, 20}, {16, 16}},
-        {1.0, {100, 100}, {-5, 7}, {-5, 7}},
-        {2.0, {99, 100}, {10, 20}, {9, 20}},     // 9.5 truncated
+        {2.0, {104, 101}, {10, 20}, {12, 20}},  // one canvas pixel per two screen pixels
+        {2.0, {106, 104}, {10, 20}, {13, 22}}, {0.5, {103, 98}, {10, 20}, {16, 16}},
+        {1.0, {100, 100}, {-5, 7}, {-5, 7}},   {2.0, {99, 100}, {10, 20}, {9, 20}},  // 9.5 truncated
     };
     for (const Move &m : moves) {
         POINT moved = PreviewView_DragLayer(m.zoom, POINT{100, 100}, m.p, m.start);

@@ -23,19 +23,16 @@ struct Answer {
 
 // Text of the tree item selected in the chooser (same process: plain
 // pointers may be passed).
-std::string SelectedName(HWND dialog)
-{
+std::string SelectedName(HWND dialog) {
     HWND tree = FindWindowExA(dialog, NULL, "SysTreeView32", NULL);
     if (!tree) {
         // the new-style chooser nests the tree in a host window
         for (HWND child = GetWindow(dialog, GW_CHILD); child && !tree; child = GetWindow(child, GW_HWNDNEXT))
             tree = FindWindowExA(child, NULL, "SysTreeView32", NULL);
     }
-    if (!tree)
-        return "";
+    if (!tree) return "";
     HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    if (!item)
-        return "";
+    if (!item) return "";
     char text[MAX_PATH] = "";
     TVITEMA tv = {};
     tv.mask = TVIF_TEXT;
@@ -46,15 +43,16 @@ std::string SelectedName(HWND dialog)
     return text;
 }
 
-DWORD WINAPI AnswerChooser(void *param)
-{
+DWORD WINAPI AnswerChooser(void *param) {
     Answer *answer = (Answer *)param;
     for (int tries = 0; tries < 300; tries++) {  // 15 s
         Sleep(50);
         HWND dialog = FindWindowA("#32770", kCaption);
         if (dialog && IsWindowVisible(dialog)) {
             // The tree fills and selects the start folder as it goes.
-            for (int wait = 0; wait < 100 && lstrcmpiA(SelectedName(dialog).c_str(), answer->selectName.c_str()) != 0; wait++)
+            for (int wait = 0;
+                 wait < 100 && lstrcmpiA(SelectedName(dialog).c_str(), answer->selectName.c_str()) != 0;
+                 wait++)
                 Sleep(50);
             answer->found = true;
             PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answer->button, BN_CLICKED), 0);
@@ -65,8 +63,7 @@ DWORD WINAPI AnswerChooser(void *param)
     ExitProcess(3);
 }
 
-int RunChooser(char *buffer, UINT button, bool *found)
-{
+int RunChooser(char *buffer, UINT button, bool *found) {
     Answer answer;
     answer.button = button;
     answer.selectName = FilePath_GetName(buffer);
@@ -80,15 +77,13 @@ int RunChooser(char *buffer, UINT button, bool *found)
 
 // A folder that has existed long before the test: the chooser refreshes its
 // tree when the shell reports a new folder, and may then lose the selection.
-std::string StartFolder()
-{
+std::string StartFolder() {
     char path[MAX_PATH];
     GetWindowsDirectoryA(path, sizeof path);
     return path;
 }
 
-TEST(FolderChooser, OkReturnsTheStartFolder)
-{
+TEST(FolderChooser, OkReturnsTheStartFolder) {
     std::string start = StartFolder();
     char buffer[FIG_MAX_PATH];
     strcpy(buffer, start.c_str());
@@ -98,8 +93,7 @@ TEST(FolderChooser, OkReturnsTheStartFolder)
     EXPECT_EQ(lstrcmpiA(buffer, start.c_str()), 0) << buffer;
 }
 
-TEST(FolderChooser, CancelLeavesTheBufferAlone)
-{
+TEST(FolderChooser, CancelLeavesTheBufferAlone) {
     std::string start = StartFolder();
     char buffer[FIG_MAX_PATH];
     strcpy(buffer, start.c_str());

@@ -13,10 +13,10 @@
 #include <vector>
 
 #if defined(_WIN32)
-#  include <windows.h>
+#include <windows.h>
 #else
-#  include <sys/stat.h>
-#  include <unistd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -24,8 +24,7 @@ namespace {
 const char kTable[] = "\x95\x5C";  // 表: its trail byte is `\`
 
 // Creates one folder without dirkit; path is a designer path.
-void MakeRawFolder(const std::string &path)
-{
+void MakeRawFolder(const std::string &path) {
 #if defined(_WIN32)
     ASSERT_TRUE(CreateDirectoryA(path.c_str(), NULL)) << path;
 #else
@@ -35,8 +34,7 @@ void MakeRawFolder(const std::string &path)
 #endif
 }
 
-void MakeRawFile(const std::string &path)
-{
+void MakeRawFile(const std::string &path) {
     char native[FIG_MAX_PATH];
     ASSERT_TRUE(Path_ToNative(path.c_str(), native, sizeof native));
     FILE *f = fopen(native, "wb");
@@ -46,11 +44,11 @@ void MakeRawFile(const std::string &path)
 }
 
 class Folders : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         static int serial;
-        std::filesystem::path dir = std::filesystem::temp_directory_path() /
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() /
             ("dirkit_test_" + std::to_string((long)getpid()) + "_" + std::to_string(serial++));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -61,20 +59,15 @@ protected:
 #endif
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(nativeRoot_, ignored);
     }
 
-    std::string Path(const std::string &relative) const
-    {
-        return root_ + "\\" + relative;
-    }
+    std::string Path(const std::string &relative) const { return root_ + "\\" + relative; }
 
     // data\eye with four sub-folders (one named 表) and two files.
-    void MakeEyeFolder()
-    {
+    void MakeEyeFolder() {
         MakeRawFolder(Path("data"));
         MakeRawFolder(Path("data\\eye"));
         for (const char *name : {"b_two", "a_one", kTable, "c_three"})
@@ -92,23 +85,20 @@ struct Seen {
     int stopAfter = -1;
 };
 
-int Collect(void *user, const char *path)
-{
+int Collect(void *user, const char *path) {
     Seen *seen = (Seen *)user;
     seen->paths.push_back(path);
     return (int)seen->paths.size() != seen->stopAfter;
 }
 
-std::vector<std::string> Find(const std::string &pattern)
-{
+std::vector<std::string> Find(const std::string &pattern) {
     Seen seen;
     int n = Folder_FindEx(pattern.c_str(), FOLDER_FIND_FOLDERS, Collect, &seen);
     EXPECT_EQ(n, (int)seen.paths.size()) << pattern;
     return seen.paths;
 }
 
-TEST_F(Folders, FindReportsEverySubFolderWithDotAndDotDot)
-{
+TEST_F(Folders, FindReportsEverySubFolderWithDotAndDotDot) {
     MakeEyeFolder();
     std::string folder = Path("data\\eye\\");
     std::vector<std::string> got = Find(folder + "*");
@@ -123,25 +113,21 @@ TEST_F(Folders, FindReportsEverySubFolderWithDotAndDotDot)
     EXPECT_EQ(got, want);
 }
 
-TEST_F(Folders, FindMatchesWildcardsLikeWindows)
-{
+TEST_F(Folders, FindMatchesWildcardsLikeWindows) {
     MakeEyeFolder();
     std::string folder = Path("data\\eye\\");
-    const struct { const char *wildcard; std::vector<std::string> names; } cases[] = {
-        {"a*", {"a_one"}},
-        {"?_one", {"a_one"}},
-        {"A_ONE", {"a_one"}},
-        {"*_t*", {"b_two", "c_three"}},
-        {"\x95\x5C", {kTable}},
-        {"\x95\x5C*", {kTable}},
-        {"?", {".", kTable}},          // 表 is one character
-        {"tav.inf", {}},               // a file, not a folder
+    const struct {
+        const char *wildcard;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a*", {"a_one"}},      {"?_one", {"a_one"}},    {"A_ONE", {"a_one"}}, {"*_t*", {"b_two", "c_three"}},
+        {"\x95\x5C", {kTable}}, {"\x95\x5C*", {kTable}}, {"?", {".", kTable}},  // 表 is one character
+        {"tav.inf", {}},                                                        // a file, not a folder
         {"nothing*", {}},
     };
     for (const auto &c : cases) {
         std::vector<std::string> got = Find(folder + c.wildcard);
-        for (std::string &p : got)
-            p = p.substr(folder.size());
+        for (std::string &p : got) p = p.substr(folder.size());
         std::vector<std::string> want = c.names;
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
@@ -149,8 +135,7 @@ TEST_F(Folders, FindMatchesWildcardsLikeWindows)
     }
 }
 
-TEST_F(Folders, FindStopsWhenTheCallbackSaysSo)
-{
+TEST_F(Folders, FindStopsWhenTheCallbackSaysSo) {
     MakeEyeFolder();
     Seen seen;
     seen.stopAfter = 2;
@@ -158,8 +143,7 @@ TEST_F(Folders, FindStopsWhenTheCallbackSaysSo)
     EXPECT_EQ(seen.paths.size(), 2u);
 }
 
-TEST_F(Folders, FindWithRelativePatternKeepsTheDesignerForm)
-{
+TEST_F(Folders, FindWithRelativePatternKeepsTheDesignerForm) {
     MakeEyeFolder();
     std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(nativeRoot_);
@@ -174,8 +158,7 @@ TEST_F(Folders, FindWithRelativePatternKeepsTheDesignerForm)
     EXPECT_EQ(inside, (std::vector<std::string>{"data\\eye\\\x95\x5C\\.", "data\\eye\\\x95\x5C\\.."}));
 }
 
-TEST_F(Folders, FindReportsNothingForMissingFoldersOrOtherKinds)
-{
+TEST_F(Folders, FindReportsNothingForMissingFoldersOrOtherKinds) {
     MakeEyeFolder();
     EXPECT_TRUE(Find(Path("missing\\*")).empty());
     EXPECT_TRUE(Find(Path("data\\eye\\")).empty());  // no wildcard
@@ -187,17 +170,14 @@ TEST_F(Folders, FindReportsNothingForMissingFoldersOrOtherKinds)
     EXPECT_TRUE(seen.paths.empty());
 }
 
-std::vector<std::string> Names(const std::string &folder)
-{
+std::vector<std::string> Names(const std::string &folder) {
     std::vector<std::string> names;
-    for (const std::string &p : Find(folder + "\\*"))
-        names.push_back(FilePath_GetName(p.c_str()));
+    for (const std::string &p : Find(folder + "\\*")) names.push_back(FilePath_GetName(p.c_str()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-TEST_F(Folders, MakeFolderCreatesEveryMissingLevel)
-{
+TEST_F(Folders, MakeFolderCreatesEveryMissingLevel) {
     std::string deep = Path(std::string("out\\a\\") + kTable + "\\b");
     EXPECT_EQ(FileSys_MakeFolder(deep.c_str()), 1);
     EXPECT_EQ(Names(Path("out\\a")), (std::vector<std::string>{".", "..", kTable}));
@@ -209,8 +189,7 @@ TEST_F(Folders, MakeFolderCreatesEveryMissingLevel)
     EXPECT_EQ(Names(Path("out\\c")), (std::vector<std::string>{".", "..", "d"}));
 }
 
-TEST_F(Folders, MakeFolderFailsCleanly)
-{
+TEST_F(Folders, MakeFolderFailsCleanly) {
     MakeRawFile(Path("file"));
     EXPECT_EQ(FileSys_MakeFolder(Path("file\\sub").c_str()), 0);
     EXPECT_EQ(FileSys_MakeFolder(Path("file").c_str()), 0);

@@ -25,8 +25,7 @@ struct Note {
 };
 std::vector<Note> g_notes;
 
-LRESULT CALLBACK TopProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT CALLBACK TopProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_COMMAND && lp) {
         Note n = {wnd, LOWORD(wp), HIWORD(wp), {0, 0, 0}};
         ColorDlg_GetColorHLS(reinterpret_cast<HWND>(lp), n.hls);
@@ -41,8 +40,7 @@ LRESULT CALLBACK TopProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
 std::function<void(HWND)> g_script;
 bool g_scriptRan;
 
-BOOL CALLBACK MatchDialog(HWND w, LPARAM lp)
-{
+BOOL CALLBACK MatchDialog(HWND w, LPARAM lp) {
     char cls[32];
     GetClassNameA(w, cls, sizeof cls);
     if (IsWindowVisible(w) && strcmp(cls, "#32770") == 0) {
@@ -52,27 +50,23 @@ BOOL CALLBACK MatchDialog(HWND w, LPARAM lp)
     return TRUE;
 }
 
-HWND FindDialog()
-{
+HWND FindDialog() {
     HWND found = NULL;
     EnumThreadWindows(GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
-void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dlg = FindDialog();
-    if (!dlg || g_scriptRan)
-        return;
+    if (!dlg || g_scriptRan) return;
     g_scriptRan = true;
     KillTimer(NULL, id);
     g_script(dlg);
 }
 
 class ColorDlgTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         Control_Init(GetModuleHandleA(NULL));
         WNDCLASSA wc = {};
         wc.lpfnWndProc = TopProc;
@@ -87,8 +81,7 @@ protected:
     }
     void TearDown() override { DestroyWindow(top); }
 
-    int Run(uint8_t *hls, std::function<void(HWND)> script)
-    {
+    int Run(uint8_t *hls, std::function<void(HWND)> script) {
         g_script = std::move(script);
         SetTimer(NULL, 0, 30, OnTimer);
         int r = ColorDlg_Open(2003, child, hls);
@@ -99,22 +92,19 @@ protected:
     HWND top = NULL, child = NULL;
 };
 
-void SetValue(HWND dlg, int channel, int value)
-{
+void SetValue(HWND dlg, int channel, int value) {
     HWND edit = GetDlgItem(dlg, 1111 + channel);
     ASSERT_TRUE(edit && IsWindowEnabled(edit));
     SetWindowTextA(edit, std::to_string(value).c_str());
 }
 
-void Press(HWND dlg, int id)
-{
+void Press(HWND dlg, int id) {
     HWND b = GetDlgItem(dlg, id);
     ASSERT_TRUE(b && IsWindowEnabled(b));
     SendMessageA(b, BM_CLICK, 0, 0);
 }
 
-TEST_F(ColorDlgTest, StartsFromTheColourAndReportsEveryChangeToTheTopLevelWindow)
-{
+TEST_F(ColorDlgTest, StartsFromTheColourAndReportsEveryChangeToTheTopLevelWindow) {
     uint8_t hls[3] = {10, 128, 255};
     int sliders[3] = {-1, -1, -1};
     std::string values[3];
@@ -140,7 +130,8 @@ TEST_F(ColorDlgTest, StartsFromTheColourAndReportsEveryChangeToTheTopLevelWindow
     EXPECT_EQ(hls[0], 10);
 
     ASSERT_EQ(g_notes.size(), 5u);
-    const int codes[] = {COLORDLG_OPENED, COLORDLG_CHANGED, COLORDLG_CHANGED, COLORDLG_CHANGED, COLORDLG_CLOSED};
+    const int codes[] = {COLORDLG_OPENED, COLORDLG_CHANGED, COLORDLG_CHANGED, COLORDLG_CHANGED,
+                         COLORDLG_CLOSED};
     const uint8_t seen[][3] = {{10, 128, 255}, {85, 128, 255}, {85, 90, 255}, {85, 90, 200}, {85, 90, 200}};
     for (size_t i = 0; i < g_notes.size(); i++) {
         EXPECT_EQ(g_notes[i].to, top) << i;
@@ -150,8 +141,7 @@ TEST_F(ColorDlgTest, StartsFromTheColourAndReportsEveryChangeToTheTopLevelWindow
     }
 }
 
-TEST_F(ColorDlgTest, CancelReportsTheStartingColourAsALastChange)
-{
+TEST_F(ColorDlgTest, CancelReportsTheStartingColourAsALastChange) {
     uint8_t hls[3] = {30, 60, 90};
     int r = Run(hls, [&](HWND dlg) {
         SetValue(dlg, 1, 200);
@@ -166,8 +156,7 @@ TEST_F(ColorDlgTest, CancelReportsTheStartingColourAsALastChange)
     EXPECT_EQ(g_notes[3].code, COLORDLG_CLOSED);
 }
 
-TEST_F(ColorDlgTest, CancelWithoutChangesReportsNoChange)
-{
+TEST_F(ColorDlgTest, CancelWithoutChangesReportsNoChange) {
     uint8_t hls[3] = {30, 60, 90};
     EXPECT_EQ(Run(hls, [&](HWND dlg) { Press(dlg, IDCANCEL); }), 0);
     ASSERT_EQ(g_notes.size(), 2u);
@@ -177,15 +166,13 @@ TEST_F(ColorDlgTest, CancelWithoutChangesReportsNoChange)
 
 // The swatch shows what the program's converter makes of the colour; this
 // one is easy to tell apart from a grey or a channel copy.
-void TestConverter(const uint8_t *hls, uint8_t *rgb)
-{
+void TestConverter(const uint8_t *hls, uint8_t *rgb) {
     rgb[0] = static_cast<uint8_t>(hls[0] ^ 0x0F);
     rgb[1] = static_cast<uint8_t>(hls[1] / 2);
     rgb[2] = static_cast<uint8_t>(255 - hls[2]);
 }
 
-TEST_F(ColorDlgTest, SlidersValuesAndSwatchAgree)
-{
+TEST_F(ColorDlgTest, SlidersValuesAndSwatchAgree) {
     ColorDlg_SetConverter(TestConverter);
     uint8_t hls[3] = {0, 128, 255};
     std::string typedBack;
@@ -226,15 +213,12 @@ TEST_F(ColorDlgTest, SlidersValuesAndSwatchAgree)
     ColorDlg_SetConverter(nullptr);
 }
 
-TEST(Panekit, ScrollPositionIsClampedToTheRange)
-{
-    HWND w = CreateWindowA("Static", "", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 200, NULL, NULL,
-                           NULL, NULL);
+TEST(Panekit, ScrollPositionIsClampedToTheRange) {
+    HWND w = CreateWindowA("Static", "", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 200, NULL,
+                           NULL, NULL, NULL);
     SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE, 0, 479, 300, 0, 0};
     SetScrollInfo(w, SB_VERT, &si, TRUE);
-    const struct {
-        int bar, pos, want;
-    } cases[] = {{1, 100, 100}, {1, 500, 180}, {1, -5, 0}, {1, 180, 180}};
+    const struct { int bar, pos, want; } cases[] = {{1, 100, 100}, {1, 500, 180}, {1, -5, 0}, {1, 180, 180}};
     for (const auto &c : cases) {
         Window_SetScrollPos(w, c.bar, c.pos, 1);
         EXPECT_EQ(GetScrollPos(w, SB_VERT), c.want) << c.pos;
@@ -246,10 +230,10 @@ TEST(Panekit, ScrollPositionIsClampedToTheRange)
     DestroyWindow(w);
 }
 
-TEST(Panekit, TileViewClassExistsWithItsRecord)
-{
+TEST(Panekit, TileViewClassExistsWithItsRecord) {
     Control_Init(GetModuleHandleA(NULL));
-    HWND list = CreateWindowA("TileView", "Depth", WS_POPUP, 0, 0, 100, 100, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    HWND list = CreateWindowA("TileView", "Depth", WS_POPUP, 0, 0, 100, 100, NULL, NULL,
+                              GetModuleHandleA(NULL), NULL);
     ASSERT_TRUE(list != NULL);
     const int32_t *words = reinterpret_cast<const int32_t *>(GetWindowLongPtrA(list, GWLP_USERDATA));
     ASSERT_TRUE(words != nullptr);

@@ -10,14 +10,14 @@ using namespace pbtest;
 namespace {
 
 class Pic {
-public:
+  public:
     Pic(int bits, int w, int h) : dib_(DIB_Create(bits, w, h)) {}
     ~Pic() { DIB_Delete_(dib_); }
     Pic(const Pic &) = delete;
     Pic &operator=(const Pic &) = delete;
     operator DIB() const { return dib_; }
 
-private:
+  private:
     DIB dib_;
 };
 
@@ -41,14 +41,14 @@ void ExpectPixelCases(BlitFn blit, int dstBits, const std::vector<PixelCase> &ca
 }  // namespace
 
 class PicbaseBlit : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { DIB_InitGlobal(); }
 };
 
 TEST_F(PicbaseBlit, A24OverCanvas24) {
     const std::vector<PixelCase> cases = {
-        {{200, 100, 50, 0}, {1, 2, 3}, {1, 2, 3}},          // transparent: untouched
-        {{200, 100, 50, 255}, {1, 2, 3}, {200, 100, 50}},   // opaque: copied
+        {{200, 100, 50, 0}, {1, 2, 3}, {1, 2, 3}},         // transparent: untouched
+        {{200, 100, 50, 255}, {1, 2, 3}, {200, 100, 50}},  // opaque: copied
         {{255, 255, 255, 128}, {0, 0, 0}, {128, 128, 128}},
         // 200*128/255 = 100, 100*127/255 = 49; 0 + 255*127/255 = 127
         {{200, 0, 255, 128}, {100, 255, 0}, {149, 127, 128}},
@@ -89,13 +89,11 @@ TEST_F(PicbaseBlit, TakeColoursKeepAlpha) {
 // Grey = (77 R + 150 G + 29 B) >> 8; the source alpha is carried over.
 TEST_F(PicbaseBlit, A24ToGreyAlpha) {
     const std::vector<PixelCase> cases = {
-        {{255, 255, 255, 7}, {9, 9}, {255, 7}},
-        {{100, 100, 100, 255}, {9, 9}, {100, 255}},
-        {{1, 1, 1, 0}, {9, 9}, {1, 0}},
-        {{0, 0, 255, 128}, {0, 0}, {76, 128}},  // red: 77*255 >> 8
-        {{0, 255, 0, 128}, {0, 0}, {149, 128}},  // green: 150*255 >> 8
-        {{255, 0, 0, 128}, {0, 0}, {28, 128}},   // blue: 29*255 >> 8
-        {{30, 20, 10, 1}, {0, 0}, {18, 1}},      // (77*10 + 150*20 + 29*30) >> 8
+        {{255, 255, 255, 7}, {9, 9}, {255, 7}}, {{100, 100, 100, 255}, {9, 9}, {100, 255}},
+        {{1, 1, 1, 0}, {9, 9}, {1, 0}},         {{0, 0, 255, 128}, {0, 0}, {76, 128}},  // red: 77*255 >> 8
+        {{0, 255, 0, 128}, {0, 0}, {149, 128}},                                         // green: 150*255 >> 8
+        {{255, 0, 0, 128}, {0, 0}, {28, 128}},                                          // blue: 29*255 >> 8
+        {{30, 20, 10, 1}, {0, 0}, {18, 1}},  // (77*10 + 150*20 + 29*30) >> 8
     };
     ExpectPixelCases(DIBGA8_BltDIBA24, 16, cases);
 }
@@ -226,7 +224,8 @@ TEST_F(PicbaseBlit, DragCachesComposeLikeDirectDrawing) {
                 int a = (x * 85 + y * 50 + seed * 40) % 256;
                 if ((x + y + seed) % 4 == 0) a = 255;
                 if ((x * y + seed) % 5 == 0) a = 0;
-                SetPx(d, x, y, {(x * 60 + seed * 30) % 256, (y * 90 + seed * 70) % 256, (seed * 111) % 256, a});
+                SetPx(d, x, y,
+                      {(x * 60 + seed * 30) % 256, (y * 90 + seed * 70) % 256, (seed * 111) % 256, a});
             }
         return d;
     };
@@ -257,7 +256,8 @@ TEST_F(PicbaseBlit, DragCachesComposeLikeDirectDrawing) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 3; ++c)
-                    EXPECT_NEAR(Px(cached, x, y)[c], Px(direct, x, y)[c], tolerance) << x << "," << y << " ch " << c;
+                    EXPECT_NEAR(Px(cached, x, y)[c], Px(direct, x, y)[c], tolerance)
+                        << x << "," << y << " ch " << c;
         for (DIB l : below) DIB_Delete_(l);
         for (DIB l : above) DIB_Delete_(l);
         DIB_Delete_(selected);
@@ -317,7 +317,8 @@ TEST_F(PicbaseBlit, GradeLeftToRight) {
         DIB24_FillRect(dib, nullptr, nullptr, 0xFFFFFF);
         DIB24_GradeH(dib, nullptr, c.from, c.to, 255, 0);
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < c.width; ++x) EXPECT_EQ(Px(dib, x, y), (std::vector<int>{c.blues[x], 0, 0})) << x;
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(Px(dib, x, y), (std::vector<int>{c.blues[x], 0, 0})) << x;
     }
     // Green and red ramps run the same way; a clip limits the pixels only.
     Pic dib(24, 5, 2);

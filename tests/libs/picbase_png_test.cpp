@@ -2,7 +2,7 @@
 // of file the designer may meet; both builds (libspng and WIC) must give the
 // expected bytes for each.
 #if defined(_WIN32)
-#  include <windows.h>  // declares picbase's Win32 half (DIB_CreateFromResource)
+#include <windows.h>  // declares picbase's Win32 half (DIB_CreateFromResource)
 #endif
 #include "picbase_png_writer.h"
 #include "picbase_test_util.h"
@@ -19,8 +19,8 @@ namespace {
 // Expected 8-bit value of a 16-bit sample: rounded to nearest.
 int Round16(unsigned v) { return static_cast<int>(floor(v * 255.0 / 65535.0 + 0.5)); }
 
-const unsigned kWide[] = {0x0000, 0x007F, 0x0080, 0x0081, 0x7F7F, 0x7FFF, 0x8000, 0x807F,
-                          0x8080, 0x80FF, 0xFE80, 0xFF7F, 0xFF80, 0xFFFF};
+const unsigned kWide[] = {0x0000, 0x007F, 0x0080, 0x0081, 0x7F7F, 0x7FFF, 0x8000,
+                          0x807F, 0x8080, 0x80FF, 0xFE80, 0xFF7F, 0xFF80, 0xFFFF};
 const int kWideCount = sizeof kWide / sizeof kWide[0];
 
 unsigned Wide(int i) { return kWide[i % kWideCount]; }
@@ -50,7 +50,8 @@ std::vector<unsigned> Rgba8(int x, int y) {
             unsigned((x * 3 + y * 7) * 9 % 256)};
 }
 
-const uint8_t kPalette[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}, {200, 100, 50}, {1, 2, 3}};
+const uint8_t kPalette[6][3] = {{255, 0, 0},  {0, 255, 0},    {0, 0, 255},
+                                {10, 20, 30}, {200, 100, 50}, {1, 2, 3}};
 const uint8_t kPaletteAlpha[4] = {0, 128, 255, 7};
 
 std::vector<Fixture> Fixtures() {
@@ -63,16 +64,20 @@ std::vector<Fixture> Fixtures() {
                      auto s = Rgba8(x, y);
                      return std::vector<int>{int(s[2]), int(s[1]), int(s[0]), int(s[3])};
                  }});
-    f.push_back({"rgb8", Make(5, 4, 2, 8, false, [](int x, int y) {
-                     auto s = Rgba8(x, y);
-                     return std::vector<unsigned>{s[0], s[1], s[2]};
-                 }), 24, [](int x, int y) {
+    f.push_back({"rgb8",
+                 Make(5, 4, 2, 8, false,
+                      [](int x, int y) {
+                          auto s = Rgba8(x, y);
+                          return std::vector<unsigned>{s[0], s[1], s[2]};
+                      }),
+                 24, [](int x, int y) {
                      auto s = Rgba8(x, y);
                      return std::vector<int>{int(s[2]), int(s[1]), int(s[0])};
                  }});
     {
         auto index = [](int x, int y) { return (x + y * 5) % 6; };
-        Image im = Make(5, 4, 3, 8, false, [index](int x, int y) { return std::vector<unsigned>{unsigned(index(x, y))}; });
+        Image im = Make(5, 4, 3, 8, false,
+                        [index](int x, int y) { return std::vector<unsigned>{unsigned(index(x, y))}; });
         for (auto &c : kPalette) im.plte.insert(im.plte.end(), c, c + 3);
         Image opaque = im;
         im.trns.assign(kPaletteAlpha, kPaletteAlpha + 4);
@@ -87,31 +92,40 @@ std::vector<Fixture> Fixtures() {
                      }});
     }
     {
-        Image im = Make(9, 9, 3, 2, true, [](int x, int y) { return std::vector<unsigned>{unsigned(x * y % 4)}; });
+        Image im =
+            Make(9, 9, 3, 2, true, [](int x, int y) { return std::vector<unsigned>{unsigned(x * y % 4)}; });
         for (int i = 0; i < 4; ++i) im.plte.insert(im.plte.end(), kPalette[i], kPalette[i] + 3);
         im.trns = {255, 0};
-        f.push_back({"palette2_interlaced_trns", im, 32, [](int x, int y) {
-                         int i = x * y % 4;
-                         return std::vector<int>{kPalette[i][2], kPalette[i][1], kPalette[i][0], i == 1 ? 0 : 255};
-                     }});
+        f.push_back(
+            {"palette2_interlaced_trns", im, 32, [](int x, int y) {
+                 int i = x * y % 4;
+                 return std::vector<int>{kPalette[i][2], kPalette[i][1], kPalette[i][0], i == 1 ? 0 : 255};
+             }});
     }
-    f.push_back({"grey8", Make(6, 3, 0, 8, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 45 + y)}; }),
-                 24, [](int x, int y) {
-                     int g = x * 45 + y;
-                     return std::vector<int>{g, g, g};
-                 }});
+    f.push_back(
+        {"grey8",
+         Make(6, 3, 0, 8, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 45 + y)}; }),
+         24, [](int x, int y) {
+             int g = x * 45 + y;
+             return std::vector<int>{g, g, g};
+         }});
     for (int depth : {1, 2, 4}) {
         int max = (1 << depth) - 1;
-        f.push_back({depth == 1 ? "grey1" : depth == 2 ? "grey2" : "grey4",
-                     Make(7, 3, 0, depth, false, [max](int x, int y) { return std::vector<unsigned>{unsigned((x + y) % (max + 1))}; }),
-                     24, [max](int x, int y) {
-                         int g = (x + y) % (max + 1) * 255 / max;
-                         return std::vector<int>{g, g, g};
-                     }});
+        f.push_back(
+            {depth == 1   ? "grey1"
+             : depth == 2 ? "grey2"
+                          : "grey4",
+             Make(7, 3, 0, depth, false,
+                  [max](int x, int y) { return std::vector<unsigned>{unsigned((x + y) % (max + 1))}; }),
+             24, [max](int x, int y) {
+                 int g = (x + y) % (max + 1) * 255 / max;
+                 return std::vector<int>{g, g, g};
+             }});
     }
     {
         auto grey = [](int x, int y) { return (x + y) % 2 ? 120u : unsigned(200 + x); };
-        Image im = Make(5, 3, 0, 8, false, [grey](int x, int y) { return std::vector<unsigned>{grey(x, y)}; });
+        Image im =
+            Make(5, 3, 0, 8, false, [grey](int x, int y) { return std::vector<unsigned>{grey(x, y)}; });
         im.trns = {0, 120};
         f.push_back({"grey8_trns", im, 32, [grey](int x, int y) {
                          int g = int(grey(x, y));
@@ -121,38 +135,55 @@ std::vector<Fixture> Fixtures() {
     {
         auto key = [](int x, int y) { return (x * y) % 3 == 1; };
         Image im = Make(5, 4, 2, 8, false, [key](int x, int y) {
-            return key(x, y) ? std::vector<unsigned>{10, 20, 30} : std::vector<unsigned>{unsigned(x * 40), 20, 30};
+            return key(x, y) ? std::vector<unsigned>{10, 20, 30}
+                             : std::vector<unsigned>{unsigned(x * 40), 20, 30};
         });
         im.trns = {0, 10, 0, 20, 0, 30};
-        f.push_back({"rgb8_trns", im, 32, [key](int x, int y) {
-                         return key(x, y) ? std::vector<int>{30, 20, 10, 0}
-                                                          : std::vector<int>{30, 20, x * 40, 255};
-                     }});
+        f.push_back(
+            {"rgb8_trns", im, 32, [key](int x, int y) {
+                 return key(x, y) ? std::vector<int>{30, 20, 10, 0} : std::vector<int>{30, 20, x * 40, 255};
+             }});
     }
     f.push_back({"grey_alpha8",
-                 Make(4, 4, 4, 8, false, [](int x, int y) { return std::vector<unsigned>{unsigned(x * 60), unsigned(y * 80)}; }),
-                 32, [](int x, int y) { return std::vector<int>{x * 60, x * 60, x * 60, y * 80}; }});
-    f.push_back({"rgba16", Make(7, 4, 6, 16, false, [](int x, int y) {
-                     int i = x + y * 7;
-                     return std::vector<unsigned>{Wide(i), Wide(i + 3), Wide(i + 5), Wide(i + 9)};
-                 }), 32, [](int x, int y) {
-                     int i = x + y * 7;
-                     return std::vector<int>{Round16(Wide(i + 5)), Round16(Wide(i + 3)), Round16(Wide(i)), Round16(Wide(i + 9))};
+                 Make(4, 4, 4, 8, false,
+                      [](int x, int y) {
+                          return std::vector<unsigned>{unsigned(x * 60), unsigned(y * 80)};
+                      }),
+                 32, [](int x, int y) {
+                     return std::vector<int>{x * 60, x * 60, x * 60, y * 80};
                  }});
-    f.push_back({"rgb16_interlaced", Make(7, 6, 2, 16, true, [](int x, int y) {
+    f.push_back({"rgba16",
+                 Make(7, 4, 6, 16, false,
+                      [](int x, int y) {
+                          int i = x + y * 7;
+                          return std::vector<unsigned>{Wide(i), Wide(i + 3), Wide(i + 5), Wide(i + 9)};
+                      }),
+                 32, [](int x, int y) {
                      int i = x + y * 7;
-                     return std::vector<unsigned>{Wide(i), Wide(i + 1), Wide(i + 2)};
-                 }), 24, [](int x, int y) {
+                     return std::vector<int>{Round16(Wide(i + 5)), Round16(Wide(i + 3)), Round16(Wide(i)),
+                                             Round16(Wide(i + 9))};
+                 }});
+    f.push_back({"rgb16_interlaced",
+                 Make(7, 6, 2, 16, true,
+                      [](int x, int y) {
+                          int i = x + y * 7;
+                          return std::vector<unsigned>{Wide(i), Wide(i + 1), Wide(i + 2)};
+                      }),
+                 24, [](int x, int y) {
                      int i = x + y * 7;
                      return std::vector<int>{Round16(Wide(i + 2)), Round16(Wide(i + 1)), Round16(Wide(i))};
                  }});
-    f.push_back({"grey16", Make(kWideCount, 1, 0, 16, false, [](int x, int) { return std::vector<unsigned>{Wide(x)}; }),
+    f.push_back({"grey16",
+                 Make(kWideCount, 1, 0, 16, false, [](int x, int) { return std::vector<unsigned>{Wide(x)}; }),
                  24, [](int x, int) {
                      int g = Round16(Wide(x));
                      return std::vector<int>{g, g, g};
                  }});
     f.push_back({"grey_alpha16",
-                 Make(kWideCount, 2, 4, 16, false, [](int x, int y) { return std::vector<unsigned>{Wide(x), Wide(x + 1 + y)}; }),
+                 Make(kWideCount, 2, 4, 16, false,
+                      [](int x, int y) {
+                          return std::vector<unsigned>{Wide(x), Wide(x + 1 + y)};
+                      }),
                  32, [](int x, int y) {
                      int g = Round16(Wide(x));
                      return std::vector<int>{g, g, g, Round16(Wide(x + 1 + y))};
@@ -160,7 +191,8 @@ std::vector<Fixture> Fixtures() {
     {
         // Keys compare at full depth: 0x8080 is transparent, 0x8081 (the
         // same 8-bit value) is not.
-        Image im = Make(kWideCount, 1, 0, 16, false, [](int x, int) { return std::vector<unsigned>{Wide(x)}; });
+        Image im =
+            Make(kWideCount, 1, 0, 16, false, [](int x, int) { return std::vector<unsigned>{Wide(x)}; });
         im.trns = {0x80, 0x80};
         f.push_back({"grey16_trns", im, 32, [](int x, int) {
                          int g = Round16(Wide(x));
@@ -172,7 +204,8 @@ std::vector<Fixture> Fixtures() {
         rgb.trns = {0x80, 0x80, 0x80, 0x80, 0x12, 0x34};
         f.push_back({"rgb16_trns", rgb, 32, [](int x, int y) {
                          bool key = Wide(x) == 0x8080 && Wide(x + y) == 0x8080;
-                         return std::vector<int>{Round16(0x1234), Round16(Wide(x + y)), Round16(Wide(x)), key ? 0 : 255};
+                         return std::vector<int>{Round16(0x1234), Round16(Wide(x + y)), Round16(Wide(x)),
+                                                 key ? 0 : 255};
                      }});
     }
     return f;
@@ -229,7 +262,8 @@ namespace {
 size_t ChunkBody(const std::vector<uint8_t> &png, const char *type) {
     size_t at = 8;
     while (at + 8 <= png.size()) {
-        uint32_t len = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+        uint32_t len = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) |
+                       (uint32_t(png[at + 2]) << 8) | png[at + 3];
         if (memcmp(&png[at + 4], type, 4) == 0) return at + 8;
         at += 12 + len;
     }
@@ -252,28 +286,36 @@ TEST(PicbasePngDamaged, CorruptedContentGivesNull) {
         const char *what;
         std::function<void(std::vector<uint8_t> *)> apply;
     } damages[] = {
-        {"not a png", [](std::vector<uint8_t> *p) { *p = {'h', 'e', 'l', 'l', 'o'}; }},
+        {"not a png",
+         [](std::vector<uint8_t> *p) {
+             *p = {'h', 'e', 'l', 'l', 'o'};
+         }},
         {"signature", [](std::vector<uint8_t> *p) { (*p)[1] = 'Q'; }},
         {"pixel byte with stale crc", [idat](std::vector<uint8_t> *p) { (*p)[idat + 20] ^= 0x55; }},
-        {"zero width", [ihdr](std::vector<uint8_t> *p) {
+        {"zero width",
+         [ihdr](std::vector<uint8_t> *p) {
              memset(&(*p)[ihdr], 0, 4);
              FixCrc(p, ihdr, 13);
          }},
-        {"huge size", [ihdr](std::vector<uint8_t> *p) {
+        {"huge size",
+         [ihdr](std::vector<uint8_t> *p) {
              (*p)[ihdr + 1] = 0x7F;
              (*p)[ihdr + 5] = 0x7F;
              FixCrc(p, ihdr, 13);
          }},
-        {"bad colour type", [ihdr](std::vector<uint8_t> *p) {
+        {"bad colour type",
+         [ihdr](std::vector<uint8_t> *p) {
              (*p)[ihdr + 9] = 5;
              FixCrc(p, ihdr, 13);
          }},
-        {"garbage deflate data", [idat](std::vector<uint8_t> *p) {
+        {"garbage deflate data",
+         [idat](std::vector<uint8_t> *p) {
              size_t len = (size_t((*p)[idat - 6]) << 8) | (*p)[idat - 5];
              for (size_t i = 0; i < len; ++i) (*p)[idat + i] = uint8_t(i * 131 + 7);
              FixCrc(p, idat, len);
          }},
-        {"too little image data", [](std::vector<uint8_t> *p) {
+        {"too little image data",
+         [](std::vector<uint8_t> *p) {
              Image small = Make(8, 8, 6, 8, false, Rgba8);
              Image half = small;
              half.height = 4;

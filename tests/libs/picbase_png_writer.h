@@ -14,11 +14,11 @@ namespace pngfix {
 struct Image {
     int width = 0;
     int height = 0;
-    int colorType = 6;   // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
+    int colorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<uint8_t> plte;   // RGB triples (colour type 3)
-    std::vector<uint8_t> trns;   // tRNS chunk body as stored
+    std::vector<uint8_t> plte;  // RGB triples (colour type 3)
+    std::vector<uint8_t> trns;  // tRNS chunk body as stored
     // Samples of pixel (x, y), one per channel in file order, each below
     // 2^bitDepth.
     std::function<std::vector<unsigned>(int x, int y)> samples;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 #if defined(_WIN32)
-#  include <direct.h>
+#include <direct.h>
 #else
-#  include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 
 namespace pbtest {

@@ -15,7 +15,8 @@ TEST(PicbaseThreads, FilesOnSeveralThreadsKeepTheirOwnBytes) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &failures] {
             for (int i = 0; i < kFiles; ++i) {
-                std::string path = ScratchPath("thread_" + std::to_string(t) + "_" + std::to_string(i % 5) + ".bin");
+                std::string path =
+                    ScratchPath("thread_" + std::to_string(t) + "_" + std::to_string(i % 5) + ".bin");
                 std::vector<uint8_t> data(300 + i, uint8_t(t * 50 + i));
                 if (!WriteBytes(path, data) || ReadBytes(path) != data) ++failures[t];
             }

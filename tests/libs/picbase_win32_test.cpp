@@ -51,7 +51,7 @@ Ink CountInk(DIB dib, const RECT &rc) {
 }  // namespace
 
 class PicbaseText : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { DIB_InitGlobal(); }
 };
 
@@ -181,7 +181,7 @@ const char kTestKey[] = "Software\\FigmakerTests\\picbase";
 }
 
 class PicbaseRegistry : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         RegDeleteKeyA(HKEY_CURRENT_USER, kTestKey);
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\FigmakerTests");

@@ -26,7 +26,7 @@ const CatalogueEntry *At(const DynArray *list, int i) {
 }
 
 class CatalogueLoad : public figtest::TempFolder {
-protected:
+  protected:
     void SetUp() override {
         TempFolder::SetUp();
         EnterFolder();
@@ -52,8 +52,7 @@ TEST_F(CatalogueLoad, ListsAreSortedByFolderWhateverTheNames) {
     EXPECT_EQ(eye->color.hue, 0);
     EXPECT_EQ(eye->color.luminance, 128);
     EXPECT_EQ(eye->color.saturation, 255);
-    for (DynArray *empty : {c->brows, c->cheeks, c->mouths, c->dresses})
-        EXPECT_EQ(PtrArray_Count(empty), 0);
+    for (DynArray *empty : {c->brows, c->cheeks, c->mouths, c->dresses}) EXPECT_EQ(PtrArray_Count(empty), 0);
 }
 
 TEST_F(CatalogueLoad, AccessoriesStartWithNone) {
@@ -74,8 +73,8 @@ TEST_F(CatalogueLoad, ExpressionsAreTheBuiltInTable) {
     Catalogue_Load();
     const DynArray *e = Catalogue_Get()->expressions;
     const char *const names[] = {"通常", "微笑", "笑顔", "赤面", "泣き", "哀", "怒り", "驚き"};
-    EXPECT_EQ(Folders(e), (std::vector<std::string>{"sumashi", "niko", "nikkori", "makka", "naki",
-                                                    "utumuki", "ikari", "odoroki"}));
+    EXPECT_EQ(Folders(e), (std::vector<std::string>{"sumashi", "niko", "nikkori", "makka", "naki", "utumuki",
+                                                    "ikari", "odoroki"}));
     for (int i = 0; i < 8; i++) {
         EXPECT_STREQ(At(e, i)->name, names[i]);
         EXPECT_STREQ(At(e, i)->path, "");
@@ -117,7 +116,7 @@ TEST(CatalogueEntry, CompareIsUnsignedByteOrder) {
         int expected;
     };
     const Pair pairs[] = {
-        {"bob", "long", -1}, {"long", "bob", 1}, {"ab", "abc", -1}, {"", "a", -1},
+        {"bob", "long", -1}, {"long", "bob", 1},    {"ab", "abc", -1},           {"", "a", -1},
         {"same", "same", 0}, {"z", "\x82\xA0", -1}, {"\x82\xA0", "\x82\x9F", 1},
     };
     for (const Pair &p : pairs) {

@@ -24,41 +24,71 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"eyebrows and their shadow", CHARA_PART_BROW, ".\\data\\braw\\thin", "thin", "ikari",
+    {"eyebrows and their shadow",
+     CHARA_PART_BROW,
+     ".\\data\\braw\\thin",
+     "thin",
+     "ikari",
      {{{2002, 2019}, 2002, ".\\data\\braw\\thin\\ikari_a.png"},
       {{2002, 2022}, 0, ".\\data\\braw\\thin\\ikari_b.png"}}},
-    {"eyes", CHARA_PART_EYE, ".\\data\\eye\\round", "round", "niko",
+    {"eyes",
+     CHARA_PART_EYE,
+     ".\\data\\eye\\round",
+     "round",
+     "niko",
      {{{2003, 2019}, 2003, ".\\data\\eye\\round\\niko_a.png"},
       {{2003, 2021}, 0, ".\\data\\eye\\round\\niko_b.png"},
       {{2003, 2018}, 0, ".\\data\\eye\\round\\niko_h.png"}}},
-    {"mouth", CHARA_PART_MOUTH, ".\\data\\mouth\\m1", "m1", "sumashi",
+    {"mouth",
+     CHARA_PART_MOUTH,
+     ".\\data\\mouth\\m1",
+     "m1",
+     "sumashi",
      {{{2004, 2019}, 2004, ".\\data\\mouth\\m1\\sumashi_a.png"},
       {{2004, 2021}, 0, ".\\data\\mouth\\m1\\sumashi_b.png"},
       {{2004, 2018}, 0, ".\\data\\mouth\\m1\\sumashi_h.png"}}},
-    {"cheeks sit on their group", CHARA_PART_CHEEK, ".\\data\\hoho\\pink", "pink", "makka",
+    {"cheeks sit on their group",
+     CHARA_PART_CHEEK,
+     ".\\data\\hoho\\pink",
+     "pink",
+     "makka",
      {{{2008}, 0, ".\\data\\hoho\\pink\\makka_b.png"}}},
-    {"front hair is named after the entry's folder", CHARA_PART_FRONT_HAIR, ".\\data\\hair\\long", "longhair",
+    {"front hair is named after the entry's folder",
+     CHARA_PART_FRONT_HAIR,
+     ".\\data\\hair\\long",
+     "longhair",
      "niko",
      {{{2005, 2016, 2018}, 0, ".\\data\\hair\\long\\before\\longhair_h.png"},
       {{2005, 2016, 2019}, 2005, ".\\data\\hair\\long\\before\\longhair_a.png"},
       {{2005, 2016, 2021}, 0, ".\\data\\hair\\long\\before\\longhair_b.png"},
       {{2005, 2016, 2007}, 2009, ".\\data\\hair\\long\\before\\longhair_d.png"}}},
-    {"back hair needs no expression", CHARA_PART_BACK_HAIR, ".\\data\\hair\\bob", "bob", nullptr,
+    {"back hair needs no expression",
+     CHARA_PART_BACK_HAIR,
+     ".\\data\\hair\\bob",
+     "bob",
+     nullptr,
      {{{2005, 2017, 2018}, 0, ".\\data\\hair\\bob\\after\\bob_h.png"},
       {{2005, 2017, 2019}, 2005, ".\\data\\hair\\bob\\after\\bob_a.png"},
       {{2005, 2017, 2021}, 0, ".\\data\\hair\\bob\\after\\bob_b.png"},
       {{2005, 2017, 2007}, 2009, ".\\data\\hair\\bob\\after\\bob_d.png"}}},
-    {"a path ending in a separator gets no second one", CHARA_PART_CHEEK, ".\\data\\hoho\\pink\\", "pink", "naki",
+    {"a path ending in a separator gets no second one",
+     CHARA_PART_CHEEK,
+     ".\\data\\hoho\\pink\\",
+     "pink",
+     "naki",
      {{{2008}, 0, ".\\data\\hoho\\pink\\naki_b.png"}}},
     // 表 is 0x95 0x5C in Shift-JIS: its trail byte is no separator.
-    {"a double-byte name ending in 0x5C is no separator", CHARA_PART_EYE, ".\\data\\eye\\表", "x", "naki",
+    {"a double-byte name ending in 0x5C is no separator",
+     CHARA_PART_EYE,
+     ".\\data\\eye\\表",
+     "x",
+     "naki",
      {{{2003, 2019}, 2003, ".\\data\\eye\\表\\naki_a.png"},
       {{2003, 2021}, 0, ".\\data\\eye\\表\\naki_b.png"},
       {{2003, 2018}, 0, ".\\data\\eye\\表\\naki_h.png"}}},
 };
 
-TEST(CharaFiles, EachPartGetsItsFilesInQueueOrder)
-{
+TEST(CharaFiles, EachPartGetsItsFilesInQueueOrder) {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
         CharaFile out[CHARA_FILES_MAX];
@@ -75,8 +105,7 @@ TEST(CharaFiles, EachPartGetsItsFilesInQueueOrder)
     }
 }
 
-TEST(CharaFiles, RefusesWhatCannotNameAFile)
-{
+TEST(CharaFiles, RefusesWhatCannotNameAFile) {
     CharaFile out[CHARA_FILES_MAX];
     EXPECT_EQ(CharaFiles_For(-1, ".\\data\\eye\\a", "a", "niko", out), 0);
     EXPECT_EQ(CharaFiles_For(CHARA_PART_BACK_HAIR + 1, ".\\data\\eye\\a", "a", "niko", out), 0);

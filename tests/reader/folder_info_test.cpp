@@ -12,8 +12,8 @@
 namespace {
 
 struct Expect {
-    const char *name;     // null: no Name
-    const char *folder;   // null: no Folder
+    const char *name;    // null: no Name
+    const char *folder;  // null: no Folder
     uint8_t h, l, s;
 };
 
@@ -23,7 +23,7 @@ struct Case {
 };
 
 class FolderInfoRead : public figtest::TempFolder {
-protected:
+  protected:
     void Check(const std::string &file, const Expect &e, const std::string &label) {
         PreProc *pp = PreProc_New(file.c_str(), nullptr);
         ASSERT_NE(pp, nullptr) << label;
@@ -93,7 +93,7 @@ TEST_F(FolderInfoRead, ReadingEndsWithAnIncludedFileThatIsUsedUp) {
 }
 
 class FolderInfoCallback : public figtest::TempFolder {
-protected:
+  protected:
     void SetUp() override {
         TempFolder::SetUp();
         list_ = DynArray_Create(32, 16, sizeof(void *));

@@ -13,7 +13,7 @@ namespace {
 using Tokens = std::vector<std::pair<int, std::string>>;
 
 class Lexer : public figtest::TempFolder {
-protected:
+  protected:
     TokenIn *Open(const std::string &text) {
         TokenIn *t = TokenIn_New(Write("in.inf", text).c_str());
         EXPECT_NE(t, nullptr);
@@ -44,18 +44,31 @@ struct Case {
 
 TEST_F(Lexer, TokenReaderCodesAndTexts) {
     const Case cases[] = {
-        {"Color = 0x80;", {{TOKEN_IDENT, "Color"}, {TOKEN_ASSIGN, "="}, {TOKEN_NUMBER, "128"}, {TOKEN_SEMICOLON, ";"}}},
+        {"Color = 0x80;",
+         {{TOKEN_IDENT, "Color"}, {TOKEN_ASSIGN, "="}, {TOKEN_NUMBER, "128"}, {TOKEN_SEMICOLON, ";"}}},
         {"0xFFFFFFFF", {{TOKEN_NUMBER, "-1"}}},
         {"0x7fffffff 0X10", {{TOKEN_NUMBER, "2147483647"}, {TOKEN_NUMBER, "16"}}},
         // Prefix without digits is 0; more than eight digits keep the low 32 bits.
-        {"0x 0xg 0x123456789", {{TOKEN_NUMBER, "0"}, {TOKEN_NUMBER, "0"}, {TOKEN_IDENT, "g"}, {TOKEN_NUMBER, "591751049"}}},
+        {"0x 0xg 0x123456789",
+         {{TOKEN_NUMBER, "0"}, {TOKEN_NUMBER, "0"}, {TOKEN_IDENT, "g"}, {TOKEN_NUMBER, "591751049"}}},
         {"a<<=b", {{TOKEN_IDENT, "a"}, {TOKEN_SHL_ASSIGN, "<<="}, {TOKEN_IDENT, "b"}}},
         {"a< <=b", {{TOKEN_IDENT, "a"}, {TOKEN_LT, "<"}, {TOKEN_LE, "<="}, {TOKEN_IDENT, "b"}}},
-        {"x>>=1>>2", {{TOKEN_IDENT, "x"}, {TOKEN_SHR_ASSIGN, ">>="}, {TOKEN_NUMBER, "1"}, {TOKEN_SHR, ">>"}, {TOKEN_NUMBER, "2"}}},
+        {"x>>=1>>2",
+         {{TOKEN_IDENT, "x"},
+          {TOKEN_SHR_ASSIGN, ">>="},
+          {TOKEN_NUMBER, "1"},
+          {TOKEN_SHR, ">>"},
+          {TOKEN_NUMBER, "2"}}},
         {"1.2.3", {{TOKEN_NUMBER, "1.2"}, {TOKEN_DOT, "."}, {TOKEN_NUMBER, "3"}}},
         {"9abc", {{TOKEN_NUMBER, "9"}, {TOKEN_IDENT, "abc"}}},
         {"012 1.5 3.", {{TOKEN_NUMBER, "012"}, {TOKEN_NUMBER, "1.5"}, {TOKEN_NUMBER, "3."}}},
-        {"while While const enum volatile _x1", {{TOKEN_KW_WHILE, "while"}, {TOKEN_IDENT, "While"}, {TOKEN_IDENT, "const"}, {TOKEN_IDENT, "enum"}, {TOKEN_IDENT, "volatile"}, {TOKEN_IDENT, "_x1"}}},
+        {"while While const enum volatile _x1",
+         {{TOKEN_KW_WHILE, "while"},
+          {TOKEN_IDENT, "While"},
+          {TOKEN_IDENT, "const"},
+          {TOKEN_IDENT, "enum"},
+          {TOKEN_IDENT, "volatile"},
+          {TOKEN_IDENT, "_x1"}}},
         {"/* a **/b", {{TOKEN_IDENT, "b"}}},
         {"/*/ x */y", {{TOKEN_IDENT, "y"}}},
         {"// c\n", {{TOKEN_CHAR, "\n"}}},
@@ -68,27 +81,72 @@ TEST_F(Lexer, TokenReaderCodesAndTexts) {
         {"\"\x95\x5C\"", {{TOKEN_STRING, "\x95\x5C"}}},
         {"\"abc\nx", {{TOKEN_ERROR, ""}, {TOKEN_CHAR, "\n"}, {TOKEN_IDENT, "x"}}},
         {"a /* never closed", {{TOKEN_IDENT, "a"}, {TOKEN_ERROR, ""}}},
-        {"x->y a=-1 i++ --j", {{TOKEN_IDENT, "x"}, {TOKEN_ARROW, "->"}, {TOKEN_IDENT, "y"}, {TOKEN_IDENT, "a"}, {TOKEN_ASSIGN, "="}, {TOKEN_MINUS, "-"}, {TOKEN_NUMBER, "1"}, {TOKEN_IDENT, "i"}, {TOKEN_INC, "++"}, {TOKEN_DEC, "--"}, {TOKEN_IDENT, "j"}}},
+        {"x->y a=-1 i++ --j",
+         {{TOKEN_IDENT, "x"},
+          {TOKEN_ARROW, "->"},
+          {TOKEN_IDENT, "y"},
+          {TOKEN_IDENT, "a"},
+          {TOKEN_ASSIGN, "="},
+          {TOKEN_MINUS, "-"},
+          {TOKEN_NUMBER, "1"},
+          {TOKEN_IDENT, "i"},
+          {TOKEN_INC, "++"},
+          {TOKEN_DEC, "--"},
+          {TOKEN_IDENT, "j"}}},
         {"!= %= && &= *= += -= /= == >= |= ||",
-         {{TOKEN_NE, "!="}, {TOKEN_MOD_ASSIGN, "%="}, {TOKEN_ANDAND, "&&"}, {TOKEN_AND_ASSIGN, "&="}, {TOKEN_MUL_ASSIGN, "*="}, {TOKEN_ADD_ASSIGN, "+="}, {TOKEN_SUB_ASSIGN, "-="}, {TOKEN_DIV_ASSIGN, "/="}, {TOKEN_EQ, "=="}, {TOKEN_GE, ">="}, {TOKEN_OR_ASSIGN, "|="}, {TOKEN_OROR, "||"}}},
+         {{TOKEN_NE, "!="},
+          {TOKEN_MOD_ASSIGN, "%="},
+          {TOKEN_ANDAND, "&&"},
+          {TOKEN_AND_ASSIGN, "&="},
+          {TOKEN_MUL_ASSIGN, "*="},
+          {TOKEN_ADD_ASSIGN, "+="},
+          {TOKEN_SUB_ASSIGN, "-="},
+          {TOKEN_DIV_ASSIGN, "/="},
+          {TOKEN_EQ, "=="},
+          {TOKEN_GE, ">="},
+          {TOKEN_OR_ASSIGN, "|="},
+          {TOKEN_OROR, "||"}}},
         {"#()[]{},;:.~!%&*+-/< = >|",
-         {{TOKEN_SHARP, "#"}, {TOKEN_LPAREN, "("}, {TOKEN_RPAREN, ")"}, {TOKEN_LBRACKET, "["}, {TOKEN_RBRACKET, "]"}, {TOKEN_LBRACE, "{"}, {TOKEN_RBRACE, "}"}, {TOKEN_COMMA, ","}, {TOKEN_SEMICOLON, ";"}, {TOKEN_COLON, ":"}, {TOKEN_DOT, "."}, {TOKEN_TILDE, "~"}, {TOKEN_NOT, "!"}, {TOKEN_PERCENT, "%"}, {TOKEN_AMP, "&"}, {TOKEN_STAR, "*"}, {TOKEN_PLUS, "+"}, {TOKEN_MINUS, "-"}, {TOKEN_SLASH, "/"}, {TOKEN_LT, "<"}, {TOKEN_ASSIGN, "="}, {TOKEN_GT, ">"}, {TOKEN_BAR, "|"}}},
-        {"^?'$@`\v\f", {{TOKEN_CHAR, "^"}, {TOKEN_CHAR, "?"}, {TOKEN_CHAR, "'"}, {TOKEN_CHAR, "$"}, {TOKEN_CHAR, "@"}, {TOKEN_CHAR, "`"}, {TOKEN_CHAR, "\v"}, {TOKEN_CHAR, "\f"}}},
+         {{TOKEN_SHARP, "#"},     {TOKEN_LPAREN, "("},  {TOKEN_RPAREN, ")"}, {TOKEN_LBRACKET, "["},
+          {TOKEN_RBRACKET, "]"},  {TOKEN_LBRACE, "{"},  {TOKEN_RBRACE, "}"}, {TOKEN_COMMA, ","},
+          {TOKEN_SEMICOLON, ";"}, {TOKEN_COLON, ":"},   {TOKEN_DOT, "."},    {TOKEN_TILDE, "~"},
+          {TOKEN_NOT, "!"},       {TOKEN_PERCENT, "%"}, {TOKEN_AMP, "&"},    {TOKEN_STAR, "*"},
+          {TOKEN_PLUS, "+"},      {TOKEN_MINUS, "-"},   {TOKEN_SLASH, "/"},  {TOKEN_LT, "<"},
+          {TOKEN_ASSIGN, "="},    {TOKEN_GT, ">"},      {TOKEN_BAR, "|"}}},
+        {"^?'$@`\v\f",
+         {{TOKEN_CHAR, "^"},
+          {TOKEN_CHAR, "?"},
+          {TOKEN_CHAR, "'"},
+          {TOKEN_CHAR, "$"},
+          {TOKEN_CHAR, "@"},
+          {TOKEN_CHAR, "`"},
+          {TOKEN_CHAR, "\v"},
+          {TOKEN_CHAR, "\f"}}},
         // Double-byte characters (one with trail byte `\`), half-width katakana, 0xFF.
-        {"\x82\xA0\x95\x5C\xB1\xFF", {{TOKEN_DBCS, "\x82\xA0"}, {TOKEN_DBCS, "\x95\x5C"}, {TOKEN_CHAR, "\xB1"}, {TOKEN_END, "\xFF"}}},
+        {"\x82\xA0\x95\x5C\xB1\xFF",
+         {{TOKEN_DBCS, "\x82\xA0"}, {TOKEN_DBCS, "\x95\x5C"}, {TOKEN_CHAR, "\xB1"}, {TOKEN_END, "\xFF"}}},
         // A lead byte takes the next byte whatever it is, even a line feed.
         {"\x82\nx", {{TOKEN_DBCS, "\x82\n"}, {TOKEN_IDENT, "x"}}},
         // A letter after a lead byte's pair is a new identifier.
-        {"\x82\xA0" "abc", {{TOKEN_DBCS, "\x82\xA0"}, {TOKEN_IDENT, "abc"}}},
+        {"\x82\xA0"
+         "abc",
+         {{TOKEN_DBCS, "\x82\xA0"}, {TOKEN_IDENT, "abc"}}},
     };
     for (const Case &c : cases) EXPECT_EQ(ReadAll(c.input), c.expected) << "input: " << c.input;
 }
 
 TEST_F(Lexer, RawReaderKeepsBlanksAndLineFeeds) {
     const Case cases[] = {
-        {"a b\t\n", {{TOKEN_IDENT, "a"}, {TOKEN_CHAR, " "}, {TOKEN_IDENT, "b"}, {TOKEN_CHAR, "\t"}, {TOKEN_CHAR, "\n"}}},
-        {"<<= while", {{TOKEN_CHAR, "<"}, {TOKEN_CHAR, "<"}, {TOKEN_CHAR, "="}, {TOKEN_CHAR, " "}, {TOKEN_IDENT, "while"}}},
-        {"/*x*/\"s\" \"t\"", {{TOKEN_CHAR, " "}, {TOKEN_STRING, "s"}, {TOKEN_CHAR, " "}, {TOKEN_STRING, "t"}}},
+        {"a b\t\n",
+         {{TOKEN_IDENT, "a"}, {TOKEN_CHAR, " "}, {TOKEN_IDENT, "b"}, {TOKEN_CHAR, "\t"}, {TOKEN_CHAR, "\n"}}},
+        {"<<= while",
+         {{TOKEN_CHAR, "<"},
+          {TOKEN_CHAR, "<"},
+          {TOKEN_CHAR, "="},
+          {TOKEN_CHAR, " "},
+          {TOKEN_IDENT, "while"}}},
+        {"/*x*/\"s\" \"t\"",
+         {{TOKEN_CHAR, " "}, {TOKEN_STRING, "s"}, {TOKEN_CHAR, " "}, {TOKEN_STRING, "t"}}},
         {"\\\n", {{TOKEN_CHAR, "\\"}, {TOKEN_CHAR, "\n"}}},
     };
     for (const Case &c : cases) EXPECT_EQ(ReadAll(c.input, true), c.expected) << "input: " << c.input;
@@ -96,9 +154,10 @@ TEST_F(Lexer, RawReaderKeepsBlanksAndLineFeeds) {
 
 TEST_F(Lexer, KeywordsByBinarySearch) {
     const char *const words[] = {
-        "auto", "break", "case", "char", "continue", "default", "do", "double", "else", "extern",
-        "float", "for", "goto", "if", "int", "long", "register", "return", "short", "signed",
-        "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void", "while",
+        "auto",     "break",  "case",     "char",   "continue", "default", "do",     "double",
+        "else",     "extern", "float",    "for",    "goto",     "if",      "int",    "long",
+        "register", "return", "short",    "signed", "sizeof",   "static",  "struct", "switch",
+        "typedef",  "union",  "unsigned", "void",   "while",
     };
     for (int i = 0; i < 29; i++) {
         EXPECT_EQ(Token_Keyword(words[i]), 52 + i) << words[i];
@@ -244,7 +303,7 @@ TEST_F(Lexer, LineCountsFeedsThatEnteredTheLookAhead) {
     TokenIn *t = Open("a\nb\n");
     Token tok;
     EXPECT_EQ(t->line, 0);
-    TokenIn_Read(t, &tok);   // a: the look-ahead is the first line feed
+    TokenIn_Read(t, &tok);  // a: the look-ahead is the first line feed
     EXPECT_EQ(t->line, 1);
     // Pushing the line feed back uncounts it; reading it again counts it once.
     TokenIn_PutString(t, "c");
@@ -262,7 +321,7 @@ TEST_F(Lexer, ErrorTokenNamesTheLineWhereItBegan) {
     for (const std::string *text : {&bad, &good}) {
         TokenIn *t = Open(*text);
         Token tok;
-        for (int i = 0; i < 4; i++) TokenIn_Read(t, &tok);   // a \n b \n
+        for (int i = 0; i < 4; i++) TokenIn_Read(t, &tok);  // a \n b \n
         EXPECT_EQ(t->line, 2);
         TokenIn_Read(t, &tok);
         if (text == &bad) {

@@ -18,7 +18,7 @@ const char kArgCount[] = "マクロ引数の個数が違います。";
 const char kPreProcError[] = "プリプロセッサエラー";
 
 class Preproc : public figtest::TempFolder {
-protected:
+  protected:
     void SetUp() override {
         TempFolder::SetUp();
         errors_ = DynArray_Create(8, 8, sizeof(void *));
@@ -71,26 +71,54 @@ TEST_F(Preproc, MacrosAndDirectives) {
         {"#define G() 5\nG\n", {{TOKEN_NUMBER, "5"}}, {}},
         {"#define H(x) x\nH\n", {}, {kArgCount}},
         // A blank before the parenthesis makes an object-like macro.
-        {"#define F (x) x\nF\n", {{TOKEN_LPAREN, "("}, {TOKEN_IDENT, "x"}, {TOKEN_RPAREN, ")"}, {TOKEN_IDENT, "x"}}, {}},
-        {"#define A 1\n#define A 2\nA\n#undef A\nA\n#undef Z\n", {{TOKEN_NUMBER, "2"}, {TOKEN_IDENT, "A"}}, {}},
-        {"#if\n#pragma\n#1\n", {{TOKEN_SHARP, "#"}, {TOKEN_KW_IF, "if"}, {TOKEN_SHARP, "#"}, {TOKEN_IDENT, "pragma"}, {TOKEN_SHARP, "#"}, {TOKEN_NUMBER, "1"}}, {}},
+        {"#define F (x) x\nF\n",
+         {{TOKEN_LPAREN, "("}, {TOKEN_IDENT, "x"}, {TOKEN_RPAREN, ")"}, {TOKEN_IDENT, "x"}},
+         {}},
+        {"#define A 1\n#define A 2\nA\n#undef A\nA\n#undef Z\n",
+         {{TOKEN_NUMBER, "2"}, {TOKEN_IDENT, "A"}},
+         {}},
+        {"#if\n#pragma\n#1\n",
+         {{TOKEN_SHARP, "#"},
+          {TOKEN_KW_IF, "if"},
+          {TOKEN_SHARP, "#"},
+          {TOKEN_IDENT, "pragma"},
+          {TOKEN_SHARP, "#"},
+          {TOKEN_NUMBER, "1"}},
+         {}},
         // define or undef of a keyword drops the directive.
-        {"#define if 3\nif\n#undef while x\n", {{TOKEN_NUMBER, "3"}, {TOKEN_KW_IF, "if"}, {TOKEN_IDENT, "x"}}, {}},
+        {"#define if 3\nif\n#undef while x\n",
+         {{TOKEN_NUMBER, "3"}, {TOKEN_KW_IF, "if"}, {TOKEN_IDENT, "x"}},
+         {}},
         // Directives may stand anywhere a "#" can.
         {"a # define B 7\nB\n", {{TOKEN_IDENT, "a"}, {TOKEN_NUMBER, "7"}}, {}},
         // Macros inside expansions expand in turn; a function-like macro at
         // the end of one takes its arguments from what follows.
-        {"#define F(x) [x]\n#define E F\nE(4)\n", {{TOKEN_LBRACKET, "["}, {TOKEN_NUMBER, "4"}, {TOKEN_RBRACKET, "]"}}, {}},
-        {"#define RED 0xFF\nColor = RED;\n", {{TOKEN_IDENT, "Color"}, {TOKEN_ASSIGN, "="}, {TOKEN_NUMBER, "255"}, {TOKEN_SEMICOLON, ";"}}, {}},
+        {"#define F(x) [x]\n#define E F\nE(4)\n",
+         {{TOKEN_LBRACKET, "["}, {TOKEN_NUMBER, "4"}, {TOKEN_RBRACKET, "]"}},
+         {}},
+        {"#define RED 0xFF\nColor = RED;\n",
+         {{TOKEN_IDENT, "Color"}, {TOKEN_ASSIGN, "="}, {TOKEN_NUMBER, "255"}, {TOKEN_SEMICOLON, ";"}},
+         {}},
         // Argument lists: counts and raw texts.
         {"#define F1(x) x\n#define F2(x,y) y\nF1(a,) F2(,b) F1( ) F1(g(1,2)) F1(\"s,t\")\n",
-         {{TOKEN_IDENT, "a"}, {TOKEN_IDENT, "b"}, {TOKEN_IDENT, "g"}, {TOKEN_LPAREN, "("}, {TOKEN_NUMBER, "1"}, {TOKEN_COMMA, ","}, {TOKEN_NUMBER, "2"}, {TOKEN_RPAREN, ")"}, {TOKEN_STRING, "s,t"}}, {}},
+         {{TOKEN_IDENT, "a"},
+          {TOKEN_IDENT, "b"},
+          {TOKEN_IDENT, "g"},
+          {TOKEN_LPAREN, "("},
+          {TOKEN_NUMBER, "1"},
+          {TOKEN_COMMA, ","},
+          {TOKEN_NUMBER, "2"},
+          {TOKEN_RPAREN, ")"},
+          {TOKEN_STRING, "s,t"}},
+         {}},
         {"#define F1(x) x\nF1()\n", {}, {kArgCount}},
         {"#define F1(x) x\nF1(\"open\n)\n", {{TOKEN_RPAREN, ")"}}, {kPreProcError, kArgCount}},
         // A macro that reaches itself ends, directly or through others.
         {"#define A A\nA;\n", {{TOKEN_IDENT, "A"}, {TOKEN_SEMICOLON, ";"}}, {}},
         {"#define A B\n#define B A\nA B\n", {{TOKEN_IDENT, "A"}, {TOKEN_IDENT, "B"}}, {}},
-        {"#define F(x) F(x)\nF(1)\n", {{TOKEN_IDENT, "F"}, {TOKEN_LPAREN, "("}, {TOKEN_NUMBER, "1"}, {TOKEN_RPAREN, ")"}}, {}},
+        {"#define F(x) F(x)\nF(1)\n",
+         {{TOKEN_IDENT, "F"}, {TOKEN_LPAREN, "("}, {TOKEN_NUMBER, "1"}, {TOKEN_RPAREN, ")"}},
+         {}},
         // The same macro again after its expansion ended does expand.
         {"#define S \"x\"\nS S\n", {{TOKEN_STRING, "x"}, {TOKEN_STRING, "x"}}, {}},
         {"#define E \nE E 1\n", {{TOKEN_NUMBER, "1"}}, {}},
@@ -165,8 +193,14 @@ TEST_F(Preproc, IncludeIsRelativeToTheIncludingFile) {
 
 TEST_F(Preproc, IncludeFailuresNameFileAndLine) {
     std::string x = Write("x.inf", "a\n#include \"gone.inf\" b\n#include <sys.h>\n#include \"cut\nc\n");
-    EXPECT_EQ(Run(x), (Tokens{{TOKEN_IDENT, "a"}, {TOKEN_IDENT, "b"}, {TOKEN_LT, "<"}, {TOKEN_IDENT, "sys"},
-                              {TOKEN_DOT, "."}, {TOKEN_IDENT, "h"}, {TOKEN_GT, ">"}, {TOKEN_IDENT, "c"}}));
+    EXPECT_EQ(Run(x), (Tokens{{TOKEN_IDENT, "a"},
+                              {TOKEN_IDENT, "b"},
+                              {TOKEN_LT, "<"},
+                              {TOKEN_IDENT, "sys"},
+                              {TOKEN_DOT, "."},
+                              {TOKEN_IDENT, "h"},
+                              {TOKEN_GT, ">"},
+                              {TOKEN_IDENT, "c"}}));
     ASSERT_EQ(PtrArray_Count(errors_), 1);
     EXPECT_EQ(ErrorAt(0)->message, Path("gone.inf") + " が開けません");
     EXPECT_EQ(ErrorAt(0)->file, x);
@@ -203,7 +237,8 @@ TEST_F(Preproc, ExponentialInputsEnd) {
     PtrArray_Empty(errors_, PreProcError_Free);
     std::string text;
     for (int i = 0; i < 40; i++)
-        text += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + " M" + std::to_string(i + 1) + "\n";
+        text += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + " M" +
+                std::to_string(i + 1) + "\n";
     text += "M0\n";
     Tokens tokens = RunText(text);
     EXPECT_GT(tokens.size(), 1000u);
@@ -221,7 +256,7 @@ TEST_F(Preproc, TextsStayWithinTheirFields) {
     tokens = RunText("#define T(x) x+x+x\nT(" + arg + ")\n");
     size_t total = 0;
     for (const auto &t : tokens) total += t.second.size();
-    EXPECT_EQ(total, 1022u);   // 1023 with the body's leading blank
+    EXPECT_EQ(total, 1022u);  // 1023 with the body's leading blank
     // An argument beyond 1023 characters stops the collection.
     PtrArray_Empty(errors_, PreProcError_Free);
     std::string many;
@@ -256,7 +291,8 @@ TEST_F(Preproc, ParametersBeyond127AreDropped) {
     PreProc_Free(pp);
     std::string call = "#define F(" + params + ") p0 p126 p127\nF(";
     for (int k = 0; k < 127; k++) call += (k ? "," : "") + std::to_string(k);
-    EXPECT_EQ(RunText(call + ")\n"), (Tokens{{TOKEN_NUMBER, "0"}, {TOKEN_NUMBER, "126"}, {TOKEN_IDENT, "p127"}}));
+    EXPECT_EQ(RunText(call + ")\n"),
+              (Tokens{{TOKEN_NUMBER, "0"}, {TOKEN_NUMBER, "126"}, {TOKEN_IDENT, "p127"}}));
 }
 
 }  // namespace

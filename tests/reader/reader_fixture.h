@@ -14,19 +14,18 @@
 #include <vector>
 
 #if !defined(_WIN32)
-#  include <unistd.h>
+#include <unistd.h>
 #endif
 
 namespace figtest {
 
 // Each test gets its own folder; designer paths into it use `\`.
 class TempFolder : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static int serial;
         dir_ = std::filesystem::temp_directory_path() /
-               ("fig_reader_" + std::to_string(static_cast<long>(getpid())) + "_" +
-                std::to_string(serial++));
+               ("fig_reader_" + std::to_string(static_cast<long>(getpid())) + "_" + std::to_string(serial++));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         root_ = dir_.string();
@@ -82,7 +81,7 @@ protected:
     std::filesystem::path dir_;
     std::string root_;
 
-private:
+  private:
     static void Capture(const char *text) { captured().push_back(text); }
     Debug_Sink previousSink_ = nullptr;
     std::filesystem::path oldCwd_;

@@ -11,7 +11,7 @@
 namespace {
 
 class Figtool : public figtest::TempFolder {
-protected:
+  protected:
     void Info(const std::string &folder, const std::string &text) { Write(folder + "\\tav.inf", text); }
     void Picture(const std::string &path) { Write(path, "png"); }
 
@@ -53,8 +53,14 @@ TEST_F(Figtool, CleanPackHasOnlyNotes) {
     std::string out, err;
     EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 0) << out;
     EXPECT_TRUE(err.empty());
-    EXPECT_TRUE(Has(out, "note: missing .\\data\\hair\\h1\\before\\long_d.png (hairs \"long\", hair accessory: none shown)")) << out;
-    EXPECT_TRUE(Has(out, "note: missing .\\data\\hair\\h1\\after\\long_d.png (hairs \"long\", hair accessory: none shown)")) << out;
+    EXPECT_TRUE(Has(
+        out,
+        "note: missing .\\data\\hair\\h1\\before\\long_d.png (hairs \"long\", hair accessory: none shown)"))
+        << out;
+    EXPECT_TRUE(Has(
+        out,
+        "note: missing .\\data\\hair\\h1\\after\\long_d.png (hairs \"long\", hair accessory: none shown)"))
+        << out;
     EXPECT_TRUE(Has(out, "note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")")) << out;
     EXPECT_TRUE(Has(out, "note: missing .\\data\\accesary\\a1\\hat_a.png (accessories \"hat\")")) << out;
     EXPECT_EQ(Lines(out).back(), "0 faults, 6 notes") << out;
@@ -122,15 +128,18 @@ TEST_F(Figtool, CatalogueListsWhatTheDesignerHolds) {
     ASSERT_EQ(Figtool_Catalogue(root_.c_str(), true, out, err), 0);
     lines = Lines(out);
     ASSERT_EQ(lines.size(), 14u);
-    EXPECT_EQ(lines[0], "{\"list\": \"accessories\", \"index\": 0, \"name\": \"\xE3\x81\xAA\xE3\x81\x97\", "
-                        "\"folder\": \"\", \"path\": \"\", \"color\": null}");
-    EXPECT_EQ(lines[3], "{\"list\": \"hairs\", \"index\": 0, \"name\": \"\xE3\x83\x9C\xE3\x83\x96\", "
-                        "\"folder\": \"bob\", \"path\": \".\\\\data\\\\hair\\\\h0\", \"color\": [16, 32, 48]}");
+    EXPECT_EQ(lines[0],
+              "{\"list\": \"accessories\", \"index\": 0, \"name\": \"\xE3\x81\xAA\xE3\x81\x97\", "
+              "\"folder\": \"\", \"path\": \"\", \"color\": null}");
+    EXPECT_EQ(lines[3],
+              "{\"list\": \"hairs\", \"index\": 0, \"name\": \"\xE3\x83\x9C\xE3\x83\x96\", "
+              "\"folder\": \"bob\", \"path\": \".\\\\data\\\\hair\\\\h0\", \"color\": [16, 32, 48]}");
     EXPECT_EQ(lines[13].rfind("{\"list\": \"dresses\", \"index\": 0, \"name\": ", 0), 0u);
 }
 
 TEST_F(Figtool, TokensWithEscapedTextsAndErrors) {
-    std::string written = Write("t.inf", "#define F(x,y) x\nName = \"a\\tb\";\nF(1)\nあ\nい x\n#include \"no.inf\"\n");
+    std::string written =
+        Write("t.inf", "#define F(x,y) x\nName = \"a\\tb\";\nF(1)\nあ\nい x\n#include \"no.inf\"\n");
     std::string out, err;
     EXPECT_EQ(Figtool_Tokens(written.c_str(), out, err), 1);
     // Errors name the file as the reader opened it, and the line counter as
@@ -160,16 +169,18 @@ TEST(FigtoolText, EscapeKeepsCharactersAndShowsBytes) {
         {"plain", "plain"},
         {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
         {std::string("\x01\x7F", 2), "\\x01\\x7F"},
-        {"\x95\x5C", "\x95\x5C"},           // 表: the trail byte `\` stays part of it
-        {"\xB1", "\xB1"},                   // half-width katakana
+        {"\x95\x5C", "\x95\x5C"},  // 表: the trail byte `\` stays part of it
+        {"\xB1", "\xB1"},          // half-width katakana
         {"\xFF", "\\xFF"},
-        {"\x82", "\\x82"},                  // a lead byte alone
+        {"\x82", "\\x82"},  // a lead byte alone
         {"\x82\n", "\\x82\\n"},
     };
     for (const Case &c : cases) EXPECT_EQ(Figtool_Escape(c.in), c.out) << c.in;
     EXPECT_EQ(Figtool_DesignerPath("data/eye/\x95\x5C/tav.inf"), "data\\eye\\\x95\x5C\\tav.inf");
     EXPECT_EQ(Text_ToUtf8("\x82\xA0x"), "\xE3\x81\x82x");
-    EXPECT_EQ(Text_ToUtf8("a\xFF" "b"), "a\\xFFb");
+    EXPECT_EQ(Text_ToUtf8("a\xFF"
+                          "b"),
+              "a\\xFFb");
 }
 
 }  // namespace

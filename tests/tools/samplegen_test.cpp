@@ -24,7 +24,8 @@ namespace {
 const char *const kExprs[] = {"sumashi", "niko", "nikkori", "makka", "naki", "utumuki", "ikari", "odoroki"};
 
 fs::path MakeTemp(const char *tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("samplegen_") + tag + "_XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("samplegen_") + tag + "_XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     char *made = mkdtemp(buf.data());
@@ -47,8 +48,8 @@ std::map<std::string, std::string> Tree(const fs::path &root) {
 struct Pic {
     bool loaded = false;
     int width = 0, height = 0, bits = 0;
-    bool grey = true;       // every pixel with alpha has red = green = blue
-    long covered = 0;       // pixels with alpha
+    bool grey = true;          // every pixel with alpha has red = green = blue
+    long covered = 0;          // pixels with alpha
     bool translucent = false;  // some alpha strictly between 0 and 255
 };
 
@@ -77,7 +78,7 @@ Pic Inspect(const std::string &path) {
 
 // One generated data folder shared by the cases of this program.
 class SampleSet : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         DIB_InitGlobal();
         root_ = MakeTemp("set");
@@ -102,7 +103,7 @@ fs::path SampleSet::root_;
 
 // Loads the catalogue the way the designer does, from the working folder.
 class Loaded {
-public:
+  public:
     explicit Loaded(const fs::path &dir) : old_(fs::current_path()) {
         fs::current_path(dir);
         Catalogue_Load();
@@ -112,7 +113,7 @@ public:
         fs::current_path(old_);
     }
 
-private:
+  private:
     fs::path old_;
 };
 
@@ -235,9 +236,11 @@ TEST_F(SampleSet, ExpressionsAreToldApart) {
         fs::path dir = root_ / "data" / sg::KindFolder(e.kind) / e.folder;
         std::map<std::string, std::string> seen;  // eye and brow lines + colour layer
         for (const char *x : kExprs) {
-            std::string key = ReadAll(dir / (std::string(x) + "_a.png")) + ReadAll(dir / (std::string(x) + "_b.png"));
+            std::string key =
+                ReadAll(dir / (std::string(x) + "_a.png")) + ReadAll(dir / (std::string(x) + "_b.png"));
             auto it = seen.find(key);
-            EXPECT_TRUE(it == seen.end()) << e.folder << ": " << x << " looks like " << (it == seen.end() ? "" : it->second);
+            EXPECT_TRUE(it == seen.end())
+                << e.folder << ": " << x << " looks like " << (it == seen.end() ? "" : it->second);
             seen[key] = x;
         }
     }
@@ -252,7 +255,8 @@ TEST_F(SampleSet, ExpressionsAreToldApart) {
             EXPECT_GT(makka, Inspect((cheek / (std::string(x) + "_b.png")).string()).covered) << x;
         }
     // Tears are drawn only for crying.
-    EXPECT_GT(Inspect((eye / "naki_h.png").string()).covered, Inspect((eye / "sumashi_h.png").string()).covered + 200);
+    EXPECT_GT(Inspect((eye / "naki_h.png").string()).covered,
+              Inspect((eye / "sumashi_h.png").string()).covered + 200);
 }
 
 TEST_F(SampleSet, InfoFilesAreShiftJisWithCommentsMacrosAndAnInclude) {
@@ -306,7 +310,9 @@ TEST(SampleGen, CommandLineWritesPreviewsAndReportsFailures) {
     // Usage errors and an output folder that cannot be made.
     EXPECT_EQ(WEXITSTATUS(std::system((gen + " 2>/dev/null").c_str())), 2);
     std::ofstream((dir / "file").string()) << "x";
-    EXPECT_EQ(WEXITSTATUS(std::system((gen + " '" + (dir / "file" / "data").string() + "' 2>/dev/null").c_str())), 1);
+    EXPECT_EQ(
+        WEXITSTATUS(std::system((gen + " '" + (dir / "file" / "data").string() + "' 2>/dev/null").c_str())),
+        1);
     fs::remove_all(dir);
 }
 

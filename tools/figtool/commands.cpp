@@ -19,11 +19,11 @@
 #include <vector>
 
 #if defined(_WIN32)
-#  include <direct.h>
-#  define chdir _chdir
-#  define getcwd _getcwd
+#include <direct.h>
+#define chdir  _chdir
+#define getcwd _getcwd
 #else
-#  include <unistd.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -32,18 +32,19 @@ bool IsLead(unsigned char c) { return Sjis_IsLead(c) != 0; }
 
 // Stays in a folder for its lifetime, then returns to where it was.
 class WorkingFolder {
-public:
+  public:
     explicit WorkingFolder(const char *dir) {
         char buffer[4096];
         if (getcwd(buffer, sizeof buffer)) old_ = buffer;
         ok_ = !dir || !*dir || chdir(dir) == 0;
     }
     ~WorkingFolder() {
-        if (!old_.empty() && chdir(old_.c_str()) != 0) fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
+        if (!old_.empty() && chdir(old_.c_str()) != 0)
+            fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
     }
     bool ok() const { return ok_; }
 
-private:
+  private:
     std::string old_;
     bool ok_ = false;
 };
@@ -246,7 +247,8 @@ void CheckDuplicates(int list, Report &report) {
         std::string where;
         for (const std::string &p : f.second) where += " " + p;
         report.Fault(Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),
-                            f.first.c_str(), static_cast<unsigned>(f.second.size())) + where);
+                            f.first.c_str(), static_cast<unsigned>(f.second.size())) +
+                     where);
     }
 }
 
@@ -270,7 +272,9 @@ void CheckCharaPictures(const DynArray *list, const char *key, int part, const D
             const char *expression = EntryAt(expressions, x)->folder;
             CharaFile files[CHARA_FILES_MAX];
             int n = CharaFiles_For(part, e->path, e->folder, expression, files);
-            if (n == 0) report.Fault(Format("%s \"%s\": picture paths do not fit %d bytes", key, e->folder, FIG_MAX_PATH));
+            if (n == 0)
+                report.Fault(
+                    Format("%s \"%s\": picture paths do not fit %d bytes", key, e->folder, FIG_MAX_PATH));
             for (int k = 0; k < n; k++) {
                 std::string path = files[k].path;
                 // A hairstyle without an accessory is normal.
@@ -307,7 +311,8 @@ void CheckLayeredPictures(const DynArray *list, const char *key, bool body, Repo
         }
         bool none = missing.size() == 3;
         for (const std::string &path : missing)
-            CheckFile(path, !none, Format("%s \"%s\"%s", key, e->folder, none ? ", no layer at all" : ""), report);
+            CheckFile(path, !none, Format("%s \"%s\"%s", key, e->folder, none ? ", no layer at all" : ""),
+                      report);
     }
 }
 

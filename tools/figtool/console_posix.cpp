@@ -37,6 +37,4 @@ std::string Text_ToUtf8(const std::string &sjis) {
     return out;
 }
 
-std::string Text_ToConsole(const std::string &sjis) {
-    return Text_ToUtf8(sjis);
-}
+std::string Text_ToConsole(const std::string &sjis) { return Text_ToUtf8(sjis); }

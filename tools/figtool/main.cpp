@@ -13,9 +13,7 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n";
 
-static void Write(FILE *stream, const std::string &text) {
-    fwrite(text.data(), 1, text.size(), stream);
-}
+static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
 
 int main(int argc, char **argv) {
     DIB_InitGlobal();

@@ -93,7 +93,8 @@ void Glasses(Layers *out) {
     bridge.MoveTo({kCx - 16, kEyeY - 4}).QuadTo({kCx, kEyeY - 10}, {kCx + 16, kEyeY - 4});
     Mask b = Stroke(bridge, 4);
     Outlined(out->c, b, kGreyBase);
-    for (int side : {-1, 1}) Outlined(out->c, Fill(Path::Ellipse({kCx + side * (kEyeDx + 31), kEyeY - 2}, 3.5, 3.5)), kGreyLight);
+    for (int side : {-1, 1})
+        Outlined(out->c, Fill(Path::Ellipse({kCx + side * (kEyeDx + 31), kEyeY - 2}, 3.5, 3.5)), kGreyLight);
 }
 
 void Ribbon(Layers *out) {
@@ -101,21 +102,25 @@ void Ribbon(Layers *out) {
     Mask loops, tails;
     for (int side : {-1, 1}) {
         Path loop;
-        loop.MoveTo(c).CubicTo({c.x + side * 10, c.y - 34}, {c.x + side * 46, c.y - 30}, {c.x + side * 44, c.y - 4});
+        loop.MoveTo(c).CubicTo({c.x + side * 10, c.y - 34}, {c.x + side * 46, c.y - 30},
+                               {c.x + side * 44, c.y - 4});
         loop.CubicTo({c.x + side * 42, c.y + 16}, {c.x + side * 14, c.y + 14}, c).Close();
         loops = Union(loops, Fill(loop));
         Path tail;
-        tail.MoveTo({c.x + side * 2, c.y + 4}).CubicTo({c.x + side * 12, c.y + 24}, {c.x + side * 14, c.y + 40},
-                                                     {c.x + side * 24, c.y + 56});
-        tail.LineTo({c.x + side * 12, c.y + 60}).CubicTo({c.x + side * 6, c.y + 40}, {c.x, c.y + 20}, {c.x - side * 2, c.y + 6});
+        tail.MoveTo({c.x + side * 2, c.y + 4})
+            .CubicTo({c.x + side * 12, c.y + 24}, {c.x + side * 14, c.y + 40}, {c.x + side * 24, c.y + 56});
+        tail.LineTo({c.x + side * 12, c.y + 60})
+            .CubicTo({c.x + side * 6, c.y + 40}, {c.x, c.y + 20}, {c.x - side * 2, c.y + 6});
         tail.Close();
         tails = Union(tails, Fill(tail));
     }
     Mask all = Union(loops, tails);
     Paint(out->a, all, Grey(kGreyBase));
-    Paint(out->a, Intersect(loops, Union(Glow({c.x - 14, c.y + 2}, 14, 10), Glow({c.x + 14, c.y + 2}, 14, 10))),
+    Paint(out->a,
+          Intersect(loops, Union(Glow({c.x - 14, c.y + 2}, 14, 10), Glow({c.x + 14, c.y + 2}, 14, 10))),
           Grey(kGreyDeep), 0.8f);
-    Paint(out->a, Intersect(loops, Union(Glow({c.x - 30, c.y - 16}, 10, 6), Glow({c.x + 30, c.y - 16}, 10, 6))),
+    Paint(out->a,
+          Intersect(loops, Union(Glow({c.x - 30, c.y - 16}, 10, 6), Glow({c.x + 30, c.y - 16}, 10, 6))),
           Grey(kGreyLight), 0.8f);
     Paint(out->a, Fade(tails, {0, c.y}, {0, c.y + 60}), Grey(kGreyShade), 0.6f);
     Paint(out->a, InnerEdge(all, 1), Grey(kGreyLine));
@@ -154,14 +159,17 @@ void Wings(Layers *out) {
         Mask m = Fill(wing);
         Paint(out->a, m, Grey(kGreyLight));
         Paint(out->a, Fade(m, P(120, 300), P(90, 390)), Grey(kGreyBase), 0.6f);
-        Paint(out->a, Intersect(m, Blur(Stroke(Path().MoveTo(P(84, 330)).CubicTo(P(110, 290), P(140, 262), tip), 10), 3)),
+        Paint(out->a,
+              Intersect(
+                  m, Blur(Stroke(Path().MoveTo(P(84, 330)).CubicTo(P(110, 290), P(140, 262), tip), 10), 3)),
               Grey(kGreyShine), 0.6f);
         // Two rows of coverts drawn as lines.
         for (int row = 0; row < 2; ++row) {
             Path line;
             double k = 0.35 + row * 0.25;
             line.MoveTo(Lerp(root, tip, 0.15 + row * 0.1));
-            line.CubicTo(Lerp(P(100, 330), P(150, 300), k), Lerp(P(120, 360), P(168, 330), k), Lerp(heel, tip, 0.3 + row * 0.25));
+            line.CubicTo(Lerp(P(100, 330), P(150, 300), k), Lerp(P(120, 360), P(168, 330), k),
+                         Lerp(heel, tip, 0.3 + row * 0.25));
             Paint(out->c, Intersect(Stroke(line, Taper(1.8, 0.4)), m), Grey(kGreyDeep), 0.8f);
         }
         for (int i = 1; i < feathers; ++i) {
@@ -179,11 +187,11 @@ void Wings(Layers *out) {
 
 void DrawAccessory(int style, Layers *out) {
     switch (style) {
-    case kAccBadge: Badge(out); break;
-    case kAccBeret: Beret(out); break;
-    case kAccGlasses: Glasses(out); break;
-    case kAccRibbon: Ribbon(out); break;
-    default: Wings(out); break;
+        case kAccBadge: Badge(out); break;
+        case kAccBeret: Beret(out); break;
+        case kAccGlasses: Glasses(out); break;
+        case kAccRibbon: Ribbon(out); break;
+        default: Wings(out); break;
     }
 }
 

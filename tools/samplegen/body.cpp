@@ -55,7 +55,8 @@ Image DrawBody(bool undershirt) {
     // The chin's shadow on the neck and a soft shade down the sides.
     Mask chinShadow = Subtract(Intersect(trunk, Shift(face, 0, 16)), face);
     Paint(img, Blur(chinShadow, 1), kSkinShade);
-    Paint(img, Intersect(torso, Blur(Shift(Subtract(torso, Shift(torso, 0, 10)), 0, 0), 2)), kSkinShade, 0.5f);
+    Paint(img, Intersect(torso, Blur(Shift(Subtract(torso, Shift(torso, 0, 10)), 0, 0), 2)), kSkinShade,
+          0.5f);
     Path trunkLine;
     trunkLine.MoveTo({160, 290}).CubicTo({161, 312}, {160, 330}, {158, 340});
     trunkLine.CubicTo({150, 350}, {118, 356}, {82, 364});
@@ -82,7 +83,8 @@ Image DrawBody(bool undershirt) {
         Rgb cloth{250, 250, 253}, clothShade{222, 226, 240}, clothLine{150, 150, 176};
         Paint(img, shirt, cloth);
         Paint(img, Intersect(shirt, Union(Glow({40, 470}, 70, 90), Glow({320, 470}, 70, 90))), clothShade);
-        Paint(img, Intersect(shirt, Blur(Shift(Subtract(Fill(top), Shift(Fill(top), 0, 6)), 0, 3), 2)), clothShade, 0.8f);
+        Paint(img, Intersect(shirt, Blur(Shift(Subtract(Fill(top), Shift(Fill(top), 0, 6)), 0, 3), 2)),
+              clothShade, 0.8f);
         Paint(img, InnerEdge(shirt, 1), clothLine, 0.9f);
     }
 

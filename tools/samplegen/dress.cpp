@@ -67,11 +67,18 @@ void Blazer(Layers *out) {
     Path knot = Path::Ellipse({kCx, 364}, 7, 6);
     for (int side : {-1, 1}) {
         Path wing;
-        wing.MoveTo({kCx, 364}).LineTo({kCx + side * 24, 352}).QuadTo({kCx + side * 28, 366}, {kCx + side * 24, 378}).Close();
+        wing.MoveTo({kCx, 364})
+            .LineTo({kCx + side * 24, 352})
+            .QuadTo({kCx + side * 28, 366}, {kCx + side * 24, 378})
+            .Close();
         Paint(out->c, Fill(wing), red);
         Paint(out->c, Stroke(wing, 1.5), redDark);
         Path tail;
-        tail.MoveTo({kCx + side * 2, 366}).LineTo({kCx + side * 14, 404}).LineTo({kCx + side * 5, 408}).LineTo({kCx, 370}).Close();
+        tail.MoveTo({kCx + side * 2, 366})
+            .LineTo({kCx + side * 14, 404})
+            .LineTo({kCx + side * 5, 408})
+            .LineTo({kCx, 370})
+            .Close();
         Paint(out->c, Fill(tail), red);
         Paint(out->c, Stroke(tail, 1.3), redDark);
     }
@@ -90,7 +97,8 @@ void Blazer(Layers *out) {
         lapel.CubicTo({kCx + side * 30, 410}, {kCx + side * 14, 450}, {kCx + side * 6, 481});
         Line(out->a, lapel, 2.0, kGreyLine, 0.9f);
         Path seam;
-        seam.MoveTo({kCx + side * 96, 372}).CubicTo({kCx + side * 100, 400}, {kCx + side * 104, 440}, {kCx + side * 108, 481});
+        seam.MoveTo({kCx + side * 96, 372})
+            .CubicTo({kCx + side * 100, 400}, {kCx + side * 104, 440}, {kCx + side * 108, 481});
         Line(out->a, seam, 1.6, kGreyDeep, 0.7f);
         Path pocket;
         pocket.MoveTo({kCx + side * 64, 452}).LineTo({kCx + side * 110, 448});
@@ -108,7 +116,8 @@ void Frill(Layers *out) {
     // _c: a white blouse with puffed sleeves and a frilled round collar.
     Mask blouse = Garment(322);
     Paint(out->c, blouse, kCloth);
-    Paint(out->c, Intersect(blouse, Union(Glow({40, 470}, 60, 100), Glow({320, 470}, 60, 100))), kClothShade, 0.8f);
+    Paint(out->c, Intersect(blouse, Union(Glow({40, 470}, 60, 100), Glow({320, 470}, 60, 100))), kClothShade,
+          0.8f);
     Paint(out->c, InnerEdge(blouse, 1), kClothLine);
     Mask frill;
     for (int i = 0; i < 9; ++i) {
@@ -162,11 +171,15 @@ void Hoodie(Layers *out) {
 
     // _a: the hoodie, its hood lying around the neck, drawstrings, zip.
     Path open;
-    open.MoveTo({kCx - 22, 340}).LineTo({kCx + 22, 340}).CubicTo({kCx + 20, 400}, {kCx + 16, 440}, {kCx + 14, 481});
+    open.MoveTo({kCx - 22, 340})
+        .LineTo({kCx + 22, 340})
+        .CubicTo({kCx + 20, 400}, {kCx + 16, 440}, {kCx + 14, 481});
     open.LineTo({kCx - 14, 481}).CubicTo({kCx - 16, 440}, {kCx - 20, 400}, {kCx - 22, 340}).Close();
     Mask body = Subtract(Garment(344), Fill(open));
     Path hood;
-    hood.MoveTo({108, 362}).CubicTo({116, 322}, {150, 316}, {kCx, 318}).CubicTo({210, 316}, {244, 322}, {252, 362});
+    hood.MoveTo({108, 362})
+        .CubicTo({116, 322}, {150, 316}, {kCx, 318})
+        .CubicTo({210, 316}, {244, 322}, {252, 362});
     hood.CubicTo({236, 352}, {214, 346}, {200, 344}).CubicTo({192, 334}, {168, 334}, {160, 344});
     hood.CubicTo({146, 346}, {124, 352}, {108, 362}).Close();
     Mask hoodMask = Subtract(Fill(hood), Fill(NeckPath()));
@@ -176,10 +189,12 @@ void Hoodie(Layers *out) {
     Paint(out->a, Intersect(Stroke(hood, 1.8), Rows(0, 481)), Grey(kGreyLine));
     for (int side : {-1, 1}) {
         Path zip;
-        zip.MoveTo({kCx + side * 21, 346}).CubicTo({kCx + side * 20, 400}, {kCx + side * 16, 440}, {kCx + side * 14, 481});
+        zip.MoveTo({kCx + side * 21, 346})
+            .CubicTo({kCx + side * 20, 400}, {kCx + side * 16, 440}, {kCx + side * 14, 481});
         Line(out->a, zip, 3.0, kGreyDeep);
         Path cord;
-        cord.MoveTo({kCx + side * 30, 352}).CubicTo({kCx + side * 32, 380}, {kCx + side * 28, 400}, {kCx + side * 31, 420});
+        cord.MoveTo({kCx + side * 30, 352})
+            .CubicTo({kCx + side * 32, 380}, {kCx + side * 28, 400}, {kCx + side * 31, 420});
         Paint(out->a, Stroke(cord, 3.2), Grey(kGreyLight));
         Paint(out->a, Subtract(Grow(Stroke(cord, 3.2), 1), Stroke(cord, 3.2)), Grey(kGreyLine));
         Paint(out->a, Fill(Path::Ellipse({kCx + side * 31, 424}, 3, 5)), Grey(kGreyShine));

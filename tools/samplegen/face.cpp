@@ -73,46 +73,43 @@ EyeGeom EyeGeometry(int style, int expr) {
     }
     double lift = 0;  // lower lid raised
     switch (expr) {
-    case kNiko:
-        lift = 8;
-        break;
-    case kMakka:
-        lift = 5;
-        g.pupil = 0.5;
-        break;
-    case kNaki:
-        lift = 3;
-        c1.y += 4;
-        in.y -= 3;
-        break;
-    case kUtumuki:  // heavy upper lid, gaze down and inward
-        in.y += 7;
-        c1.y += 15;
-        c2.y += 14;
-        out.y += 6;
-        g.iris = g.iris + Pt{-3, 7};
-        break;
-    case kIkari:  // the inner corner pulled down
-        in.y += 12;
-        c1.y += 20;
-        c2.y += 8;
-        g.irx *= 0.82;
-        g.iry *= 0.82;
-        g.pupil = 0.3;
-        break;
-    case kOdoroki:  // wide open, small iris
-        c1.y -= 4;
-        c2.y -= 4;
-        bottom.y += 3;
-        l1.y += 4;
-        l2.y += 4;
-        g.irx *= 0.68;
-        g.iry *= 0.68;
-        g.iris = g.iris + Pt{0, -1};
-        g.pupil = 0.35;
-        break;
-    default:
-        break;
+        case kNiko: lift = 8; break;
+        case kMakka:
+            lift = 5;
+            g.pupil = 0.5;
+            break;
+        case kNaki:
+            lift = 3;
+            c1.y += 4;
+            in.y -= 3;
+            break;
+        case kUtumuki:  // heavy upper lid, gaze down and inward
+            in.y += 7;
+            c1.y += 15;
+            c2.y += 14;
+            out.y += 6;
+            g.iris = g.iris + Pt{-3, 7};
+            break;
+        case kIkari:  // the inner corner pulled down
+            in.y += 12;
+            c1.y += 20;
+            c2.y += 8;
+            g.irx *= 0.82;
+            g.iry *= 0.82;
+            g.pupil = 0.3;
+            break;
+        case kOdoroki:  // wide open, small iris
+            c1.y -= 4;
+            c2.y -= 4;
+            bottom.y += 3;
+            l1.y += 4;
+            l2.y += 4;
+            g.irx *= 0.68;
+            g.iry *= 0.68;
+            g.iris = g.iris + Pt{0, -1};
+            g.pupil = 0.35;
+            break;
+        default: break;
     }
     if (lift > 0) {
         bottom.y -= lift;
@@ -196,7 +193,8 @@ void DrawOneEye(int style, int expr, int side, Layers *out) {
     }
 
     // _h: highlights (and tears).
-    Mask shine = Fill(Path::Ellipse({ic.x - side * g.irx * 0.38, ic.y - g.iry * 0.42}, g.irx * 0.33, g.iry * 0.3));
+    Mask shine =
+        Fill(Path::Ellipse({ic.x - side * g.irx * 0.38, ic.y - g.iry * 0.42}, g.irx * 0.33, g.iry * 0.3));
     shine = Union(shine, Fill(Path::Ellipse({ic.x + side * g.irx * 0.4, ic.y + g.iry * 0.45}, 2.6, 2.6)));
     if (style == 2) shine = Union(shine, Fill(Sparkle({ic.x + side * g.irx * 0.35, ic.y - g.iry * 0.2}, 5)));
     Paint(out->h, Intersect(shine, opening), kWhite, 0.95f);
@@ -204,13 +202,17 @@ void DrawOneEye(int style, int expr, int side, Layers *out) {
         Rgb tear{190, 228, 255};
         Path pool;
         pool.MoveTo({-18, 12}).CubicTo({-10, 19}, {6, 20}, {16, 14});
-        Paint(out->h, Intersect(Stroke(Place(pool, side, kCx, kEyeY), Taper(5, 1)), Fill(Place(g.opening, side, kCx, kEyeY).Moved(0, 2))), tear, 0.8f);
+        Paint(out->h,
+              Intersect(Stroke(Place(pool, side, kCx, kEyeY), Taper(5, 1)),
+                        Fill(Place(g.opening, side, kCx, kEyeY).Moved(0, 2))),
+              tear, 0.8f);
         Path stream;
         stream.MoveTo({14, 18}).CubicTo({18, 30}, {14, 42}, {17, 58});
         Paint(out->h, Stroke(Place(stream, side, kCx, kEyeY), Taper(4.5, 1.5)), tear, 0.75f);
         Pt drop = PlacePt({19, 66}, side, kEyeY);
         Path d;
-        d.MoveTo({drop.x, drop.y - 8}).CubicTo({drop.x + 4, drop.y - 2}, {drop.x + 5, drop.y + 4}, {drop.x, drop.y + 4});
+        d.MoveTo({drop.x, drop.y - 8})
+            .CubicTo({drop.x + 4, drop.y - 2}, {drop.x + 5, drop.y + 4}, {drop.x, drop.y + 4});
         d.CubicTo({drop.x - 5, drop.y + 4}, {drop.x - 4, drop.y - 2}, {drop.x, drop.y - 8}).Close();
         Paint(out->h, Fill(d), tear, 0.85f);
         Paint(out->h, Fill(Path::Ellipse({drop.x - 1.3, drop.y}, 1.1, 1.6)), kWhite, 0.9f);
@@ -225,14 +227,14 @@ struct BrowPose {
 
 BrowPose BrowFor(int expr) {
     switch (expr) {
-    case kNiko: return {-1, 0, -7};
-    case kNikkori: return {-3, 0, -8};
-    case kMakka: return {-5, 2, -5};
-    case kNaki: return {-15, 6, -2};
-    case kUtumuki: return {-10, 5, -2};
-    case kIkari: return {15, -9, 2};
-    case kOdoroki: return {-10, -8, -9};
-    default: return {1, 2, -5};
+        case kNiko: return {-1, 0, -7};
+        case kNikkori: return {-3, 0, -8};
+        case kMakka: return {-5, 2, -5};
+        case kNaki: return {-15, 6, -2};
+        case kUtumuki: return {-10, 5, -2};
+        case kIkari: return {15, -9, 2};
+        case kOdoroki: return {-10, -8, -9};
+        default: return {1, 2, -5};
     }
 }
 
@@ -244,24 +246,23 @@ Path MouthInside(int expr, double s) {
     Path p;
     auto P = [s](double x, double y) { return Pt{x * s, y * s}; };
     switch (expr) {
-    case kNikkori:
-        p.MoveTo(P(-16, -3)).CubicTo(P(-6, -1), P(6, -1), P(16, -3));
-        p.CubicTo(P(14, 10), P(6, 15), P(0, 15)).CubicTo(P(-6, 15), P(-14, 10), P(-16, -3));
-        break;
-    case kNaki:
-        p.MoveTo(P(-13, 5)).CubicTo(P(-9, -5), P(9, -5), P(13, 5));
-        p.CubicTo(P(6, 8), P(-6, 8), P(-13, 5));
-        break;
-    case kIkari:
-        p.MoveTo(P(-15, 3)).CubicTo(P(-7, -8), P(7, -8), P(15, 3));
-        p.CubicTo(P(10, 11), P(-10, 11), P(-15, 3));
-        break;
-    case kOdoroki:
-        p.MoveTo(P(0, -5)).CubicTo(P(7, -5), P(8, 3), P(7, 8)).CubicTo(P(6, 13), P(-6, 13), P(-7, 8));
-        p.CubicTo(P(-8, 3), P(-7, -5), P(0, -5));
-        break;
-    default:
-        return p;
+        case kNikkori:
+            p.MoveTo(P(-16, -3)).CubicTo(P(-6, -1), P(6, -1), P(16, -3));
+            p.CubicTo(P(14, 10), P(6, 15), P(0, 15)).CubicTo(P(-6, 15), P(-14, 10), P(-16, -3));
+            break;
+        case kNaki:
+            p.MoveTo(P(-13, 5)).CubicTo(P(-9, -5), P(9, -5), P(13, 5));
+            p.CubicTo(P(6, 8), P(-6, 8), P(-13, 5));
+            break;
+        case kIkari:
+            p.MoveTo(P(-15, 3)).CubicTo(P(-7, -8), P(7, -8), P(15, 3));
+            p.CubicTo(P(10, 11), P(-10, 11), P(-15, 3));
+            break;
+        case kOdoroki:
+            p.MoveTo(P(0, -5)).CubicTo(P(7, -5), P(8, 3), P(7, 8)).CubicTo(P(6, 13), P(-6, 13), P(-7, 8));
+            p.CubicTo(P(-8, 3), P(-7, -5), P(0, -5));
+            break;
+        default: return p;
     }
     return p.Close();
 }
@@ -272,30 +273,30 @@ Path MouthLine(int style, int expr, double s) {
     auto P = [s](double x, double y) { return Pt{x * s, y * s}; };
     bool cat = style == 1;
     switch (expr) {
-    case kNiko:
-        if (cat) {
-            p.MoveTo(P(-13, -2)).CubicTo(P(-10, 5), P(-3, 5), P(0, -1)).CubicTo(P(3, 5), P(10, 5), P(13, -2));
-        } else {
-            p.MoveTo(P(-12, -2)).CubicTo(P(-5, 5), P(5, 5), P(12, -2));
-        }
-        break;
-    case kMakka:
-        p.MoveTo(P(-11, 1));
-        for (int i = 1; i <= 8; ++i) {
-            double x = -11 + i * 22.0 / 8;
-            p.LineTo(P(x, 1 + 2.2 * std::sin(i * M_PI / 2)));
-        }
-        break;
-    case kUtumuki:
-        p.MoveTo(P(-8, 2)).CubicTo(P(-3, -1), P(3, -1), P(8, 2));
-        break;
-    default:  // sumashi
-        if (cat) {
-            p.MoveTo(P(-9, -1)).CubicTo(P(-7, 3), P(-2, 3), P(0, 0)).CubicTo(P(2, 3), P(7, 3), P(9, -1));
-        } else {
-            p.MoveTo(P(-8, 0)).CubicTo(P(-3, 2), P(3, 2), P(8, 0));
-        }
-        break;
+        case kNiko:
+            if (cat) {
+                p.MoveTo(P(-13, -2))
+                    .CubicTo(P(-10, 5), P(-3, 5), P(0, -1))
+                    .CubicTo(P(3, 5), P(10, 5), P(13, -2));
+            } else {
+                p.MoveTo(P(-12, -2)).CubicTo(P(-5, 5), P(5, 5), P(12, -2));
+            }
+            break;
+        case kMakka:
+            p.MoveTo(P(-11, 1));
+            for (int i = 1; i <= 8; ++i) {
+                double x = -11 + i * 22.0 / 8;
+                p.LineTo(P(x, 1 + 2.2 * std::sin(i * M_PI / 2)));
+            }
+            break;
+        case kUtumuki: p.MoveTo(P(-8, 2)).CubicTo(P(-3, -1), P(3, -1), P(8, 2)); break;
+        default:  // sumashi
+            if (cat) {
+                p.MoveTo(P(-9, -1)).CubicTo(P(-7, 3), P(-2, 3), P(0, 0)).CubicTo(P(2, 3), P(7, 3), P(9, -1));
+            } else {
+                p.MoveTo(P(-8, 0)).CubicTo(P(-3, 2), P(3, 2), P(8, 0));
+            }
+            break;
     }
     return p;
 }
@@ -332,7 +333,8 @@ void DrawBrows(int style, int expr, Layers *out) {
         // Eyebrows sit in the dark half of the ramp, so that any colour
         // (a new design starts with pure red) gives a deep shade of it.
         Paint(out->a, brow, Grey(72));
-        Paint(out->a, Stroke(placed.Moved(0, -wi * 0.18), Taper(wi * 0.35, 0.2)), Grey(kGreyShade + 14), 0.6f);
+        Paint(out->a, Stroke(placed.Moved(0, -wi * 0.18), Taper(wi * 0.35, 0.2)), Grey(kGreyShade + 14),
+              0.6f);
         Paint(out->a, Stroke(placed.Moved(0, wi * 0.22), Taper(wi * 0.4, 0.3)), Grey(40), 0.8f);
         Paint(out->b, Blur(Shift(brow, 0, 2), 2), Rgb{150, 96, 88}, 0.4f);
     }
@@ -346,7 +348,8 @@ void DrawMouth(int style, int expr, Layers *out) {
         Path l = Centred(MouthLine(style, expr, s), kMouthY);
         Paint(out->b, Stroke(l, Taper(2.4 * s, 0.8)), softLine);
         // A touch of colour at the middle of the line: the lips.
-        Paint(out->a, Intersect(Stroke(l, 2.0 * s), Glow({kCx, kMouthY + 1}, 7 * s, 5 * s)), Grey(kGreyBase), 0.35f);
+        Paint(out->a, Intersect(Stroke(l, 2.0 * s), Glow({kCx, kMouthY + 1}, 7 * s, 5 * s)), Grey(kGreyBase),
+              0.35f);
         return;
     }
     Path in = Centred(inside, kMouthY);
@@ -359,7 +362,8 @@ void DrawMouth(int style, int expr, Layers *out) {
     Paint(out->a, Intersect(tongue, Glow({kCx - 2, kMouthY + 9 * s}, 4 * s, 2 * s)), Grey(kGreyShine), 0.5f);
     // _h: teeth for the angry mouth, a fang for the cat mouth.
     if (expr == kIkari) {
-        Mask teeth = Intersect(hole, Union(Rows(kMouthY - 7 * s, kMouthY - 1 * s), Rows(kMouthY + 5 * s, kMouthY + 12 * s)));
+        Mask teeth = Intersect(
+            hole, Union(Rows(kMouthY - 7 * s, kMouthY - 1 * s), Rows(kMouthY + 5 * s, kMouthY + 12 * s)));
         Paint(out->h, teeth, kWhite);
         Paint(out->h, Intersect(teeth, Rows(kMouthY - 2.5 * s, kMouthY - 1 * s)), Rgb{210, 200, 215});
     } else if (expr == kNikkori) {

@@ -15,8 +15,8 @@
 namespace sg {
 
 // Landmarks of the character (canvas pixels).
-const double kCx = 180;       // the vertical axis of symmetry
-const double kEyeDx = 46;     // eye centres at kCx -/+ kEyeDx
+const double kCx = 180;    // the vertical axis of symmetry
+const double kEyeDx = 46;  // eye centres at kCx -/+ kEyeDx
 const double kEyeY = 238;
 const double kBrowY = 198;
 const double kMouthY = 286;
@@ -37,7 +37,7 @@ const float kGreyLine = 30, kGreyDeep = 62, kGreyShade = 96, kGreyBase = 128, kG
 
 // Non-recoloured colours used by several parts.
 const Rgb kSkin{255, 236, 224}, kSkinShade{245, 203, 190}, kSkinLine{186, 116, 104}, kWhite{255, 255, 255},
-          kInk{58, 38, 46};
+    kInk{58, 38, 46};
 
 // The pictures of one part choice, by role ("_a", "_b", ...).
 struct Layers {

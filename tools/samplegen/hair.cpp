@@ -23,8 +23,10 @@ Path LockPath(const Lock &k) {
     double w = k.r1.x - k.r0.x;
     Path p;
     p.MoveTo(k.r0);
-    p.CubicTo(Lerp(k.r0, k.tip, 0.45) + Pt{k.bend - w * 0.18, 0}, Lerp(k.r0, k.tip, 0.85) + Pt{k.bend * 1.2, 0}, k.tip);
-    p.CubicTo(Lerp(k.tip, k.r1, 0.15) + Pt{k.bend * 1.2, 0}, Lerp(k.tip, k.r1, 0.55) + Pt{k.bend + w * 0.18, 0}, k.r1);
+    p.CubicTo(Lerp(k.r0, k.tip, 0.45) + Pt{k.bend - w * 0.18, 0},
+              Lerp(k.r0, k.tip, 0.85) + Pt{k.bend * 1.2, 0}, k.tip);
+    p.CubicTo(Lerp(k.tip, k.r1, 0.15) + Pt{k.bend * 1.2, 0},
+              Lerp(k.tip, k.r1, 0.55) + Pt{k.bend + w * 0.18, 0}, k.r1);
     return p.Close();
 }
 
@@ -104,16 +106,22 @@ void PaintBow(Image &d, Pt c, double s, double tilt) {
     };
     for (int side : {-1, 1}) {
         Path loop;
-        loop.MoveTo(rot({0, 0})).CubicTo(rot({side * 6.0, -12}), rot({side * 20.0, -12}), rot({side * 20.0, -2}));
+        loop.MoveTo(rot({0, 0}))
+            .CubicTo(rot({side * 6.0, -12}), rot({side * 20.0, -12}), rot({side * 20.0, -2}));
         loop.CubicTo(rot({side * 21.0, 8}), rot({side * 8.0, 10}), rot({0, 0})).Close();
         Mask m = Fill(loop);
         Paint(d, m, Grey(kGreyBase));
-        Paint(d, Intersect(m, Blur(Fill(Path::Ellipse(rot({side * 6.0, 2}), 5 * s, 4 * s)), 2)), Grey(kGreyDeep), 0.8f);
-        Paint(d, Intersect(m, Fill(Path::Ellipse(rot({side * 14.0, -5}), 4 * s, 2.5 * s))), Grey(kGreyLight), 0.9f);
+        Paint(d, Intersect(m, Blur(Fill(Path::Ellipse(rot({side * 6.0, 2}), 5 * s, 4 * s)), 2)),
+              Grey(kGreyDeep), 0.8f);
+        Paint(d, Intersect(m, Fill(Path::Ellipse(rot({side * 14.0, -5}), 4 * s, 2.5 * s))), Grey(kGreyLight),
+              0.9f);
         Paint(d, Stroke(loop, 1.5), Grey(kGreyLine));
         Path tail;
-        tail.MoveTo(rot({side * 2.0, 2})).CubicTo(rot({side * 6.0, 10}), rot({side * 8.0, 16}), rot({side * 12.0, 22}));
-        tail.LineTo(rot({side * 6.0, 22})).CubicTo(rot({side * 3.0, 14}), rot({0, 8}), rot({side * -1.0, 3})).Close();
+        tail.MoveTo(rot({side * 2.0, 2}))
+            .CubicTo(rot({side * 6.0, 10}), rot({side * 8.0, 16}), rot({side * 12.0, 22}));
+        tail.LineTo(rot({side * 6.0, 22}))
+            .CubicTo(rot({side * 3.0, 14}), rot({0, 8}), rot({side * -1.0, 3}))
+            .Close();
         Paint(d, Fill(tail), Grey(kGreyShade));
         Paint(d, Stroke(tail, 1.3), Grey(kGreyLine));
     }
@@ -226,26 +234,27 @@ void BackHair(int style, Layers *out) {
     // The back of the head.
     Path skull = Path::Ellipse({kCx, 180}, 101, 112);
     if (style == kHairLong) {
-        std::vector<Pt> pts = {{kCx, 66}, {250, 80}, {284, 140}, {296, 230}, {304, 330}, {318, 420},
+        std::vector<Pt> pts = {{kCx, 66},  {250, 80},  {284, 140}, {296, 230}, {304, 330}, {318, 420},
                                {322, 470}, {300, 462}, {282, 476}, {258, 458}, {236, 470}, {214, 452},
-                               {146, 452}, {124, 470}, {102, 458}, {78, 476}, {60, 462}, {38, 470},
-                               {42, 420}, {56, 330}, {64, 230}, {76, 140}, {110, 80}};
+                               {146, 452}, {124, 470}, {102, 458}, {78, 476},  {60, 462},  {38, 470},
+                               {42, 420},  {56, 330},  {64, 230},  {76, 140},  {110, 80}};
         piece(Path::Smooth(pts, true), 70, 470);
         for (int i = 0; i < 6; ++i) {
             double x = 60 + i * 12;
             PaintStrand(a, {x + 30, 250}, {x + 4, 360}, {x - 6, 450}, kGreyDeep, 0.6f);
-            PaintStrand(a, {2 * kCx - x - 30, 250}, {2 * kCx - x - 4, 360}, {2 * kCx - x + 6, 450}, kGreyDeep, 0.6f);
+            PaintStrand(a, {2 * kCx - x - 30, 250}, {2 * kCx - x - 4, 360}, {2 * kCx - x + 6, 450}, kGreyDeep,
+                        0.6f);
         }
     } else if (style == kHairBob) {
-        std::vector<Pt> pts = {{kCx, 66}, {252, 80}, {288, 140}, {298, 220}, {296, 276}, {286, 304},
-                               {266, 314}, {240, 304}, {120, 304}, {94, 314}, {74, 304},
-                               {64, 276}, {62, 220}, {72, 140}, {108, 80}};
+        std::vector<Pt> pts = {{kCx, 66},  {252, 80},  {288, 140}, {298, 220}, {296, 276},
+                               {286, 304}, {266, 314}, {240, 304}, {120, 304}, {94, 314},
+                               {74, 304},  {64, 276},  {62, 220},  {72, 140},  {108, 80}};
         piece(Path::Smooth(pts, true), 70, 316);
     } else if (style == kHairTwin) {
         piece(skull, 68, 290);
         for (int side : {-1, 1}) {
             auto X = [side](double u) { return kCx + side * u; };
-            std::vector<Pt> tail = {{X(96), 112}, {X(130), 130}, {X(150), 190}, {X(146), 270},
+            std::vector<Pt> tail = {{X(96), 112},  {X(130), 130}, {X(150), 190}, {X(146), 270},
                                     {X(136), 350}, {X(146), 430}, {X(124), 462}, {X(120), 420},
                                     {X(108), 350}, {X(106), 270}, {X(100), 200}, {X(84), 150}};
             Path p = Path::Smooth(tail, true);
@@ -254,7 +263,7 @@ void BackHair(int style, Layers *out) {
         }
     } else {  // a high ponytail falling to the right
         piece(skull, 68, 290);
-        std::vector<Pt> tail = {{236, 86}, {286, 84}, {318, 130}, {326, 220}, {314, 320}, {322, 400},
+        std::vector<Pt> tail = {{236, 86},  {286, 84},  {318, 130}, {326, 220}, {314, 320}, {322, 400},
                                 {300, 440}, {298, 380}, {290, 300}, {292, 210}, {276, 140}, {244, 116}};
         piece(Path::Smooth(tail, true), 84, 440);
         PaintStrand(a, {290, 110}, {316, 220}, {304, 380}, kGreyDeep, 0.6f);
@@ -263,10 +272,12 @@ void BackHair(int style, Layers *out) {
     Paint(a, Intersect(Fill(skull), Glow({kCx, 300}, 90, 70)), Grey(kGreyDeep), 0.6f);
     PaintUnderlay(out->b, hair, nullptr);
     if (style == kHairLong || style == kHairTwin)
-        Paint(out->h, Intersect(Blur(Union(Stroke(Path().MoveTo({74, 250}).QuadTo({66, 320}, {62, 400}), Taper(6, 1)),
-                                           Stroke(Path().MoveTo({286, 250}).QuadTo({294, 320}, {298, 400}), Taper(6, 1))),
-                                     1),
-                                hair),
+        Paint(out->h,
+              Intersect(
+                  Blur(Union(Stroke(Path().MoveTo({74, 250}).QuadTo({66, 320}, {62, 400}), Taper(6, 1)),
+                             Stroke(Path().MoveTo({286, 250}).QuadTo({294, 320}, {298, 400}), Taper(6, 1))),
+                       1),
+                  hair),
               kWhite, 0.3f);
 
     Image &d = out->d;
@@ -286,7 +297,8 @@ void BackHair(int style, Layers *out) {
         Paint(d, m, Grey(kGreyBase));
         for (int i = 0; i < 6; ++i) {
             double t = i * M_PI / 3;
-            Paint(d, Intersect(m, Fill(Path::Ellipse({c.x + std::cos(t) * 14, c.y + std::sin(t) * 6}, 4, 6, t))),
+            Paint(d,
+                  Intersect(m, Fill(Path::Ellipse({c.x + std::cos(t) * 14, c.y + std::sin(t) * 6}, 4, 6, t))),
                   Grey(kGreyDeep), 0.6f);
         }
         Paint(d, Intersect(m, Glow({c.x - 6, c.y - 5}, 10, 4)), Grey(kGreyShine), 0.7f);

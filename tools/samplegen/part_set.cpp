@@ -50,7 +50,8 @@ const std::vector<PartEntry> &PartTable() {
 }
 
 const char *KindFolder(PartKind kind) {
-    static const char *const kFolders[kKindCount] = {"eye", "braw", "mouth", "hoho", "hair", "dress", "accesary"};
+    static const char *const kFolders[kKindCount] = {"eye",  "braw",  "mouth",   "hoho",
+                                                     "hair", "dress", "accesary"};
     return kFolders[kind];
 }
 
@@ -145,22 +146,24 @@ bool WriteFacePart(const PartEntry &e, const fs::path &dir) {
         Layers l;
         std::string base = (dir / ExprFolder(x)).string();
         switch (e.kind) {
-        case kKindEye:
-            DrawEyes(e.style, x, &l);
-            ok = Put(l.a, base + "_a.png") && Put(l.b, base + "_b.png") && Put(l.h, base + "_h.png") && ok;
-            break;
-        case kKindBrow:
-            DrawBrows(e.style, x, &l);
-            ok = Put(l.a, base + "_a.png") && Put(l.b, base + "_b.png") && ok;
-            break;
-        case kKindMouth:
-            DrawMouth(e.style, x, &l);
-            ok = Put(l.a, base + "_a.png") && Put(l.b, base + "_b.png") && Put(l.h, base + "_h.png") && ok;
-            break;
-        default:
-            DrawCheeks(e.style, x, &l);
-            ok = Put(l.b, base + "_b.png") && ok;
-            break;
+            case kKindEye:
+                DrawEyes(e.style, x, &l);
+                ok =
+                    Put(l.a, base + "_a.png") && Put(l.b, base + "_b.png") && Put(l.h, base + "_h.png") && ok;
+                break;
+            case kKindBrow:
+                DrawBrows(e.style, x, &l);
+                ok = Put(l.a, base + "_a.png") && Put(l.b, base + "_b.png") && ok;
+                break;
+            case kKindMouth:
+                DrawMouth(e.style, x, &l);
+                ok =
+                    Put(l.a, base + "_a.png") && Put(l.b, base + "_b.png") && Put(l.h, base + "_h.png") && ok;
+                break;
+            default:
+                DrawCheeks(e.style, x, &l);
+                ok = Put(l.b, base + "_b.png") && ok;
+                break;
         }
     }
     return ok;
@@ -230,10 +233,10 @@ bool WritePartSet(const std::string &dataDir) {
         if (!WriteText(dir / "tav.inf", PartInfo(e, index++))) ok = false;
         jobs.push_back([&e, dir] {
             switch (e.kind) {
-            case kKindHair: return WriteHair(e, dir);
-            case kKindDress: return WriteDress(e, dir);
-            case kKindAccessory: return WriteAccessory(e, dir);
-            default: return WriteFacePart(e, dir);
+                case kKindHair: return WriteHair(e, dir);
+                case kKindDress: return WriteDress(e, dir);
+                case kKindAccessory: return WriteAccessory(e, dir);
+                default: return WriteFacePart(e, dir);
             }
         });
     }

@@ -10,7 +10,16 @@
 
 namespace sg {
 
-enum PartKind { kKindEye, kKindBrow, kKindMouth, kKindCheek, kKindHair, kKindDress, kKindAccessory, kKindCount };
+enum PartKind {
+    kKindEye,
+    kKindBrow,
+    kKindMouth,
+    kKindCheek,
+    kKindHair,
+    kKindDress,
+    kKindAccessory,
+    kKindCount
+};
 
 struct PartEntry {
     PartKind kind;

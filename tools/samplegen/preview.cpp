@@ -124,8 +124,14 @@ bool WritePreviews(const std::string &dataDir, const std::string &previewDir) {
         std::fprintf(stderr, "samplegen: cannot create %s\n", previewDir.c_str());
         return false;
     }
-    Choice first{&FirstOf(kKindEye),  &FirstOf(kKindBrow), &FirstOf(kKindMouth), &FirstOf(kKindCheek),
-                 &FirstOf(kKindHair), &FirstOf(kKindDress), {}, kSumashi};
+    Choice first{&FirstOf(kKindEye),
+                 &FirstOf(kKindBrow),
+                 &FirstOf(kKindMouth),
+                 &FirstOf(kKindCheek),
+                 &FirstOf(kKindHair),
+                 &FirstOf(kKindDress),
+                 {},
+                 kSumashi};
     // name -> composition: the first choices in every expression, then each
     // hairstyle, dress and face style, and all accessories at once.
     std::vector<std::pair<std::string, Choice>> pictures;

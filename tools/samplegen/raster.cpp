@@ -190,8 +190,9 @@ Mask Fill(const Path &path) {
         for (int s = 0; s < kSubRows; ++s) {
             double sy = y + (s + 0.5) / kSubRows;
             while (next < edges.size() && edges[next].y0 <= sy) active.push_back(&edges[next++]);
-            active.erase(std::remove_if(active.begin(), active.end(), [sy](const Edge *e) { return e->y1 <= sy; }),
-                         active.end());
+            active.erase(
+                std::remove_if(active.begin(), active.end(), [sy](const Edge *e) { return e->y1 <= sy; }),
+                active.end());
             xs.clear();
             for (const Edge *e : active) {
                 if (e->y0 > sy) continue;
@@ -363,13 +364,15 @@ Mask Blur(const Mask &a, int radius) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 float s = 0;
-                for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k) s += buf[y * w + k];
+                for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k)
+                    s += buf[y * w + k];
                 tmp[y * w + x] = s * norm;
             }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 float s = 0;
-                for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) s += tmp[k * w + x];
+                for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k)
+                    s += tmp[k * w + x];
                 buf[y * w + x] = s * norm;
             }
     }
@@ -454,7 +457,8 @@ void Paint(Image &img, const Mask &m, const std::function<Rgb(double, double)> &
 }
 
 void Paint(Image &img, const Mask &m, Rgb c, float opacity) {
-    Paint(img, m, [c](double, double) { return c; }, opacity);
+    Paint(
+        img, m, [c](double, double) { return c; }, opacity);
 }
 
 void Over(Image &dst, const Image &src) {

@@ -33,7 +33,7 @@ Pt CubicAt(Pt p0, Pt p1, Pt p2, Pt p3, double t);
 // A set of contours, each a polyline; closed contours are filled, all of them
 // can be stroked.
 class Path {
-public:
+  public:
     Path &MoveTo(Pt p);
     Path &LineTo(Pt p);
     Path &CubicTo(Pt c1, Pt c2, Pt p);
@@ -59,14 +59,14 @@ public:
     };
     const std::vector<Contour> &Contours() const { return contours_; }
 
-private:
+  private:
     std::vector<Contour> contours_;
 };
 
 // Coverage 0..1 over the canvas. Only a box is stored (the part that may be
 // non-zero); everything outside it reads as 0.
 class Mask {
-public:
+  public:
     Mask() : x0_(0), y0_(0), x1_(0), y1_(0) {}
     // A mask of zeros over the box, clamped to the canvas.
     Mask(int x0, int y0, int x1, int y1);
@@ -83,7 +83,7 @@ public:
     int X1() const { return x1_; }
     int Y1() const { return y1_; }
 
-private:
+  private:
     int x0_, y0_, x1_, y1_;
     std::vector<float> v_;
 };
@@ -131,19 +131,18 @@ Rgb Mix(Rgb a, Rgb b, float t);
 
 // Premultiplied RGBA, channels 0..1.
 class Image {
-public:
+  public:
     Image();
     const float *Px(int x, int y) const { return &px_[(y * kWidth + x) * 4]; }
     float *Px(int x, int y) { return &px_[(y * kWidth + x) * 4]; }
 
-private:
+  private:
     std::vector<float> px_;
 };
 
 // Source-over painting of the mask with a colour (0..255 channels).
 void Paint(Image &img, const Mask &m, Rgb c, float opacity = 1.0f);
-void Paint(Image &img, const Mask &m, const std::function<Rgb(double, double)> &colour,
-           float opacity = 1.0f);
+void Paint(Image &img, const Mask &m, const std::function<Rgb(double, double)> &colour, float opacity = 1.0f);
 // Lays one image over another.
 void Over(Image &dst, const Image &src);
 // True when every pixel with any alpha has red = green = blue.

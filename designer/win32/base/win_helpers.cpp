@@ -6,14 +6,11 @@
 
 #include <stdlib.h>
 
-char *WindowText_Dup(HWND window)
-{
+char *WindowText_Dup(HWND window) {
     int length = GetWindowTextLengthA(window);
-    if (length < 0)
-        length = 0;
+    if (length < 0) length = 0;
     char *text = (char *)malloc((size_t)length + 1);
-    if (!text)
-        return NULL;
+    if (!text) return NULL;
     text[0] = '\0';
     GetWindowTextA(window, text, length + 1);
     text[length] = '\0';
@@ -22,8 +19,7 @@ char *WindowText_Dup(HWND window)
 
 // A null rectangle is the client area of the DC's window; a DC without a
 // window (a memory DC) is filled over its clip box instead.
-void DC_FillSolid(HDC dc, const RECT *r, COLORREF color)
-{
+void DC_FillSolid(HDC dc, const RECT *r, COLORREF color) {
     RECT area;
     if (!r) {
         HWND window = WindowFromDC(dc);
@@ -34,14 +30,12 @@ void DC_FillSolid(HDC dc, const RECT *r, COLORREF color)
         r = &area;
     }
     HBRUSH brush = CreateSolidBrush(color);
-    if (!brush)
-        return;
+    if (!brush) return;
     FillRect(dc, r, brush);
     DeleteObject(brush);
 }
 
-void WndClass_Fill(WNDCLASSA *wc, HINSTANCE instance, const char *name, WNDPROC proc)
-{
+void WndClass_Fill(WNDCLASSA *wc, HINSTANCE instance, const char *name, WNDPROC proc) {
     ZeroMemory(wc, sizeof(*wc));
     wc->style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     wc->lpfnWndProc = proc;
@@ -55,8 +49,7 @@ void WndClass_Fill(WNDCLASSA *wc, HINSTANCE instance, const char *name, WNDPROC 
     wc->lpszClassName = name;
 }
 
-void Rect_ScreenToClient(RECT *r, HWND window)
-{
+void Rect_ScreenToClient(RECT *r, HWND window) {
     POINT topLeft = {r->left, r->top};
     POINT bottomRight = {r->right, r->bottom};
     ScreenToClient(window, &topLeft);

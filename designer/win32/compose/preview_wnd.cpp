@@ -25,13 +25,12 @@
 // alone uses it.
 static bool g_scrollDragging;
 static bool g_layerDragging;
-static POINT g_press;       // client point of the button press
-static POINT g_dragStart;   // scroll positions, or the layer's left/top
+static POINT g_press;      // client point of the button press
+static POINT g_dragStart;  // scroll positions, or the layer's left/top
 
 static bool g_classRegistered;
 
-PreviewData *Preview_GetData(HWND preview)
-{
+PreviewData *Preview_GetData(HWND preview) {
     char name[32];
     if (!preview || !GetClassNameA(preview, name, sizeof name) || strcmp(name, PREVIEW_CLASS_NAME) != 0)
         return nullptr;
@@ -39,17 +38,13 @@ PreviewData *Preview_GetData(HWND preview)
 }
 
 // WM_COMMAND to the parent (the owner when there is none).
-static void Notify(HWND window, int code, LPARAM lParam)
-{
+static void Notify(HWND window, int code, LPARAM lParam) {
     HWND target = GetParent(window);
-    if (!target)
-        target = GetWindow(window, GW_OWNER);
-    if (target)
-        SendMessageA(target, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code), lParam);
+    if (!target) target = GetWindow(window, GW_OWNER);
+    if (target) SendMessageA(target, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code), lParam);
 }
 
-static PreviewView ViewOf(HWND window, const PreviewData *data)
-{
+static PreviewView ViewOf(HWND window, const PreviewData *data) {
     RECT client;
     GetClientRect(window, &client);
     PreviewView view;
@@ -63,14 +58,12 @@ static PreviewView ViewOf(HWND window, const PreviewData *data)
     return view;
 }
 
-static ScrollBarSetup BarOf(HWND window, int bar, int *pos)
-{
+static ScrollBarSetup BarOf(HWND window, int bar, int *pos) {
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
     GetScrollInfo(window, bar, &si);
-    if (pos)
-        *pos = si.nPos;
+    if (pos) *pos = si.nPos;
     ScrollBarSetup setup = {si.nMin, si.nMax, static_cast<int>(si.nPage)};
     return setup;
 }
@@ -82,30 +75,23 @@ struct LoaderContext {
     PreviewData *data;
 };
 
-static void HookLoadItem(void *context, int32_t index)
-{
+static void HookLoadItem(void *context, int32_t index) {
     Notify(static_cast<LoaderContext *>(context)->window, FLN_LOADITEM, index);
 }
 
-static void HookCompose(void *context)
-{
+static void HookCompose(void *context) {
     SendMessageA(static_cast<LoaderContext *>(context)->window, FLM_COMPOSE, 0, 0);
 }
 
 // Called by Loader_Run with the queue lock held.
-static int HookCancelled(void *context)
-{
-    return static_cast<LoaderContext *>(context)->data->windowGone;
-}
+static int HookCancelled(void *context) { return static_cast<LoaderContext *>(context)->data->windowGone; }
 
-static void RunLoader(LoaderContext *context)
-{
+static void RunLoader(LoaderContext *context) {
     LoaderHooks hooks = {context, HookLoadItem, HookCompose, HookCancelled};
     Loader_Run(context->data, &hooks);
 }
 
-static void __cdecl LoaderThread(void *arg)
-{
+static void __cdecl LoaderThread(void *arg) {
     LoaderContext context = *static_cast<LoaderContext *>(arg);
     free(arg);
     RunLoader(&context);
@@ -116,15 +102,13 @@ static void __cdecl LoaderThread(void *arg)
         data->loadersAlive--;
         freeNow = data->windowGone && data->loadersAlive == 0;
     }
-    if (freeNow)
-        PreviewData_FreeImages(data);
+    if (freeNow) PreviewData_FreeImages(data);
 }
 
 // Starts a loader over the queue. The drag caches are dropped here, on the
 // thread that owns them, before the loader may change any picture. When no
 // thread can be started the work is done at once on this thread.
-static void StartLoader(HWND window, PreviewData *data)
-{
+static void StartLoader(HWND window, PreviewData *data) {
     PreviewData_DropDragCaches(data);
     LoaderContext *context = static_cast<LoaderContext *>(malloc(sizeof(LoaderContext)));
     if (context) {
@@ -151,8 +135,7 @@ static void StartLoader(HWND window, PreviewData *data)
     RunLoader(&inPlace);
 }
 
-int Layer_QueueLoad(HWND preview, LoadRequest *request)
-{
+int Layer_QueueLoad(HWND preview, LoadRequest *request) {
     PreviewData *data = Preview_GetData(preview);
     if (!data) {
         LoadRequest_Free(request);
@@ -161,13 +144,10 @@ int Layer_QueueLoad(HWND preview, LoadRequest *request)
     return LoadQueue_Append(data, request);
 }
 
-void Layer_StartLoad(HWND preview)
-{
+void Layer_StartLoad(HWND preview) {
     PreviewData *data = Preview_GetData(preview);
-    if (!data || !data->root || !(data->root->flags & LAYER_DRAWN))
-        return;
-    if (data->loaderThread != 0)
-        return;
+    if (!data || !data->root || !(data->root->flags & LAYER_DRAWN)) return;
+    if (data->loaderThread != 0) return;
     if (LoadQueue_Count(data) == 0) {
         SendMessageA(preview, FLM_COMPOSE, 0, 0);
         return;
@@ -178,29 +158,23 @@ void Layer_StartLoad(HWND preview)
 
 // --- Public window functions -------------------------------------------------
 
-void Preview_ClientToImage(HWND preview, POINT *pt)
-{
+void Preview_ClientToImage(HWND preview, POINT *pt) {
     PreviewData *data = Preview_GetData(preview);
-    if (!data || !pt)
-        return;
+    if (!data || !pt) return;
     PreviewView view = ViewOf(preview, data);
     PreviewView_ClientToImage(&view, pt);
 }
 
-void Preview_CursorToImage(HWND preview, POINT *pt)
-{
-    if (!pt)
-        return;
+void Preview_CursorToImage(HWND preview, POINT *pt) {
+    if (!pt) return;
     GetCursorPos(pt);
     ScreenToClient(preview, pt);
     Preview_ClientToImage(preview, pt);
 }
 
-void Preview_CenterOn(HWND preview, const POINT *pt, BOOL updateNow)
-{
+void Preview_CenterOn(HWND preview, const POINT *pt, BOOL updateNow) {
     PreviewData *data = Preview_GetData(preview);
-    if (!data || !pt)
-        return;
+    if (!data || !pt) return;
     PreviewView view = ViewOf(preview, data);
     ScrollBarSetup horz = BarOf(preview, SB_HORZ, nullptr);
     ScrollBarSetup vert = BarOf(preview, SB_VERT, nullptr);
@@ -209,15 +183,12 @@ void Preview_CenterOn(HWND preview, const POINT *pt, BOOL updateNow)
     Window_SetScrollPos(preview, 0, hpos, TRUE);
     Window_SetScrollPos(preview, 1, vpos, TRUE);
     InvalidateRect(preview, nullptr, TRUE);
-    if (updateNow)
-        UpdateWindow(preview);
+    if (updateNow) UpdateWindow(preview);
 }
 
-void Preview_SetZoom(HWND preview, double zoom, BOOL updateNow)
-{
+void Preview_SetZoom(HWND preview, double zoom, BOOL updateNow) {
     PreviewData *data = Preview_GetData(preview);
-    if (!data)
-        return;
+    if (!data) return;
     data->zoom = zoom;
     PreviewView view = ViewOf(preview, data);
     ScrollBarSetup bars[2];
@@ -233,63 +204,51 @@ void Preview_SetZoom(HWND preview, double zoom, BOOL updateNow)
         SetScrollInfo(preview, which[i], &si, TRUE);
     }
     InvalidateRect(preview, nullptr, TRUE);
-    if (updateNow)
-        UpdateWindow(preview);
+    if (updateNow) UpdateWindow(preview);
     Notify(preview, FLN_ZOOM, reinterpret_cast<LPARAM>(preview));
 }
 
-void Preview_DropDragCaches(HWND preview)
-{
+void Preview_DropDragCaches(HWND preview) {
     PreviewData *data = Preview_GetData(preview);
-    if (data)
-        PreviewData_DropDragCaches(data);
+    if (data) PreviewData_DropDragCaches(data);
 }
 
-void Preview_SelectLayer(HWND preview, int id)
-{
+void Preview_SelectLayer(HWND preview, int id) {
     PreviewData *data = Preview_GetData(preview);
-    if (data)
-        PreviewData_SelectLayer(data, id);
+    if (data) PreviewData_SelectLayer(data, id);
 }
 
-int Preview_HitTest(HWND preview, int x, int y)
-{
+int Preview_HitTest(HWND preview, int x, int y) {
     PreviewData *data = Preview_GetData(preview);
     return data ? PaintOrder_HitTest(data->paintOrder, x, y) : -1;
 }
 
 // --- Message handlers --------------------------------------------------------
 
-static LRESULT OnCreate(HWND window)
-{
+static LRESULT OnCreate(HWND window) {
     PreviewData *data = PreviewData_New();
-    if (!data)
-        return -1;
+    if (!data) return -1;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
     Preview_SetZoom(window, 1.0, FALSE);
     PostMessageA(window, FLM_REPAINT, 0, 0);
     return 0;
 }
 
-static void OnDestroy(PreviewData *data)
-{
+static void OnDestroy(PreviewData *data) {
     bool freeNow;
     {
         std::lock_guard<std::mutex> hold(data->queueLock);
         data->windowGone = 1;
         freeNow = data->loadersAlive == 0;
     }
-    if (freeNow)
-        PreviewData_FreeImages(data);
+    if (freeNow) PreviewData_FreeImages(data);
     g_scrollDragging = g_layerDragging = false;
 }
 
-static void OnCompose(HWND window, PreviewData *data)
-{
+static void OnCompose(HWND window, PreviewData *data) {
     Preview_Compose(data);
     PostMessageA(window, FLM_REPAINT, 0, 0);
-    if (data->loaderThread == 0)
-        return;
+    if (data->loaderThread == 0) return;
     // Requests queued after the loader had passed the end of the queue
     // would wait for a start that the pages have already asked for: load
     // them now, keeping the load running.
@@ -301,14 +260,12 @@ static void OnCompose(HWND window, PreviewData *data)
     data->loaderThread = 0;
 }
 
-static void OnRepaint(HWND window)
-{
+static void OnRepaint(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
 }
 
-static void OnEraseBackground(HWND window, PreviewData *data, HDC dc)
-{
+static void OnEraseBackground(HWND window, PreviewData *data, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
     if (data && data->canvas) {
@@ -329,15 +286,13 @@ static void OnEraseBackground(HWND window, PreviewData *data, HDC dc)
     DC_FillSolid(dc, &client, 0xC0C0C0);
 }
 
-static void OnScroll(HWND window, int bar, WPARAM wParam)
-{
+static void OnScroll(HWND window, int bar, WPARAM wParam) {
     int pos;
     ScrollBarSetup setup = BarOf(window, bar, &pos);
     int wanted = ScrollBar_RequestPos(&setup, pos, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     SetScrollPos(window, bar, wanted, TRUE);
     int now = GetScrollPos(window, bar);
-    if (now == pos)
-        return;
+    if (now == pos) return;
     RECT client;
     GetClientRect(window, &client);
     HDC dc = GetDC(window);
@@ -351,17 +306,14 @@ static void OnScroll(HWND window, int bar, WPARAM wParam)
 }
 
 // Builds the drag caches when they are stale, with the wait cursor shown.
-static void EnsureDragCaches(PreviewData *data)
-{
-    if (!data->cachesStale)
-        return;
+static void EnsureDragCaches(PreviewData *data) {
+    if (!data->cachesStale) return;
     SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
     PreviewData_BuildDragCaches(data);
     SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
 }
 
-static void OnLButtonDown(HWND window, PreviewData *data, POINT pt)
-{
+static void OnLButtonDown(HWND window, PreviewData *data, POINT pt) {
     SetFocus(window);
     if (!g_scrollDragging) {
         bool control = GetAsyncKeyState(VK_CONTROL) != 0;
@@ -390,8 +342,7 @@ static void OnLButtonDown(HWND window, PreviewData *data, POINT pt)
     }
 }
 
-static void OnMouseMove(HWND window, PreviewData *data, POINT mouse)
-{
+static void OnMouseMove(HWND window, PreviewData *data, POINT mouse) {
     if (g_scrollDragging) {
         PreviewView view = ViewOf(window, data);
         POINT p = PreviewView_DragPoint(&view, mouse, g_press);
@@ -416,8 +367,7 @@ static void OnMouseMove(HWND window, PreviewData *data, POINT mouse)
     }
 }
 
-static void OnLButtonUp()
-{
+static void OnLButtonUp() {
     if (g_layerDragging) {
         g_layerDragging = false;
         ReleaseCapture();
@@ -427,15 +377,14 @@ static void OnLButtonUp()
     }
 }
 
-static bool OnKeyDown(HWND window, PreviewData *data, WPARAM key)
-{
+static bool OnKeyDown(HWND window, PreviewData *data, WPARAM key) {
     int dx = 0, dy = 0;
     switch (key) {
-    case VK_LEFT: dx = -1; break;
-    case VK_UP: dy = -1; break;
-    case VK_RIGHT: dx = 1; break;
-    case VK_DOWN: dy = 1; break;
-    default: return false;
+        case VK_LEFT: dx = -1; break;
+        case VK_UP: dy = -1; break;
+        case VK_RIGHT: dx = 1; break;
+        case VK_DOWN: dy = 1; break;
+        default: return false;
     }
     EnsureDragCaches(data);
     LayerNode *layer = PreviewData_SelectedLayer(data);
@@ -447,74 +396,46 @@ static bool OnKeyDown(HWND window, PreviewData *data, WPARAM key)
     return true;
 }
 
-static POINT MousePoint(LPARAM lParam)
-{
+static POINT MousePoint(LPARAM lParam) {
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     return pt;
 }
 
-static LRESULT CALLBACK Preview_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CREATE)
-        return OnCreate(window);
+static LRESULT CALLBACK Preview_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) return OnCreate(window);
     PreviewData *data = reinterpret_cast<PreviewData *>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_ERASEBKGND) {
         OnEraseBackground(window, data, reinterpret_cast<HDC>(wParam));
         return 0;
     }
-    if (!data)
-        return DefWindowProcA(window, message, wParam, lParam);
+    if (!data) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY:
-        OnDestroy(data);
-        return 0;
-    case FLM_COMPOSE:
-        OnCompose(window, data);
-        return 0;
-    case FLM_REPAINT:
-        OnRepaint(window);
-        return 0;
-    case WM_HSCROLL:
-        OnScroll(window, SB_HORZ, wParam);
-        return 0;
-    case WM_VSCROLL:
-        OnScroll(window, SB_VERT, wParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(window, data, MousePoint(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(window, data, MousePoint(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnLButtonUp();
-        return 0;
-    case WM_CAPTURECHANGED:
-        // Capture taken away mid-drag: the drag ends, it cannot resume.
-        if (reinterpret_cast<HWND>(lParam) != window)
-            g_scrollDragging = g_layerDragging = false;
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        Notify(window, FLN_DBLCLK, reinterpret_cast<LPARAM>(window));
-        return 0;
-    case WM_KEYDOWN:
-        if (OnKeyDown(window, data, wParam))
+        case WM_DESTROY: OnDestroy(data); return 0;
+        case FLM_COMPOSE: OnCompose(window, data); return 0;
+        case FLM_REPAINT: OnRepaint(window); return 0;
+        case WM_HSCROLL: OnScroll(window, SB_HORZ, wParam); return 0;
+        case WM_VSCROLL: OnScroll(window, SB_VERT, wParam); return 0;
+        case WM_LBUTTONDOWN: OnLButtonDown(window, data, MousePoint(lParam)); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(window, data, MousePoint(lParam)); return 0;
+        case WM_LBUTTONUP: OnLButtonUp(); return 0;
+        case WM_CAPTURECHANGED:
+            // Capture taken away mid-drag: the drag ends, it cannot resume.
+            if (reinterpret_cast<HWND>(lParam) != window) g_scrollDragging = g_layerDragging = false;
             return 0;
-        break;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+        case WM_LBUTTONDBLCLK: Notify(window, FLN_DBLCLK, reinterpret_cast<LPARAM>(window)); return 0;
+        case WM_KEYDOWN:
+            if (OnKeyDown(window, data, wParam)) return 0;
+            break;
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-int Preview_RegisterClass(HINSTANCE instance)
-{
-    if (g_classRegistered)
-        return 1;
+int Preview_RegisterClass(HINSTANCE instance) {
+    if (g_classRegistered) return 1;
     WNDCLASSA wc;
     WndClass_Fill(&wc, instance, PREVIEW_CLASS_NAME, Preview_WndProc);
-    if (!RegisterClassA(&wc))
-        return 0;
+    if (!RegisterClassA(&wc)) return 0;
     g_classRegistered = true;
     return 1;
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-void SetListStyles(HWND list)
-{
+void SetListStyles(HWND list) {
     SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | WS_VSCROLL);
     SetWindowLongA(list, GWL_EXSTYLE, GetWindowLongA(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(list, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
@@ -16,8 +15,7 @@ void SetListStyles(HWND list)
 
 }  // namespace
 
-INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM, LPARAM)
-{
+INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_INITDIALOG) {
         SetListStyles(GetDlgItem(page, IDC_DRESS_DEPTH));
         SetListStyles(GetDlgItem(page, IDC_DRESS_LIST));
@@ -27,11 +25,7 @@ INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM, LPARAM)
 }
 
 // Without a dress list there is no selected dress to take the colour.
-void DressPage_SetDressColor(HWND, const HlsColor *)
-{
-}
+void DressPage_SetDressColor(HWND, const HlsColor *) {}
 
 // Without accessory slots there is no slot to take the colour.
-void DressPage_SetAccessoryColor(HWND, int, const HlsColor *)
-{
-}
+void DressPage_SetAccessoryColor(HWND, int, const HlsColor *) {}

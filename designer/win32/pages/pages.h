@@ -15,7 +15,7 @@
 // One entry of the CHARA page's colour store (its hidden list box 1020):
 // the colour of one layer group.
 struct LayerColor {
-    int32_t id;       // colour id: the layer group's id
+    int32_t id;  // colour id: the layer group's id
     HlsColor color;
 };
 

@@ -7,12 +7,10 @@
 
 #include "wintypes.h"
 
-INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM, LPARAM)
-{
+INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_INITDIALOG) {
         char folder[FIG_MAX_PATH];
-        if (!GetCurrentDirectoryA(sizeof folder, folder))
-            folder[0] = '\0';
+        if (!GetCurrentDirectoryA(sizeof folder, folder)) folder[0] = '\0';
         SetDlgItemTextA(page, IDC_SAVE_FOLDER, folder);
         SendDlgItemMessageA(page, IDC_SAVE_FOLDER, EM_LIMITTEXT, FIG_MAX_PATH - 1, 0);
         EnableWindow(GetDlgItem(page, IDC_SAVE_HOST1), FALSE);

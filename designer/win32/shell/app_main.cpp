@@ -10,8 +10,7 @@
 #include <commctrl.h>
 
 // The colour dialog's swatch shows colours as the recolouring does.
-static void SwatchToRgb(const uint8_t *hls, uint8_t *rgb)
-{
+static void SwatchToRgb(const uint8_t *hls, uint8_t *rgb) {
     HlsColor colour;
     colour.hue = hls[0];
     colour.luminance = hls[1];
@@ -19,8 +18,7 @@ static void SwatchToRgb(const uint8_t *hls, uint8_t *rgb)
     Hls_ToRgb(&colour, rgb);
 }
 
-void App_Init(HINSTANCE instance)
-{
+void App_Init(HINSTANCE instance) {
     g_app.instance = instance;
     INITCOMMONCONTROLSEX icc;
     icc.dwSize = sizeof icc;
@@ -32,22 +30,16 @@ void App_Init(HINSTANCE instance)
     Preview_RegisterClass(instance);
 }
 
-HWND App_CreateMainWindow(void)
-{
-    return CreateDialogParamA(g_app.instance, "TEST", NULL, MainDlg_Proc, 0);
-}
+HWND App_CreateMainWindow(void) { return CreateDialogParamA(g_app.instance, "TEST", NULL, MainDlg_Proc, 0); }
 
-int App_Main(HINSTANCE instance)
-{
+int App_Main(HINSTANCE instance) {
     App_Init(instance);
     HWND main = App_CreateMainWindow();
     HACCEL accel = LoadAcceleratorsA(instance, "MAIN");
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        if (main && TranslateAcceleratorA(main, accel, &msg))
-            continue;
-        if (main && IsDialogMessageA(main, &msg))
-            continue;
+        if (main && TranslateAcceleratorA(main, accel, &msg)) continue;
+        if (main && IsDialogMessageA(main, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -8,13 +8,11 @@
 
 namespace {
 
-int Platform_MessageBox(HWND owner, const char *text, const char *caption, UINT type)
-{
+int Platform_MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
     return MessageBoxA(owner, text, caption, type);
 }
 
-BOOL Platform_FileDialog(OPENFILENAMEA *ofn, int save)
-{
+BOOL Platform_FileDialog(OPENFILENAMEA *ofn, int save) {
     return save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
 }
 
@@ -22,22 +20,18 @@ MessageBoxFn g_messageBox = Platform_MessageBox;
 FileDialogFn g_fileDialog = Platform_FileDialog;
 
 // The pattern of the index-th filter (from 1): skip 2 * index - 1 strings.
-const char *FilterPattern(const char *filter, int index)
-{
-    if (!filter || index < 1)
-        return nullptr;
+const char *FilterPattern(const char *filter, int index) {
+    if (!filter || index < 1) return nullptr;
     const char *p = filter;
     for (int skip = 2 * index - 1; skip > 0; skip--) {
-        if (!*p)
-            return nullptr;  // the list ended early
+        if (!*p) return nullptr;  // the list ended early
         p += strlen(p) + 1;
     }
     return *p ? p : nullptr;
 }
 
 void FillDialog(OPENFILENAMEA *ofn, HWND owner, char *buffer, int size, const char *initialFolder,
-                const char *filter, int filterIndex, const char *title)
-{
+                const char *filter, int filterIndex, const char *title) {
     ZeroMemory(ofn, sizeof *ofn);
     ofn->lStructSize = sizeof *ofn;
     ofn->hwndOwner = owner;
@@ -51,8 +45,7 @@ void FillDialog(OPENFILENAMEA *ofn, HWND owner, char *buffer, int size, const ch
 
 }  // namespace
 
-char *Text_LastDot(char *text)
-{
+char *Text_LastDot(char *text) {
     char *lastDot = nullptr;
     for (char *p = text; *p; p++) {
         if (*p == '.')
@@ -63,50 +56,42 @@ char *Text_LastDot(char *text)
     return lastDot;
 }
 
-MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn)
-{
+MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn) {
     MessageBoxFn old = g_messageBox;
     g_messageBox = fn ? fn : Platform_MessageBox;
     return old;
 }
 
-FileDialogFn Seam_SetFileDialog(FileDialogFn fn)
-{
+FileDialogFn Seam_SetFileDialog(FileDialogFn fn) {
     FileDialogFn old = g_fileDialog;
     g_fileDialog = fn ? fn : Platform_FileDialog;
     return old;
 }
 
-int App_MessageBox(HWND owner, const char *text, const char *caption, UINT type)
-{
+int App_MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
     return g_messageBox(owner, text, caption, type);
 }
 
-const char *FileDlg_FilterExt(const char *filter, int index)
-{
+const char *FileDlg_FilterExt(const char *filter, int index) {
     const char *pattern = FilterPattern(filter, index);
-    if (!pattern)
-        return "";
+    if (!pattern) return "";
     const char *dot = strchr(pattern, '.');
     return dot ? dot + 1 : "";
 }
 
-int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder,
-                 const char *filter, int *filterIndex, const char *title)
-{
+int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
+                 int *filterIndex, const char *title) {
     OPENFILENAMEA ofn;
     FillDialog(&ofn, owner, buffer, size, initialFolder, filter, filterIndex ? *filterIndex : 1, title);
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     BOOL chosen = g_fileDialog(&ofn, 0);
-    if (filterIndex)
-        *filterIndex = ofn.nFilterIndex;
+    if (filterIndex) *filterIndex = ofn.nFilterIndex;
     Debug_Printf("filterindex = %d\n", static_cast<int>(ofn.nFilterIndex));
     return chosen ? 1 : 0;
 }
 
-int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder,
-                 const char *filter, int filterIndex, const char *title)
-{
+int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
+                 int filterIndex, const char *title) {
     OPENFILENAMEA ofn;
     FillDialog(&ofn, owner, buffer, size, initialFolder, filter, filterIndex, title);
     ofn.lpstrDefExt = FileDlg_FilterExt(filter, filterIndex);
@@ -121,44 +106,38 @@ int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder,
 // in step with the chosen file type. The hook window is a child of the
 // Explorer-style dialog; the file-name box is the dialog's combo box 1148
 // (older dialogs have the edit 1152, which is tried first).
-UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp)
-{
-    if (msg == WM_INITDIALOG)
-        return TRUE;
-    if (msg != WM_NOTIFY)
-        return 0;
+UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp) {
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg != WM_NOTIFY) return 0;
     const OFNOTIFYA *note = reinterpret_cast<const OFNOTIFYA *>(lp);
     HWND dlg = GetParent(wnd);
     const OPENFILENAMEA *ofn = note->lpOFN;
     switch (note->hdr.code) {
-    case CDN_INITDONE:
-        Wnd_CenterOnParent(dlg);
-        ShowWindow(dlg, SW_SHOW);
-        SendMessageA(dlg, CDM_SETDEFEXT, 0,
-                     reinterpret_cast<LPARAM>(FileDlg_FilterExt(ofn->lpstrFilter, ofn->nFilterIndex)));
-        return 1;
-    case CDN_TYPECHANGE:
-    case CDN_FILEOK: {
-        const char *pattern = FilterPattern(ofn->lpstrFilter, ofn->nFilterIndex);
-        const char *ext = pattern ? strchr(pattern, '.') : nullptr;
-        if (!ext)
+        case CDN_INITDONE:
+            Wnd_CenterOnParent(dlg);
+            ShowWindow(dlg, SW_SHOW);
+            SendMessageA(dlg, CDM_SETDEFEXT, 0,
+                         reinterpret_cast<LPARAM>(FileDlg_FilterExt(ofn->lpstrFilter, ofn->nFilterIndex)));
             return 1;
-        Debug_Printf("<%s>\n", ext);
-        HWND box = GetDlgItem(dlg, 1152);
-        if (!box)
-            box = GetDlgItem(dlg, 1148);
-        if (!box)
+        case CDN_TYPECHANGE:
+        case CDN_FILEOK: {
+            const char *pattern = FilterPattern(ofn->lpstrFilter, ofn->nFilterIndex);
+            const char *ext = pattern ? strchr(pattern, '.') : nullptr;
+            if (!ext) return 1;
+            Debug_Printf("<%s>\n", ext);
+            HWND box = GetDlgItem(dlg, 1152);
+            if (!box) box = GetDlgItem(dlg, 1148);
+            if (!box) return 1;
+            char name[FIG_MAX_PATH];
+            GetWindowTextA(box, name, sizeof name);
+            char *lastDot = Text_LastDot(name);
+            size_t keep = lastDot ? static_cast<size_t>(lastDot - name) : strlen(name);
+            if (keep + strlen(ext) < sizeof name) {
+                strcpy(name + keep, ext);
+                SetWindowTextA(box, name);
+            }
             return 1;
-        char name[FIG_MAX_PATH];
-        GetWindowTextA(box, name, sizeof name);
-        char *lastDot = Text_LastDot(name);
-        size_t keep = lastDot ? static_cast<size_t>(lastDot - name) : strlen(name);
-        if (keep + strlen(ext) < sizeof name) {
-            strcpy(name + keep, ext);
-            SetWindowTextA(box, name);
         }
-        return 1;
-    }
     }
     return 0;
 }

@@ -22,60 +22,43 @@ int g_untitled = 1;
 int g_titleState = 1;  // so that the first title rewrite always happens
 
 // Sets the title state to modified and rewrites the title as not modified.
-void Title_Force(void)
-{
+void Title_Force(void) {
     g_titleState = 1;
     Title_Set(0);
 }
 
 }  // namespace
 
-void Document_SetDefaultFolder(const char *folder)
-{
+void Document_SetDefaultFolder(const char *folder) {
     snprintf(g_defaultFolder, sizeof g_defaultFolder, "%s", folder ? folder : "");
 }
 
-const char *Document_DefaultFolder(void)
-{
-    return g_defaultFolder;
-}
+const char *Document_DefaultFolder(void) { return g_defaultFolder; }
 
-const char *Document_Path(void)
-{
-    return g_documentPath;
-}
+const char *Document_Path(void) { return g_documentPath; }
 
-int Document_IsUntitled(void)
-{
-    return g_untitled;
-}
+int Document_IsUntitled(void) { return g_untitled; }
 
-void Document_ResetPath(void)
-{
+void Document_ResetPath(void) {
     strcpy(g_documentPath, g_defaultFolder);
     if (!FilePath_SetName(g_documentPath, kNewDesignName))
         snprintf(g_documentPath, sizeof g_documentPath, "%s", kNewDesignName);
     Title_Force();
 }
 
-void Title_Set(int modified)
-{
-    if (modified == g_titleState)
-        return;
+void Title_Set(int modified) {
+    if (modified == g_titleState) return;
     char name[FIG_MAX_PATH];
     snprintf(name, sizeof name, "%s", FilePath_GetName(g_documentPath));
     char *lastDot = Text_LastDot(name);
-    if (lastDot)
-        *lastDot = '\0';
+    if (lastDot) *lastDot = '\0';
     g_titleState = modified;
     char title[FIG_MAX_PATH + 64];
     snprintf(title, sizeof title, modified ? kTitleModifiedFormat : kTitleFormat, name);
-    if (g_app.mainWnd)
-        SetWindowTextA(g_app.mainWnd, title);
+    if (g_app.mainWnd) SetWindowTextA(g_app.mainWnd, title);
 }
 
-void Document_New(HWND)
-{
+void Document_New(HWND) {
     Document_ResetPath();
     g_untitled = 1;
     CharaPage_ApplyNewDesign(g_app.charaPage);
@@ -83,17 +66,8 @@ void Document_New(HWND)
 
 // Reading and writing design files is not built yet; the commands are
 // dispatched here so the menu and the accelerators already reach them.
-void Document_Open(HWND)
-{
-    Debug_Printf("open: design files cannot be read yet\n");
-}
+void Document_Open(HWND) { Debug_Printf("open: design files cannot be read yet\n"); }
 
-void Document_Save(HWND)
-{
-    Debug_Printf("save: design files cannot be written yet\n");
-}
+void Document_Save(HWND) { Debug_Printf("save: design files cannot be written yet\n"); }
 
-void Document_SaveAs(HWND)
-{
-    Debug_Printf("save as: design files cannot be written yet\n");
-}
+void Document_SaveAs(HWND) { Debug_Printf("save as: design files cannot be written yet\n"); }

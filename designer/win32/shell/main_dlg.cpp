@@ -41,14 +41,10 @@ const PageRow kPages[] = {
     {"出力", "SAVE", SavePage_Proc, &g_app.savePage},
 };
 
-HWND Item(int id)
-{
-    return GetDlgItem(g_app.mainWnd, id);
-}
+HWND Item(int id) { return GetDlgItem(g_app.mainWnd, id); }
 
 // The picture point in the middle of the preview's client area.
-POINT PreviewCentre(HWND preview)
-{
+POINT PreviewCentre(HWND preview) {
     RECT rc;
     GetClientRect(preview, &rc);
     POINT c = {rc.right / 2, rc.bottom / 2};
@@ -58,8 +54,7 @@ POINT PreviewCentre(HWND preview)
 
 // Sets the zoom and scrolls so that the picture point that was in the
 // middle of the view is there again.
-void ZoomAroundCentre(double scale)
-{
+void ZoomAroundCentre(double scale) {
     HWND preview = Main_Preview();
     POINT c = PreviewCentre(preview);
     Preview_SetZoom(preview, scale, FALSE);
@@ -68,8 +63,7 @@ void ZoomAroundCentre(double scale)
 
 // Page rectangle: the tab control's display area below its tab row, in the
 // main window's client coordinates.
-RECT PageRect(HWND tab)
-{
+RECT PageRect(HWND tab) {
     RECT t;
     GetWindowRect(tab, &t);
     MapWindowPoints(HWND_DESKTOP, g_app.mainWnd, reinterpret_cast<POINT *>(&t), 2);
@@ -83,8 +77,7 @@ RECT PageRect(HWND tab)
     return d;
 }
 
-void CreatePages(void)
-{
+void CreatePages(void) {
     HWND tab = Item(IDC_TAB);
     RECT d = PageRect(tab);
     for (int i = 0; i < static_cast<int>(sizeof kPages / sizeof kPages[0]); i++) {
@@ -105,16 +98,13 @@ void CreatePages(void)
     }
 }
 
-BOOL OnInitDialog(HWND wnd)
-{
+BOOL OnInitDialog(HWND wnd) {
     g_app.mainWnd = wnd;
     char folder[FIG_MAX_PATH];
-    if (!GetCurrentDirectoryA(sizeof folder, folder))
-        folder[0] = '\0';
+    if (!GetCurrentDirectoryA(sizeof folder, folder)) folder[0] = '\0';
     Document_SetDefaultFolder(folder);
 
-    SendMessageA(wnd, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
+    SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
     HWND slider = Item(IDC_ZOOMSLIDER);
     SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, kSliderMax));
     SendMessageA(slider, TBM_SETPOS, TRUE, kSliderStart);
@@ -134,35 +124,28 @@ BOOL OnInitDialog(HWND wnd)
     return FALSE;
 }
 
-INT_PTR OnNotify(const NMHDR *hdr)
-{
-    if (hdr->idFrom != IDC_TAB || (hdr->code != TCN_SELCHANGING && hdr->code != TCN_SELCHANGE))
-        return 0;
+INT_PTR OnNotify(const NMHDR *hdr) {
+    if (hdr->idFrom != IDC_TAB || (hdr->code != TCN_SELCHANGING && hdr->code != TCN_SELCHANGE)) return 0;
     HWND tab = hdr->hwndFrom;
     int sel = static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
     TCITEMA item;
     ZeroMemory(&item, sizeof item);
     item.mask = TCIF_PARAM;
-    if (sel < 0 || !SendMessageA(tab, TCM_GETITEMA, sel, reinterpret_cast<LPARAM>(&item)))
-        return 0;
+    if (sel < 0 || !SendMessageA(tab, TCM_GETITEMA, sel, reinterpret_cast<LPARAM>(&item))) return 0;
     HWND page = reinterpret_cast<HWND>(item.lParam);
-    if (page)
-        ShowWindow(page, hdr->code == TCN_SELCHANGE ? SW_SHOW : SW_HIDE);
+    if (page) ShowWindow(page, hdr->code == TCN_SELCHANGE ? SW_SHOW : SW_HIDE);
     return 0;
 }
 
-void OnZoomSlider(HWND from, int code)
-{
-    if (GetDlgCtrlID(from) != IDC_ZOOMSLIDER || code < 0 || code > 7)
-        return;
+void OnZoomSlider(HWND from, int code) {
+    if (GetDlgCtrlID(from) != IDC_ZOOMSLIDER || code < 0 || code > 7) return;
     int pos = static_cast<int>(SendMessageA(from, TBM_GETPOS, 0, 0));
     ZoomAroundCentre(Zoom_FromSlider(pos));
 }
 
 // The hair-accessory colour button follows whether the hairstyle has an
 // accessory picture, in front or at the back.
-void UpdateHairAccessoryButton(PreviewData *data)
-{
+void UpdateHairAccessoryButton(PreviewData *data) {
     LayerNode *hair = Layer_FindChild(data->root, LAYER_ID_HAIR);
     bool has = false;
     for (int32_t half : {LAYER_ID_FRONT_HAIR, LAYER_ID_BACK_HAIR}) {
@@ -170,113 +153,100 @@ void UpdateHairAccessoryButton(PreviewData *data)
         LayerNode *acc = h ? Layer_FindChild(h, LAYER_ID_HAIR_ACCESSORY) : nullptr;
         has = has || (acc && Slot_GetImage(acc));
     }
-    if (g_app.charaPage)
-        EnableWindow(GetDlgItem(g_app.charaPage, IDC_CHARA_ACCCOLOR), has);
+    if (g_app.charaPage) EnableWindow(GetDlgItem(g_app.charaPage, IDC_CHARA_ACCCOLOR), has);
 }
 
-void OnPreviewNotify(int code, LPARAM lp)
-{
+void OnPreviewNotify(int code, LPARAM lp) {
     HWND preview = Main_Preview();
     PreviewData *data = Preview_GetData(preview);
-    if (!data)
-        return;
+    if (!data) return;
     HWND progress = Item(IDC_PROGRESS);
     switch (code) {
-    case FLN_MOVED: {
-        LayerNode *layer = Layer_FindChild(data->root, data->selectedId);
-        if (layer) {
-            char text[32];
-            snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
-                     static_cast<int>(layer->rect.top));
-            SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
+        case FLN_MOVED: {
+            LayerNode *layer = Layer_FindChild(data->root, data->selectedId);
+            if (layer) {
+                char text[32];
+                snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
+                         static_cast<int>(layer->rect.top));
+                SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
+            }
+            break;
         }
-        break;
-    }
-    case FLN_LOADSTART:
-        SendMessageA(progress, PBM_SETRANGE32, 0, LoadQueue_Count(data));
-        SendMessageA(progress, PBM_SETPOS, 0, 0);
-        ShowWindow(progress, SW_SHOW);
-        EnableWindow(g_app.mainWnd, FALSE);
-        break;
-    case FLN_LOADITEM:
-        SendMessageA(progress, PBM_SETRANGE32, 0, LoadQueue_Count(data));
-        SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(lp) + 1, 0);
-        break;
-    case FLN_LOADEND:
-        ShowWindow(progress, SW_HIDE);
-        UpdateHairAccessoryButton(data);
-        if (!g_app.exportRunning)
-            EnableWindow(g_app.mainWnd, TRUE);
-        break;
-    case FLN_DBLCLK:
-        if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
-            POINT pt;
-            Preview_CursorToImage(preview, &pt);
-            int id = Preview_HitTest(preview, pt.x, pt.y);
-            if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
-                for (int32_t i = 0; i < PtrArray_Count(data->paintOrder); i++) {
-                    const LayerNode *entry = static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
-                    if (entry->id == id) {
-                        SendDlgItemMessageA(g_app.dressPage, IDC_DRESS_DEPTH, LB_SETCURSEL, i, 0);
-                        break;
+        case FLN_LOADSTART:
+            SendMessageA(progress, PBM_SETRANGE32, 0, LoadQueue_Count(data));
+            SendMessageA(progress, PBM_SETPOS, 0, 0);
+            ShowWindow(progress, SW_SHOW);
+            EnableWindow(g_app.mainWnd, FALSE);
+            break;
+        case FLN_LOADITEM:
+            SendMessageA(progress, PBM_SETRANGE32, 0, LoadQueue_Count(data));
+            SendMessageA(progress, PBM_SETPOS, static_cast<WPARAM>(lp) + 1, 0);
+            break;
+        case FLN_LOADEND:
+            ShowWindow(progress, SW_HIDE);
+            UpdateHairAccessoryButton(data);
+            if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
+            break;
+        case FLN_DBLCLK:
+            if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
+                POINT pt;
+                Preview_CursorToImage(preview, &pt);
+                int id = Preview_HitTest(preview, pt.x, pt.y);
+                if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
+                    for (int32_t i = 0; i < PtrArray_Count(data->paintOrder); i++) {
+                        const LayerNode *entry =
+                            static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
+                        if (entry->id == id) {
+                            SendDlgItemMessageA(g_app.dressPage, IDC_DRESS_DEPTH, LB_SETCURSEL, i, 0);
+                            break;
+                        }
                     }
                 }
             }
+            break;
+        case FLN_ZOOM: {
+            char text[32];
+            snprintf(text, sizeof text, "%3.2f%%", data->zoom * 100.0);
+            SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, text);
+            SendMessageA(Item(IDC_ZOOMSLIDER), TBM_SETPOS, TRUE, Zoom_ToSlider(data->zoom));
+            break;
         }
-        break;
-    case FLN_ZOOM: {
-        char text[32];
-        snprintf(text, sizeof text, "%3.2f%%", data->zoom * 100.0);
-        SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, text);
-        SendMessageA(Item(IDC_ZOOMSLIDER), TBM_SETPOS, TRUE, Zoom_ToSlider(data->zoom));
-        break;
-    }
     }
 }
 
 // Gives a colour to the recoloured layer `sub` under group/half (half 0:
 // directly under the group).
-void RecolourLayer(PreviewData *data, int32_t group, int32_t half, int32_t sub, const HlsColor *color)
-{
+void RecolourLayer(PreviewData *data, int32_t group, int32_t half, int32_t sub, const HlsColor *color) {
     LayerNode *node = Layer_FindChild(data->root, group);
-    if (node && half)
-        node = Layer_FindChild(node, half);
-    if (node)
-        Slot_SetColor(Layer_FindChild(node, sub), color);
+    if (node && half) node = Layer_FindChild(node, half);
+    if (node) Slot_SetColor(Layer_FindChild(node, sub), color);
 }
 
-void OnColorDlgNotify(int id, int code, HWND dlg)
-{
+void OnColorDlgNotify(int id, int code, HWND dlg) {
     switch (code) {
-    case COLORDLG_OPENED:
-        if (!g_app.colorDlgPlaced) {
-            Wnd_CenterOnParent(dlg);
-            g_app.colorDlgPlaced = 1;
-        } else {
-            Wnd_MoveTo(dlg, g_app.colorDlgLeft, g_app.colorDlgTop, TRUE);
-        }
-        return;
-    case COLORDLG_CLOSED:
-        Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop);
-        return;
-    case COLORDLG_CHANGED:
-        break;
-    default:
-        return;
+        case COLORDLG_OPENED:
+            if (!g_app.colorDlgPlaced) {
+                Wnd_CenterOnParent(dlg);
+                g_app.colorDlgPlaced = 1;
+            } else {
+                Wnd_MoveTo(dlg, g_app.colorDlgLeft, g_app.colorDlgTop, TRUE);
+            }
+            return;
+        case COLORDLG_CLOSED: Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop); return;
+        case COLORDLG_CHANGED: break;
+        default: return;
     }
 
     HlsColor color;
     ColorDlg_GetColorHLS(dlg, &color.hue);
     HWND preview = Main_Preview();
     PreviewData *data = Preview_GetData(preview);
-    if (!data)
-        return;
+    if (!data) return;
     if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
         DressPage_SetAccessoryColor(g_app.dressPage, id - LAYER_ID_ACCESSORY_FIRST, &color);
         RecolourLayer(data, id, 0, LAYER_ID_ROLE_A, &color);
         RecolourLayer(data, id, 0, LAYER_ID_ROLE_C_COLORED, &color);
-        if (g_app.dressPage)
-            InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
+        if (g_app.dressPage) InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
     } else if (id == LAYER_ID_DRESS) {
         if (g_app.dressPage && IsWindowVisible(g_app.dressPage))
             DressPage_SetDressColor(g_app.dressPage, &color);
@@ -298,45 +268,27 @@ void OnColorDlgNotify(int id, int code, HWND dlg)
     Layer_StartLoad(preview);
 }
 
-void OnExit(HWND wnd)
-{
+void OnExit(HWND wnd) {
     // Only Yes ends the program: No, and a box closed without an answer
     // (Escape under some platforms), leave everything as it was.
-    if (App_MessageBox(wnd, kExitText, kAppCaption, MB_ICONQUESTION | MB_YESNO) == IDYES)
-        DestroyWindow(wnd);
+    if (App_MessageBox(wnd, kExitText, kAppCaption, MB_ICONQUESTION | MB_YESNO) == IDYES) DestroyWindow(wnd);
 }
 
-void OnCommand(HWND wnd, int id, int code, LPARAM lp)
-{
+void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
     switch (id) {
-    case IDM_EXIT:
-        OnExit(wnd);
-        return;
-    case IDC_PREVIEW:
-        OnPreviewNotify(code, lp);
-        return;
-    case IDC_ZOOMIN:
-    case IDC_ZOOMOUT: {
-        PreviewData *data = Preview_GetData(Main_Preview());
-        if (data)
-            ZoomAroundCentre(Zoom_Step(data->zoom, id == IDC_ZOOMIN));
-        return;
-    }
-    case IDM_SAVE:
-        Document_Save(wnd);
-        return;
-    case IDM_NEW:
-        Document_New(wnd);
-        return;
-    case IDM_OPEN:
-        Document_Open(wnd);
-        return;
-    case IDM_SAVEAS:
-        Document_SaveAs(wnd);
-        return;
-    case IDM_VERSION:
-        VersionDlg_Show(wnd);
-        return;
+        case IDM_EXIT: OnExit(wnd); return;
+        case IDC_PREVIEW: OnPreviewNotify(code, lp); return;
+        case IDC_ZOOMIN:
+        case IDC_ZOOMOUT: {
+            PreviewData *data = Preview_GetData(Main_Preview());
+            if (data) ZoomAroundCentre(Zoom_Step(data->zoom, id == IDC_ZOOMIN));
+            return;
+        }
+        case IDM_SAVE: Document_Save(wnd); return;
+        case IDM_NEW: Document_New(wnd); return;
+        case IDM_OPEN: Document_Open(wnd); return;
+        case IDM_SAVEAS: Document_SaveAs(wnd); return;
+        case IDM_VERSION: VersionDlg_Show(wnd); return;
     }
     if ((id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
         (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST))
@@ -345,59 +297,36 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp)
 
 }  // namespace
 
-HWND Main_Preview(void)
-{
-    return Item(IDC_PREVIEW);
-}
+HWND Main_Preview(void) { return Item(IDC_PREVIEW); }
 
-double Zoom_FromSlider(int pos)
-{
-    return pos * 0.05 + kZoomMin;
-}
+double Zoom_FromSlider(int pos) { return pos * 0.05 + kZoomMin; }
 
-int Zoom_ToSlider(double scale)
-{
-    return static_cast<int>((scale - kZoomMin) * 20.0 + 0.001);
-}
+int Zoom_ToSlider(double scale) { return static_cast<int>((scale - kZoomMin) * 20.0 + 0.001); }
 
-double Zoom_Step(double scale, int zoomIn)
-{
+double Zoom_Step(double scale, int zoomIn) {
     double s;
     if (zoomIn) {
         s = scale + kZoomStep;
-        if (s >= kZoomMax)
-            s = kZoomMax;
+        if (s >= kZoomMax) s = kZoomMax;
     } else {
         s = scale - kZoomStep;
-        if (s <= kZoomMin)
-            s = kZoomMin;
+        if (s <= kZoomMin) s = kZoomMin;
     }
     return floor(s * 4.0) / 4.0;
 }
 
-INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
-{
+INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_INITDIALOG:
-        return OnInitDialog(wnd);
-    case WM_NOTIFY:
-        return OnNotify(reinterpret_cast<const NMHDR *>(lp));
-    case WM_HSCROLL:
-        OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp));
-        return TRUE;
-    case WM_COMMAND:
-        OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp);
-        return 0;
-    case WM_CLOSE:
-        SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
-        return TRUE;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_NCDESTROY:
-        // The pages are gone by now.
-        g_app.mainWnd = g_app.charaPage = g_app.dressPage = g_app.savePage = NULL;
-        return 0;
+        case WM_INITDIALOG: return OnInitDialog(wnd);
+        case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR *>(lp));
+        case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;
+        case WM_COMMAND: OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp); return 0;
+        case WM_CLOSE: SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); return TRUE;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_NCDESTROY:
+            // The pages are gone by now.
+            g_app.mainWnd = g_app.charaPage = g_app.dressPage = g_app.savePage = NULL;
+            return 0;
     }
     return 0;
 }

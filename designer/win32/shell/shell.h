@@ -17,9 +17,9 @@ struct AppState {
     HWND charaPage;
     HWND dressPage;
     HWND savePage;
-    DIB checkImage;          // "BTN_CHECK", drawn by the dress tiles
-    int colorDlgPlaced;      // a colour dialog has been placed once
-    int colorDlgLeft;        // where the last colour dialog closed (screen)
+    DIB checkImage;      // "BTN_CHECK", drawn by the dress tiles
+    int colorDlgPlaced;  // a colour dialog has been placed once
+    int colorDlgLeft;    // where the last colour dialog closed (screen)
     int colorDlgTop;
     volatile LONG exportRunning;  // set by the export while it runs
 };
@@ -77,10 +77,10 @@ MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn);
 FileDialogFn Seam_SetFileDialog(FileDialogFn fn);
 int App_MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 
-int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder,
-                 const char *filter, int *filterIndex, const char *title);
-int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder,
-                 const char *filter, int filterIndex, const char *title);
+int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
+                 int *filterIndex, const char *title);
+int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
+                 int filterIndex, const char *title);
 // The text after the first "." of the index-th pattern (from 1) of a filter
 // list ("tav" for "*.tav"); "" when the list has no such pattern.
 const char *FileDlg_FilterExt(const char *filter, int index);

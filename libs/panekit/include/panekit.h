@@ -11,8 +11,8 @@ void Control_Init(HINSTANCE instance);
 // Codes sent in the high word of WM_COMMAND to the owner's top-level window
 // while the colour dialog runs; lParam is the dialog window.
 #define COLORDLG_CHANGED 1024
-#define COLORDLG_OPENED 1025
-#define COLORDLG_CLOSED 1026
+#define COLORDLG_OPENED  1025
+#define COLORDLG_CLOSED  1026
 
 // Runs the colour dialog modally from the 3-byte HLS colour at hls; returns
 // 1 when the user confirmed. The colour is reported through the

@@ -21,16 +21,16 @@ typedef uint8_t *DIB;
 // The BITMAPINFOHEADER layout, for code that reads a DIB's header without
 // the platform headers.
 struct DibHeader {
-    uint32_t size;          // 40
+    uint32_t size;  // 40
     int32_t width;
-    int32_t height;         // positive: rows stored bottom-up
-    uint16_t planes;        // 1
-    uint16_t bitCount;      // 16, 24 or 32
-    uint32_t compression;   // 0
-    uint32_t sizeImage;     // bytes of pixel data
+    int32_t height;        // positive: rows stored bottom-up
+    uint16_t planes;       // 1
+    uint16_t bitCount;     // 16, 24 or 32
+    uint32_t compression;  // 0
+    uint32_t sizeImage;    // bytes of pixel data
     int32_t xPelsPerMeter;
     int32_t yPelsPerMeter;
-    uint32_t clrUsed;       // palette entries that follow the header
+    uint32_t clrUsed;  // palette entries that follow the header
     uint32_t clrImportant;
 };
 
@@ -88,10 +88,8 @@ int DIBGA8_BltDIBA24(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect);
 // Grey+alpha source drawn as palette[grey] (256 entries of blue, green, red,
 // unused) with its alpha, onto a 24-bit or a 32-bit destination, blended as
 // DIB24_BltDIBA24 and DIBA24_BltDIBA24 blend.
-int DIB24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
-                           const uint8_t *palette);
-int DIBA24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect,
-                            const uint8_t *palette);
+int DIB24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect, const uint8_t *palette);
+int DIBA24_BltPaletteDIBGA8(DIB dst, RECT *clip, POINT *at, DIB src, RECT *srcRect, const uint8_t *palette);
 // 24-bit pictures only. Colours are 0x00BBGGRR. Returns the number of rows
 // filled (the pixel library's BmpInfo24_FillRect).
 int DIB24_FillRect(DIB dib, RECT *clip, RECT *rc, uint32_t color);
@@ -127,15 +125,15 @@ DIB DIB_CreateFromResource(HMODULE module, const char *name);
 
 // Text drawing into a 24-bit or 32-bit DIB with GDI (Shift-JIS text; on a
 // 32-bit picture the pixels drawn become opaque).
-#define TEXTINFO_VCENTER 0x0002u   // one line, centred vertically
+#define TEXTINFO_VCENTER  0x0002u  // one line, centred vertically
 #define TEXTINFO_ELLIPSIS 0x0800u  // cut with "..." when too wide
 struct TextInfo {
-    int32_t flags;        // TEXTINFO_* bits
-    int32_t charWidth;    // average character width in pixels (0 = font default)
-    int32_t charHeight;   // character height in pixels (12 unless set)
-    uint32_t color;       // 0x00BBGGRR
-    int32_t weight;       // FW_NORMAL unless set
-    char face[32];        // font face, "ＭＳ Ｐゴシック" unless set
+    int32_t flags;       // TEXTINFO_* bits
+    int32_t charWidth;   // average character width in pixels (0 = font default)
+    int32_t charHeight;  // character height in pixels (12 unless set)
+    uint32_t color;      // 0x00BBGGRR
+    int32_t weight;      // FW_NORMAL unless set
+    char face[32];       // font face, "ＭＳ Ｐゴシック" unless set
 };
 void TextInfo_Init(TextInfo *info);
 // Draws the text left-aligned in rc (null = whole picture), nothing outside

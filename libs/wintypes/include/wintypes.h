@@ -7,10 +7,14 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  include <windef.h>
+#include <windef.h>
 #else
-typedef struct tagRECT { int32_t left, top, right, bottom; } RECT;
-typedef struct tagPOINT { int32_t x, y; } POINT;
+typedef struct tagRECT {
+    int32_t left, top, right, bottom;
+} RECT;
+typedef struct tagPOINT {
+    int32_t x, y;
+} POINT;
 #endif
 #define BLITCORE_USE_WIN_RECT 1
 

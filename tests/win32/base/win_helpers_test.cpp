@@ -9,14 +9,14 @@
 
 namespace {
 
-HWND MakeWindow(const char *className, const char *text, DWORD style)
-{
-    return CreateWindowExA(0, className, text, style, 100, 80, 120, 90, NULL, NULL, GetModuleHandleA(NULL), NULL);
+HWND MakeWindow(const char *className, const char *text, DWORD style) {
+    return CreateWindowExA(0, className, text, style, 100, 80, 120, 90, NULL, NULL, GetModuleHandleA(NULL),
+                           NULL);
 }
 
-TEST(WindowText, DupCopiesTheWholeTextAsBytes)
-{
-    const char *texts[] = {"", "Dress 1", "\x95\x5C\x8E\xA6\x83\x65\x83\x58\x83\x67", "\x83\x5C\x83\x5C\x83\x5C"};
+TEST(WindowText, DupCopiesTheWholeTextAsBytes) {
+    const char *texts[] = {"", "Dress 1", "\x95\x5C\x8E\xA6\x83\x65\x83\x58\x83\x67",
+                           "\x83\x5C\x83\x5C\x83\x5C"};
     for (const char *text : texts) {
         HWND edit = MakeWindow("EDIT", text, WS_POPUP);
         ASSERT_NE(edit, nullptr);
@@ -28,8 +28,7 @@ TEST(WindowText, DupCopiesTheWholeTextAsBytes)
     }
 }
 
-TEST(WindowText, DupOfALongTextIsComplete)
-{
+TEST(WindowText, DupOfALongTextIsComplete) {
     char text[2000];
     memset(text, 'a', sizeof text - 1);
     text[sizeof text - 1] = '\0';
@@ -51,8 +50,7 @@ struct MemoryCanvas {
     uint32_t *pixels = nullptr;
     int width, height;
 
-    MemoryCanvas(int w, int h) : width(w), height(h)
-    {
+    MemoryCanvas(int w, int h) : width(w), height(h) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = w;
@@ -65,8 +63,7 @@ struct MemoryCanvas {
         old = SelectObject(dc, bitmap);
         memset(pixels, 0, (size_t)w * h * 4);
     }
-    ~MemoryCanvas()
-    {
+    ~MemoryCanvas() {
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
@@ -75,8 +72,7 @@ struct MemoryCanvas {
     uint32_t At(int x, int y) const { return pixels[y * width + x] & 0xFFFFFF; }
 };
 
-TEST(DCFillSolid, FillsExactlyTheRectangle)
-{
+TEST(DCFillSolid, FillsExactlyTheRectangle) {
     MemoryCanvas canvas(20, 10);
     RECT r = {3, 2, 8, 6};
     DC_FillSolid(canvas.dc, &r, RGB(0x12, 0x34, 0x56));
@@ -89,18 +85,15 @@ TEST(DCFillSolid, FillsExactlyTheRectangle)
     }
 }
 
-TEST(DCFillSolid, NullRectangleIsTheWholeSurface)
-{
+TEST(DCFillSolid, NullRectangleIsTheWholeSurface) {
     MemoryCanvas canvas(16, 12);
     DC_FillSolid(canvas.dc, NULL, RGB(0xFF, 0x00, 0x80));
     GdiFlush();
     for (int y = 0; y < canvas.height; y++)
-        for (int x = 0; x < canvas.width; x++)
-            ASSERT_EQ(canvas.At(x, y), 0xFF0080u) << x << "," << y;
+        for (int x = 0; x < canvas.width; x++) ASSERT_EQ(canvas.At(x, y), 0xFF0080u) << x << "," << y;
 }
 
-TEST(DCFillSolid, NullRectangleOnAWindowDCIsItsClientArea)
-{
+TEST(DCFillSolid, NullRectangleOnAWindowDCIsItsClientArea) {
     HWND window = MakeWindow("STATIC", "", WS_POPUP | WS_VISIBLE);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
@@ -115,13 +108,11 @@ TEST(DCFillSolid, NullRectangleOnAWindowDCIsItsClientArea)
     DestroyWindow(window);
 }
 
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST(WndClass, FillDescribesTheDesignersWindowClass)
-{
+TEST(WndClass, FillDescribesTheDesignersWindowClass) {
     WNDCLASSA wc;
     memset(&wc, 0xCD, sizeof wc);
     HINSTANCE instance = GetModuleHandleA(NULL);
@@ -145,13 +136,14 @@ TEST(WndClass, FillDescribesTheDesignersWindowClass)
     UnregisterClassA("FigTestClass", instance);
 }
 
-TEST(RectScreenToClient, ConvertsBothCornersAndNormalises)
-{
+TEST(RectScreenToClient, ConvertsBothCornersAndNormalises) {
     HWND window = MakeWindow("STATIC", "", WS_POPUP | WS_VISIBLE);
     ASSERT_NE(window, nullptr);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    const struct { RECT screen, client; } cases[] = {
+    const struct {
+        RECT screen, client;
+    } cases[] = {
         {{origin.x + 10, origin.y + 5, origin.x + 30, origin.y + 45}, {10, 5, 30, 45}},
         {{origin.x + 30, origin.y + 45, origin.x + 10, origin.y + 5}, {10, 5, 30, 45}},
         {{origin.x - 7, origin.y - 3, origin.x, origin.y}, {-7, -3, 0, 0}},
@@ -172,8 +164,7 @@ TEST(RectScreenToClient, ConvertsBothCornersAndNormalises)
 std::string g_debugText;
 int g_debugMessages;
 
-LONG CALLBACK CatchDebugString(EXCEPTION_POINTERS *info)
-{
+LONG CALLBACK CatchDebugString(EXCEPTION_POINTERS *info) {
     const EXCEPTION_RECORD *record = info->ExceptionRecord;
     if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2) {
         g_debugMessages++;
@@ -182,8 +173,7 @@ LONG CALLBACK CatchDebugString(EXCEPTION_POINTERS *info)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-TEST(DebugPrintf, GoesToOutputDebugStringCutAt511Bytes)
-{
+TEST(DebugPrintf, GoesToOutputDebugStringCutAt511Bytes) {
     Debug_SetSink(NULL);
     void *handler = AddVectoredExceptionHandler(1, CatchDebugString);
     ASSERT_NE(handler, nullptr);

@@ -37,45 +37,36 @@ std::function<void(const Note &)> g_onNote;
 std::function<void()> g_beforeCompose;
 WNDPROC g_previewProc;
 
-LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && LOWORD(wParam) == kPreviewId) {
         Note note = {HIWORD(wParam), lParam};
         g_notes.push_back(note);
-        if (g_onNote)
-            g_onNote(note);
+        if (g_onNote) g_onNote(note);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK SpyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == FLM_COMPOSE && g_beforeCompose)
-        g_beforeCompose();
+LRESULT CALLBACK SpyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == FLM_COMPOSE && g_beforeCompose) g_beforeCompose();
     return CallWindowProcA(g_previewProc, window, message, wParam, lParam);
 }
 
-int Count(int code)
-{
+int Count(int code) {
     int n = 0;
-    for (const Note &note : g_notes)
-        n += note.code == code;
+    for (const Note &note : g_notes) n += note.code == code;
     return n;
 }
 
-std::vector<int> Codes()
-{
+std::vector<int> Codes() {
     std::vector<int> codes;
-    for (const Note &note : g_notes)
-        codes.push_back(note.code);
+    for (const Note &note : g_notes) codes.push_back(note.code);
     return codes;
 }
 
 class PreviewWnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         HINSTANCE instance = GetModuleHandleA(nullptr);
         static bool parentRegistered = false;
         if (!parentRegistered) {
@@ -90,29 +81,26 @@ protected:
         g_notes.clear();
         g_onNote = nullptr;
         g_beforeCompose = nullptr;
-        parent = CreateWindowExA(0, "ComposeTestParent", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                 520, nullptr, nullptr, instance, nullptr);
+        parent = CreateWindowExA(0, "ComposeTestParent", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 640, 520,
+                                 nullptr, nullptr, instance, nullptr);
         ASSERT_NE(parent, nullptr);
         ShowWindow(parent, SW_SHOW);
-        preview = CreateWindowExA(0, PREVIEW_CLASS_NAME, "preview", WS_CHILD | WS_VISIBLE, 0, 0, 400,
-                                  300, parent, reinterpret_cast<HMENU>(kPreviewId), instance, nullptr);
+        preview = CreateWindowExA(0, PREVIEW_CLASS_NAME, "preview", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300,
+                                  parent, reinterpret_cast<HMENU>(kPreviewId), instance, nullptr);
         ASSERT_NE(preview, nullptr);
         data = Preview_GetData(preview);
         ASSERT_NE(data, nullptr);
         Pump(50);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         g_onNote = nullptr;
         g_beforeCompose = nullptr;
-        if (IsWindow(parent))
-            DestroyWindow(parent);
+        if (IsWindow(parent)) DestroyWindow(parent);
         Pump(20);
     }
 
     // Handles messages until the predicate holds or the time runs out.
-    bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 10000)
-    {
+    bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 10000) {
         DWORD start = GetTickCount();
         for (;;) {
             MSG msg;
@@ -120,32 +108,26 @@ protected:
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
-            if (done())
-                return true;
-            if (GetTickCount() - start > timeoutMs)
-                return false;
+            if (done()) return true;
+            if (GetTickCount() - start > timeoutMs) return false;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
     }
-    void Pump(DWORD ms)
-    {
+    void Pump(DWORD ms) {
         DWORD start = GetTickCount();
         PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 100);
     }
-    bool WaitLoadEnd(int ends = 1)
-    {
+    bool WaitLoadEnd(int ends = 1) {
         return PumpUntil([&] { return Count(FLN_LOADEND) >= ends && data->loaderThread == 0; });
     }
 
     // An image layer under the root, in the paint order at its end.
-    LayerNode *AddEntry(int id)
-    {
+    LayerNode *AddEntry(int id) {
         LayerNode *node = Layer_NewImage(id, data->root);
         PtrArray_Append(data->paintOrder, node);
         return node;
     }
-    int Queue(LayerNode *layer, const std::string &path, const HlsColor *color = nullptr)
-    {
+    int Queue(LayerNode *layer, const std::string &path, const HlsColor *color = nullptr) {
         return Layer_QueueLoad(preview, LoadRequest_New(layer, path.c_str(), color));
     }
     // The canvas pixel as blue, green, red.
@@ -164,8 +146,7 @@ struct Painted {
     uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x] & 0xFFFFFF; }
 };
 
-Painted Paint(HWND window)
-{
+Painted Paint(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     Painted p;
@@ -195,8 +176,7 @@ Painted Paint(HWND window)
     return p;
 }
 
-SCROLLINFO Bar(HWND window, int bar)
-{
+SCROLLINFO Bar(HWND window, int bar) {
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
@@ -204,8 +184,7 @@ SCROLLINFO Bar(HWND window, int bar)
     return si;
 }
 
-TEST_F(PreviewWnd, ClassAndCreation)
-{
+TEST_F(PreviewWnd, ClassAndCreation) {
     EXPECT_EQ(Preview_RegisterClass(GetModuleHandleA(nullptr)), 1);  // again: nothing new
     WNDCLASSA wc;
     ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), PREVIEW_CLASS_NAME, &wc));
@@ -230,8 +209,7 @@ TEST_F(PreviewWnd, ClassAndCreation)
     EXPECT_EQ(SendMessageA(preview, WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS));
 }
 
-TEST_F(PreviewWnd, LoadComposesTheQueuedPictures)
-{
+TEST_F(PreviewWnd, LoadComposesTheQueuedPictures) {
     LayerNode *top = AddEntry(2100);
     LayerNode *below = AddEntry(2101);
     LayerNode *grey = AddEntry(2102);
@@ -252,8 +230,7 @@ TEST_F(PreviewWnd, LoadComposesTheQueuedPictures)
 
     int queuedAtStart = -1;
     g_onNote = [&](const Note &note) {
-        if (note.code == FLN_LOADSTART)
-            queuedAtStart = LoadQueue_Count(data);
+        if (note.code == FLN_LOADSTART) queuedAtStart = LoadQueue_Count(data);
     };
     g_notes.clear();
     Layer_StartLoad(preview);
@@ -261,15 +238,14 @@ TEST_F(PreviewWnd, LoadComposesTheQueuedPictures)
     ASSERT_TRUE(WaitLoadEnd());
     EXPECT_EQ(Codes(), (std::vector<int>{FLN_LOADSTART, FLN_LOADITEM, FLN_LOADITEM, FLN_LOADITEM,
                                          FLN_LOADITEM, FLN_LOADEND}));
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(g_notes[1 + i].lParam, i);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_notes[1 + i].lParam, i);
     EXPECT_EQ(queuedAtStart, 4);
     EXPECT_EQ(LoadQueue_Count(data), 0);
 
-    EXPECT_EQ(Canvas(5, 5), (std::vector<int>{0, 0, 255}));     // red over blue
+    EXPECT_EQ(Canvas(5, 5), (std::vector<int>{0, 0, 255}));  // red over blue
     EXPECT_EQ(Canvas(15, 15), (std::vector<int>{0, 0, 255}));
-    EXPECT_EQ(Canvas(30, 30), (std::vector<int>{255, 0, 0}));   // blue only
-    EXPECT_EQ(Canvas(0, 0), (std::vector<int>{0, 255, 0}));     // the red file's transparent pixel
+    EXPECT_EQ(Canvas(30, 30), (std::vector<int>{255, 0, 0}));  // blue only
+    EXPECT_EQ(Canvas(0, 0), (std::vector<int>{0, 255, 0}));    // the red file's transparent pixel
     EXPECT_EQ(Canvas(60, 60), (std::vector<int>{0, 255, 0}));
     uint8_t palette[HLS_PALETTE_BYTES];
     Hls_BuildPalette(&colour, palette);
@@ -279,8 +255,7 @@ TEST_F(PreviewWnd, LoadComposesTheQueuedPictures)
     EXPECT_EQ(PtrArray_Count(data->imageCache->entries), 3);
 }
 
-TEST_F(PreviewWnd, StartLoadWithAnEmptyQueueOnlyRecomposes)
-{
+TEST_F(PreviewWnd, StartLoadWithAnEmptyQueueOnlyRecomposes) {
     LayerNode *layer = AddEntry(2100);
     Slot_SetImage(layer, Solid32(4, 4, {255, 255, 255, 255}));
     g_notes.clear();
@@ -296,8 +271,7 @@ TEST_F(PreviewWnd, StartLoadWithAnEmptyQueueOnlyRecomposes)
     data->root->flags |= LAYER_DRAWN;
 }
 
-TEST_F(PreviewWnd, RequestsQueuedDuringALoadAreLoadedInTheSameLoad)
-{
+TEST_F(PreviewWnd, RequestsQueuedDuringALoadAreLoadedInTheSameLoad) {
     LayerNode *first = AddEntry(2100);
     LayerNode *during = AddEntry(2101);
     LayerNode *atEnd = AddEntry(2102);
@@ -339,20 +313,16 @@ TEST_F(PreviewWnd, RequestsQueuedDuringALoadAreLoadedInTheSameLoad)
     EXPECT_EQ(Count(FLN_LOADITEM), 3);
     EXPECT_EQ(g_notes.back().code, FLN_LOADEND);
     EXPECT_EQ(LoadQueue_Count(data), 0);
-    for (LayerNode *layer : {first, during, atEnd})
-        EXPECT_NE(Slot_GetImage(layer), nullptr) << layer->id;
+    for (LayerNode *layer : {first, during, atEnd}) EXPECT_NE(Slot_GetImage(layer), nullptr) << layer->id;
     EXPECT_EQ(atEnd->rect.right, 7);
     EXPECT_EQ(Canvas(3, 3), (std::vector<int>{1, 1, 1}));
 }
 
-TEST_F(PreviewWnd, DestroyingTheWindowDuringALoadFreesThePicturesOnce)
-{
+TEST_F(PreviewWnd, DestroyingTheWindowDuringALoadFreesThePicturesOnce) {
     std::string a = WriteSolidPng("a.png", 5, 5, {1, 1, 1, 255});
-    for (int i = 0; i < 6; ++i)
-        Queue(AddEntry(2100 + i), a);
+    for (int i = 0; i < 6; ++i) Queue(AddEntry(2100 + i), a);
     g_onNote = [&](const Note &note) {
-        if (note.code == FLN_LOADITEM && note.lParam == 1)
-            DestroyWindow(preview);
+        if (note.code == FLN_LOADITEM && note.lParam == 1) DestroyWindow(preview);
     };
     Layer_StartLoad(preview);
     ASSERT_TRUE(PumpUntil([&] {
@@ -370,14 +340,16 @@ TEST_F(PreviewWnd, DestroyingTheWindowDuringALoadFreesThePicturesOnce)
     EXPECT_EQ(Slot_GetImage(static_cast<LayerNode *>(PtrArray_Get(data->paintOrder, 5))), nullptr);
 }
 
-TEST_F(PreviewWnd, ArrowKeysMoveTheSelectedLayer)
-{
+TEST_F(PreviewWnd, ArrowKeysMoveTheSelectedLayer) {
     LayerNode *layer = AddEntry(2100);
     Slot_SetImage(layer, Solid32(4, 4, {9, 9, 9, 255}));
     Layer_MoveTo(layer, 10, 10);
     Preview_SelectLayer(preview, 2100);
     EXPECT_EQ(data->cachesStale, 1);
-    struct Case { WPARAM key; int dx, dy; };
+    struct Case {
+        WPARAM key;
+        int dx, dy;
+    };
     const Case cases[] = {{VK_LEFT, -1, 0}, {VK_UP, 0, -1}, {VK_RIGHT, 1, 0}, {VK_DOWN, 0, 1}};
     for (const Case &c : cases) {
         g_notes.clear();
@@ -400,8 +372,7 @@ TEST_F(PreviewWnd, ArrowKeysMoveTheSelectedLayer)
     EXPECT_TRUE(g_notes.empty());
 }
 
-TEST_F(PreviewWnd, MouseDragMovesTheLayerByCanvasPixels)
-{
+TEST_F(PreviewWnd, MouseDragMovesTheLayerByCanvasPixels) {
     LayerNode *layer = AddEntry(2100);
     Slot_SetImage(layer, Solid32(4, 4, {9, 9, 9, 255}));
     Layer_MoveTo(layer, 10, 20);
@@ -432,8 +403,7 @@ TEST_F(PreviewWnd, MouseDragMovesTheLayerByCanvasPixels)
     EXPECT_EQ(Codes(), (std::vector<int>{FLN_DBLCLK}));
 }
 
-TEST_F(PreviewWnd, ScrollRequestsAndScrollDrag)
-{
+TEST_F(PreviewWnd, ScrollRequestsAndScrollDrag) {
     Preview_SetZoom(preview, 2.0, FALSE);
     SCROLLINFO v = Bar(preview, SB_VERT);
     EXPECT_EQ(v.nMax, 959);
@@ -465,8 +435,7 @@ TEST_F(PreviewWnd, ScrollRequestsAndScrollDrag)
     key.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof key);
     Pump(30);
-    if (!controlSeen)
-        GTEST_SKIP() << "no asynchronous Control state in this session";
+    if (!controlSeen) GTEST_SKIP() << "no asynchronous Control state in this session";
     SendMessageA(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 80));
     EXPECT_EQ(GetScrollPos(preview, SB_HORZ), h0 + 10);
     EXPECT_EQ(GetScrollPos(preview, SB_VERT), v0 + 20);
@@ -478,8 +447,7 @@ TEST_F(PreviewWnd, ScrollRequestsAndScrollDrag)
     EXPECT_EQ(GetScrollPos(preview, SB_HORZ), h0);
 }
 
-TEST_F(PreviewWnd, CenterOnAndClientToImageAgree)
-{
+TEST_F(PreviewWnd, CenterOnAndClientToImageAgree) {
     RECT client;
     for (double zoom : {2.0, 3.5}) {
         // The second call takes the pages from the client area that the
@@ -501,8 +469,7 @@ TEST_F(PreviewWnd, CenterOnAndClientToImageAgree)
     EXPECT_EQ(GetScrollPos(preview, SB_VERT), 0);
 }
 
-TEST_F(PreviewWnd, PaintingStretchesTheCanvasInsideAFrame)
-{
+TEST_F(PreviewWnd, PaintingStretchesTheCanvasInsideAFrame) {
     LayerNode *layer = AddEntry(2100);
     DIB picture = Solid32(20, 10, {0, 0, 255, 255});
     SetPx(picture, 19, 9, {255, 0, 0, 255});
@@ -511,12 +478,12 @@ TEST_F(PreviewWnd, PaintingStretchesTheCanvasInsideAFrame)
     Painted p = Paint(preview);
     // The client is narrower than 360 only when the vertical bar shows.
     int left = p.width > 360 ? (p.width - 360) / 2 : 0;
-    EXPECT_EQ(p.At(left + 3, 3), 0xFF0000u);         // red, as 0x00RRGGBB
-    EXPECT_EQ(p.At(left + 19, 9), 0x0000FFu);        // the blue corner
-    EXPECT_EQ(p.At(left + 30, 30), 0x00FF00u);       // green canvas
+    EXPECT_EQ(p.At(left + 3, 3), 0xFF0000u);    // red, as 0x00RRGGBB
+    EXPECT_EQ(p.At(left + 19, 9), 0x0000FFu);   // the blue corner
+    EXPECT_EQ(p.At(left + 30, 30), 0x00FF00u);  // green canvas
     if (left > 1) {
-        EXPECT_EQ(p.At(left - 1, 50), 0x000000u);    // the frame
-        EXPECT_EQ(p.At(left - 2, 50), 0xC0C0C0u);    // grey around it
+        EXPECT_EQ(p.At(left - 1, 50), 0x000000u);  // the frame
+        EXPECT_EQ(p.At(left - 2, 50), 0xC0C0C0u);  // grey around it
         EXPECT_EQ(p.At(0, 0), 0xC0C0C0u);
     }
 
@@ -535,8 +502,7 @@ TEST_F(PreviewWnd, PaintingStretchesTheCanvasInsideAFrame)
     EXPECT_EQ(p.At(36, 20), 0x00FF00u);
 }
 
-TEST_F(PreviewWnd, HitTestFindsTheEntryUnderAPoint)
-{
+TEST_F(PreviewWnd, HitTestFindsTheEntryUnderAPoint) {
     LayerNode *layer = AddEntry(2100);
     Slot_SetImage(layer, Solid32(10, 10, {0, 0, 255, 255}));
     Layer_MoveTo(layer, 50, 60);

@@ -20,22 +20,18 @@ namespace {
 
 using CharaPageTest = MainWindowTest;
 
-LayerNode *Chain(PreviewData *d, std::initializer_list<int32_t> ids)
-{
+LayerNode *Chain(PreviewData *d, std::initializer_list<int32_t> ids) {
     LayerNode *n = d->root;
-    for (int32_t id : ids)
-        n = n ? Layer_FindChild(n, id) : nullptr;
+    for (int32_t id : ids) n = n ? Layer_FindChild(n, id) : nullptr;
     return n;
 }
 
-const CatalogueEntry *EntryAt(const DynArray *list, int i)
-{
+const CatalogueEntry *EntryAt(const DynArray *list, int i) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
 }
 
 // True when the layer holds a copy of exactly the picture in the file.
-bool HoldsFile(LayerNode *layer, const std::string &path)
-{
+bool HoldsFile(LayerNode *layer, const std::string &path) {
     DIB have = Slot_GetImage(layer);
     DIB file = DIB_CreateFromFile(path.c_str());
     bool same = have && file && DIB_Width(have) == DIB_Width(file) && DIB_Height(have) == DIB_Height(file) &&
@@ -46,8 +42,7 @@ bool HoldsFile(LayerNode *layer, const std::string &path)
 }
 
 // For a recoloured layer: a grey+alpha picture of the file's size.
-bool HoldsRecolourable(LayerNode *layer, const std::string &path)
-{
+bool HoldsRecolourable(LayerNode *layer, const std::string &path) {
     DIB have = Slot_GetImage(layer);
     DIB file = DIB_CreateFromFile(path.c_str());
     bool same = have && file && DIB_Bits(have) == 16 && layer->slot->palette &&
@@ -56,42 +51,34 @@ bool HoldsRecolourable(LayerNode *layer, const std::string &path)
     return same;
 }
 
-std::string Join(const CatalogueEntry *e, const std::string &rest)
-{
+std::string Join(const CatalogueEntry *e, const std::string &rest) {
     return std::string(e->path) + "\\" + rest;
 }
 
-int Sel(HWND page, int id)
-{
-    return static_cast<int>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0));
-}
+int Sel(HWND page, int id) { return static_cast<int>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0)); }
 
 // Canvas pixels as bytes (24 bits, rows as stored).
-std::vector<uint8_t> Canvas(PreviewData *d)
-{
+std::vector<uint8_t> Canvas(PreviewData *d) {
     const uint8_t *p = DIB_Pixels(d->canvas);
     return std::vector<uint8_t>(p, p + DIB_Pitch(d->canvas) * DIB_Height(d->canvas));
 }
 
 // The canvas pixels (top-down x, y) a layer's opaque pixels cover.
-std::set<std::pair<int, int>> Covered(LayerNode *layer)
-{
+std::set<std::pair<int, int>> Covered(LayerNode *layer) {
     std::set<std::pair<int, int>> out;
     DIB img = Slot_GetImage(layer);
-    if (!img)
-        return out;
+    if (!img) return out;
     RECT abs;
     Layer_GetAbsRect(layer, &abs);
     for (int y = 0; y < DIB_Height(img); y++)
         for (int x = 0; x < DIB_Width(img); x++)
-            if (Layer_AlphaHit(layer, abs.left + x, abs.top + y))
-                out.insert({abs.left + x, abs.top + y});
+            if (Layer_AlphaHit(layer, abs.left + x, abs.top + y)) out.insert({abs.left + x, abs.top + y});
     return out;
 }
 
 // Canvas points whose colour differs between two compositions.
-std::set<std::pair<int, int>> Changed(PreviewData *d, const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
-{
+std::set<std::pair<int, int>> Changed(PreviewData *d, const std::vector<uint8_t> &a,
+                                      const std::vector<uint8_t> &b) {
     std::set<std::pair<int, int>> out;
     int pitch = DIB_Pitch(d->canvas), h = DIB_Height(d->canvas), w = DIB_Width(d->canvas);
     for (int row = 0; row < h; row++)
@@ -111,22 +98,18 @@ struct ColourScript {
     RECT openedAt = {0, 0, 0, 0};
 };
 
-gui::ModalDriver DriveColourDialog(ColourScript &s)
-{
+gui::ModalDriver DriveColourDialog(ColourScript &s) {
     return gui::ModalDriver([&s]() {
         HWND dlg = gui::FindThreadWindow("色の設定");
-        if (!dlg)
-            return false;
+        if (!dlg) return false;
         GetWindowRect(dlg, &s.openedAt);
         const int values[3] = {s.hue, s.luminance, s.saturation};
         for (int i = 0; i < 3; i++) {
             HWND edit = GetDlgItem(dlg, 1111 + i);
-            if (!edit || !IsWindowEnabled(edit))
-                return true;
+            if (!edit || !IsWindowEnabled(edit)) return true;
             SetWindowTextA(edit, std::to_string(values[i]).c_str());
         }
-        if (s.moveToX >= 0)
-            Wnd_MoveTo(dlg, s.moveToX, s.moveToY, TRUE);
+        if (s.moveToX >= 0) Wnd_MoveTo(dlg, s.moveToX, s.moveToY, TRUE);
         HWND button = GetDlgItem(dlg, s.confirm ? IDOK : IDCANCEL);
         if (button && IsWindowEnabled(button)) {
             SendMessageA(button, BM_CLICK, 0, 0);
@@ -138,15 +121,18 @@ gui::ModalDriver DriveColourDialog(ColourScript &s)
 
 }  // namespace
 
-TEST_F(CharaPageTest, BoxesHoldTheCatalogueInOrder)
-{
+TEST_F(CharaPageTest, BoxesHoldTheCatalogueInOrder) {
     const Catalogue *cat = Catalogue_Get();
     const struct {
         int id;
         const DynArray *list;
     } boxes[] = {
-        {IDC_CHARA_BROW, cat->brows},   {IDC_CHARA_EYE, cat->eyes},       {IDC_CHARA_CHEEK, cat->cheeks},
-        {IDC_CHARA_MOUTH, cat->mouths}, {IDC_CHARA_HAIR, cat->hairs},     {IDC_CHARA_BACKHAIR, cat->hairs},
+        {IDC_CHARA_BROW, cat->brows},
+        {IDC_CHARA_EYE, cat->eyes},
+        {IDC_CHARA_CHEEK, cat->cheeks},
+        {IDC_CHARA_MOUTH, cat->mouths},
+        {IDC_CHARA_HAIR, cat->hairs},
+        {IDC_CHARA_BACKHAIR, cat->hairs},
         {IDC_CHARA_EXPRESSION, cat->expressions},
     };
     for (const auto &b : boxes) {
@@ -172,8 +158,7 @@ TEST_F(CharaPageTest, BoxesHoldTheCatalogueInOrder)
     EXPECT_FALSE(IsDlgButtonChecked(Chara(), IDC_CHARA_SEPARATEBACK));
 }
 
-TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder)
-{
+TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder) {
     PreviewData *d = Data();
     const int32_t rootChildren[] = {2005, 2006, 2003, 2002, 2004, 2001, 2008, 2009};
     ASSERT_EQ(PtrArray_Count(d->root->children), 8);
@@ -183,15 +168,17 @@ TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder)
         std::vector<int32_t> chain;
         std::vector<int32_t> children;
     } groups[] = {
-        {{2005}, {2017, 2016}},           {{2005, 2017}, {2021, 2019, 2007, 2018}},
-        {{2005, 2016}, {2021, 2019, 2007, 2018}}, {{2006}, {2022, 2021, 2019}},
-        {{2003}, {2019, 2021, 2018}},     {{2002}, {2022, 2019}},
+        {{2005}, {2017, 2016}},
+        {{2005, 2017}, {2021, 2019, 2007, 2018}},
+        {{2005, 2016}, {2021, 2019, 2007, 2018}},
+        {{2006}, {2022, 2021, 2019}},
+        {{2003}, {2019, 2021, 2018}},
+        {{2002}, {2022, 2019}},
         {{2004}, {2021, 2019, 2018}},
     };
     for (const auto &g : groups) {
         LayerNode *n = d->root;
-        for (int32_t id : g.chain)
-            n = n ? Layer_FindChild(n, id) : nullptr;
+        for (int32_t id : g.chain) n = n ? Layer_FindChild(n, id) : nullptr;
         ASSERT_TRUE(n != nullptr);
         ASSERT_EQ(PtrArray_Count(n->children), static_cast<int32_t>(g.children.size()));
         for (size_t i = 0; i < g.children.size(); i++)
@@ -201,9 +188,9 @@ TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder)
         LayerNode *node;
         const char *name;
     } order[] = {
-        {Chain(d, {2004}), "口"},       {Chain(d, {2003}), "目"},       {Chain(d, {2008}), "頬"},
-        {Chain(d, {2002, 2019}), "眉"}, {Chain(d, {2005, 2016}), "前髪"}, {Chain(d, {2006}), "服装"},
-        {Chain(d, {2002, 2022}), "眉影"}, {Chain(d, {2001}), "素体"},   {Chain(d, {2005, 2017}), "後髪"},
+        {Chain(d, {2004}), "口"},         {Chain(d, {2003}), "目"},         {Chain(d, {2008}), "頬"},
+        {Chain(d, {2002, 2019}), "眉"},   {Chain(d, {2005, 2016}), "前髪"}, {Chain(d, {2006}), "服装"},
+        {Chain(d, {2002, 2022}), "眉影"}, {Chain(d, {2001}), "素体"},       {Chain(d, {2005, 2017}), "後髪"},
     };
     ASSERT_EQ(PtrArray_Count(d->paintOrder), 9);
     for (int i = 0; i < 9; i++) {
@@ -215,8 +202,7 @@ TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder)
     EXPECT_TRUE(HoldsFile(Chain(d, {2001}), ".\\data\\body\\sotai.png"));
 }
 
-TEST_F(CharaPageTest, ColourStoreKeepsEachGroupAndIgnoresTheDress)
-{
+TEST_F(CharaPageTest, ColourStoreKeepsEachGroupAndIgnoresTheDress) {
     HWND store = GetDlgItem(Chara(), IDC_CHARA_COLORSTORE);
     const char *names[] = {"髪型", "服装", "目", "眉", "口", "ベース", "頬", "髪アセクサリ"};
     ASSERT_EQ(SendMessageA(store, LB_GETCOUNT, 0, 0), 8);
@@ -241,8 +227,7 @@ TEST_F(CharaPageTest, ColourStoreKeepsEachGroupAndIgnoresTheDress)
     EXPECT_EQ(untouched.hue, 7);
 }
 
-TEST_F(CharaPageTest, HairstyleLoadsFrontAndBackHair)
-{
+TEST_F(CharaPageTest, HairstyleLoadsFrontAndBackHair) {
     const DynArray *hairs = Catalogue_Get()->hairs;
     ASSERT_GE(PtrArray_Count(hairs), 2);
     PreviewData *d = Data();
@@ -272,14 +257,17 @@ TEST_F(CharaPageTest, HairstyleLoadsFrontAndBackHair)
     Choose(Chara(), IDC_CHARA_BACKHAIR, 1);
     ASSERT_TRUE(PumpUntilIdle());
     const CatalogueEntry *front = EntryAt(hairs, 0), *back = EntryAt(hairs, 1);
-    EXPECT_TRUE(HoldsFile(Chain(d, {2005, 2016, 2021}), Join(front, std::string("before\\") + front->folder + "_b.png")));
-    EXPECT_TRUE(HoldsFile(Chain(d, {2005, 2017, 2021}), Join(back, std::string("after\\") + back->folder + "_b.png")));
+    EXPECT_TRUE(HoldsFile(Chain(d, {2005, 2016, 2021}),
+                          Join(front, std::string("before\\") + front->folder + "_b.png")));
+    EXPECT_TRUE(HoldsFile(Chain(d, {2005, 2017, 2021}),
+                          Join(back, std::string("after\\") + back->folder + "_b.png")));
     ClearNotifications();
     Click(Chara(), IDC_CHARA_SEPARATEBACK);
     ASSERT_TRUE(PumpUntilIdle());
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Chara(), IDC_CHARA_BACKHAIR)));
     EXPECT_EQ(Sel(Chara(), IDC_CHARA_BACKHAIR), 0);
-    EXPECT_TRUE(HoldsFile(Chain(d, {2005, 2017, 2021}), Join(front, std::string("after\\") + front->folder + "_b.png")));
+    EXPECT_TRUE(HoldsFile(Chain(d, {2005, 2017, 2021}),
+                          Join(front, std::string("after\\") + front->folder + "_b.png")));
     EXPECT_EQ(CountNotifications(IDC_PREVIEW, FLN_LOADSTART), 1);
     // Unchecking while both are equal loads nothing.
     Click(Chara(), IDC_CHARA_SEPARATEBACK);
@@ -289,8 +277,7 @@ TEST_F(CharaPageTest, HairstyleLoadsFrontAndBackHair)
     EXPECT_EQ(CountNotifications(IDC_PREVIEW, FLN_LOADSTART), 0);
 }
 
-TEST_F(CharaPageTest, ExpressionReloadsCheeksBrowsEyesAndMouthInOneRun)
-{
+TEST_F(CharaPageTest, ExpressionReloadsCheeksBrowsEyesAndMouthInOneRun) {
     const Catalogue *cat = Catalogue_Get();
     PreviewData *d = Data();
     for (int x : {4, 1}) {
@@ -315,13 +302,13 @@ TEST_F(CharaPageTest, ExpressionReloadsCheeksBrowsEyesAndMouthInOneRun)
     if (PtrArray_Count(cat->eyes) > 1) {
         Choose(Chara(), IDC_CHARA_EYE, 1);
         ASSERT_TRUE(PumpUntilIdle());
-        EXPECT_TRUE(HoldsFile(Chain(d, {2003, 2021}),
-                              Join(EntryAt(cat->eyes, 1), std::string(EntryAt(cat->expressions, 1)->folder) + "_b.png")));
+        EXPECT_TRUE(HoldsFile(
+            Chain(d, {2003, 2021}),
+            Join(EntryAt(cat->eyes, 1), std::string(EntryAt(cat->expressions, 1)->folder) + "_b.png")));
     }
 }
 
-TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
-{
+TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup) {
     PreviewData *d = Data();
     const struct {
         int button;
@@ -353,8 +340,7 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
         std::set<std::pair<int, int>> allowed;
         for (const auto &chain : c.layers) {
             LayerNode *n = d->root;
-            for (int32_t id : chain)
-                n = Layer_FindChild(n, id);
+            for (int32_t id : chain) n = Layer_FindChild(n, id);
             ASSERT_TRUE(n != nullptr);
             std::set<std::pair<int, int>> cov = Covered(n);
             allowed.insert(cov.begin(), cov.end());
@@ -384,8 +370,7 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
         std::set<std::pair<int, int>> changed = Changed(d, before, Canvas(d));
         EXPECT_FALSE(changed.empty());
         int outside = 0;
-        for (const auto &p : changed)
-            outside += allowed.count(p) == 0;
+        for (const auto &p : changed) outside += allowed.count(p) == 0;
         EXPECT_EQ(outside, 0) << "pixels changed outside the recoloured layers";
         ColorStore_Get(Chara(), c.colorId, &now);
         EXPECT_EQ(now.hue, 85);
@@ -393,8 +378,7 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
         EXPECT_EQ(now.saturation, 200);
         for (const auto &chain : c.layers) {
             LayerNode *n = d->root;
-            for (int32_t id : chain)
-                n = Layer_FindChild(n, id);
+            for (int32_t id : chain) n = Layer_FindChild(n, id);
             if (n->slot->palette) {
                 EXPECT_EQ(memcmp(&n->slot->color, &now, 3), 0);
             }
@@ -404,8 +388,7 @@ TEST_F(CharaPageTest, ColourChangeRecoloursOnlyTheLayersOfItsGroup)
     EXPECT_FALSE(IsDlgButtonChecked(Chara(), IDC_CHARA_DEFAULTHAIRCOLOR));
 }
 
-TEST_F(CharaPageTest, ColourDialogOpensWhereTheLastOneClosed)
-{
+TEST_F(CharaPageTest, ColourDialogOpensWhereTheLastOneClosed) {
     ColourScript first = {10, 128, 255, true};
     first.moveToX = 40;
     first.moveToY = 50;
@@ -426,8 +409,7 @@ TEST_F(CharaPageTest, ColourDialogOpensWhereTheLastOneClosed)
     EXPECT_EQ(g_app.colorDlgPlaced, 1);
 }
 
-TEST_F(CharaPageTest, DefaultHairColourFollowsEveryHairstyle)
-{
+TEST_F(CharaPageTest, DefaultHairColourFollowsEveryHairstyle) {
     const DynArray *hairs = Catalogue_Get()->hairs;
     ASSERT_GE(PtrArray_Count(hairs), 2);
     PreviewData *d = Data();
@@ -454,8 +436,7 @@ TEST_F(CharaPageTest, DefaultHairColourFollowsEveryHairstyle)
     EXPECT_EQ(memcmp(&Chain(d, {2005, 2016, 2019})->slot->color, &EntryAt(hairs, 0)->color, 3), 0);
 }
 
-TEST_F(CharaPageTest, HairAccessoryButtonFollowsTheHairstyle)
-{
+TEST_F(CharaPageTest, HairAccessoryButtonFollowsTheHairstyle) {
     const DynArray *hairs = Catalogue_Get()->hairs;
     int with = 0, without = 0;
     for (int i = 0; i < PtrArray_Count(hairs); i++) {

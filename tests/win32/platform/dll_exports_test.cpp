@@ -46,7 +46,9 @@ TEST(BlitcoreDll, ResolvesEveryExportByItsExactName) {
 TEST(BlitcoreDll, ExportedFunctionsWorkAcrossTheBoundary) {
     HMODULE dll = LoadLibraryA("blitcore.dll");
     ASSERT_NE(dll, nullptr);
-    struct R { LONG l, t, r, b; };
+    struct R {
+        LONG l, t, r, b;
+    };
     using SetFn = R *(__cdecl *)(R *, int, int, int, int);
     auto set = reinterpret_cast<SetFn>(reinterpret_cast<void *>(GetProcAddress(dll, "BURT_Set")));
     ASSERT_NE(set, nullptr);

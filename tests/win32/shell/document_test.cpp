@@ -10,28 +10,24 @@ namespace {
 
 const char kFilter[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾝﾃﾞｰﾀ(*.tav)\0*.tav\0";
 
-std::string Title()
-{
+std::string Title() {
     char t[512];
     GetWindowTextA(g_app.mainWnd, t, sizeof t);
     return t;
 }
 
 class DocumentTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         g_app.mainWnd = CreateWindowA("Static", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DestroyWindow(g_app.mainWnd);
         g_app.mainWnd = NULL;
     }
 };
 
-TEST_F(DocumentTest, NewDesignIsNamedInTheDefaultFolder)
-{
+TEST_F(DocumentTest, NewDesignIsNamedInTheDefaultFolder) {
     Document_SetDefaultFolder("C:\\work\\a.b");
     Document_ResetPath();
     EXPECT_STREQ(Document_Path(), "C:\\work\\a.b\\新規ｷｬﾗｸﾀｰ.tav");
@@ -53,8 +49,7 @@ TEST_F(DocumentTest, NewDesignIsNamedInTheDefaultFolder)
     EXPECT_EQ(Title(), "新規ｷｬﾗｸﾀｰ - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ");
 }
 
-TEST(FileDialogs, FilterExtensionTable)
-{
+TEST(FileDialogs, FilterExtensionTable) {
     const char two[] = "A\0*.tav\0B\0*.png;*.bmp\0";
     const char noDot[] = "A\0*\0";
     const struct {
@@ -63,27 +58,23 @@ TEST(FileDialogs, FilterExtensionTable)
         const char *want;
     } cases[] = {{kFilter, 1, "tav"}, {two, 1, "tav"}, {two, 2, "png;*.bmp"}, {two, 3, ""},
                  {two, 0, ""},        {noDot, 1, ""},  {nullptr, 1, ""}};
-    for (const auto &c : cases)
-        EXPECT_STREQ(FileDlg_FilterExt(c.filter, c.index), c.want) << c.index;
+    for (const auto &c : cases) EXPECT_STREQ(FileDlg_FilterExt(c.filter, c.index), c.want) << c.index;
 }
 
 OPENFILENAMEA g_seen;
 int g_seenSave = -1;
 const char *g_answer = nullptr;
 
-BOOL FakeDialog(OPENFILENAMEA *ofn, int save)
-{
+BOOL FakeDialog(OPENFILENAMEA *ofn, int save) {
     g_seen = *ofn;
     g_seenSave = save;
-    if (!g_answer)
-        return FALSE;
+    if (!g_answer) return FALSE;
     lstrcpynA(ofn->lpstrFile, g_answer, ofn->nMaxFile);
     ofn->nFilterIndex = 1;
     return TRUE;
 }
 
-TEST(FileDialogs, OpenAndSaveGoThroughTheSeam)
-{
+TEST(FileDialogs, OpenAndSaveGoThroughTheSeam) {
     FileDialogFn old = Seam_SetFileDialog(FakeDialog);
     ASSERT_TRUE(old != nullptr);
 
@@ -110,8 +101,8 @@ TEST(FileDialogs, OpenAndSaveGoThroughTheSeam)
     EXPECT_STREQ(buffer, "C:\\e\\hero.tav");
     EXPECT_STREQ(g_seen.lpstrDefExt, "tav");
     EXPECT_TRUE(g_seen.lpfnHook == FileDlg_Hook);
-    EXPECT_EQ(g_seen.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
-                                               OFN_OVERWRITEPROMPT));
+    EXPECT_EQ(g_seen.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_NOCHANGEDIR |
+                                               OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
     g_answer = nullptr;
     EXPECT_EQ(FileDlg_Save(NULL, buffer, sizeof buffer, nullptr, kFilter, 1, "t"), 0);
 
@@ -119,14 +110,12 @@ TEST(FileDialogs, OpenAndSaveGoThroughTheSeam)
 }
 
 int g_boxes = 0;
-int FakeBox(HWND, const char *text, const char *, UINT type)
-{
+int FakeBox(HWND, const char *text, const char *, UINT type) {
     g_boxes++;
     return std::string(text) == "q" && (type & MB_YESNO) ? IDYES : IDNO;
 }
 
-TEST(MessageBoxes, GoThroughTheSeam)
-{
+TEST(MessageBoxes, GoThroughTheSeam) {
     Seam_SetMessageBox(FakeBox);
     EXPECT_EQ(App_MessageBox(NULL, "q", "c", MB_YESNO), IDYES);
     EXPECT_EQ(App_MessageBox(NULL, "other", "c", MB_YESNO), IDNO);

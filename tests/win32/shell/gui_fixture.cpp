@@ -14,34 +14,27 @@ namespace {
 
 // The generated data folder's parent: FIG_SAMPLE_DATA, a Unix path (the
 // drive Z: of Wine) or a Windows path.
-std::string SampleRoot()
-{
+std::string SampleRoot() {
     const char *env = getenv("FIG_SAMPLE_DATA");
-    if (!env || !*env)
-        return "";
+    if (!env || !*env) return "";
     std::string p = env;
     if (p[0] == '/') {
         for (char &c : p)
-            if (c == '/')
-                c = '\\';
+            if (c == '/') c = '\\';
         p = "Z:" + p;
     }
     return p;
 }
 
-bool CopyTree(const std::string &from, const std::string &to)
-{
-    if (!CreateDirectoryA(to.c_str(), NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return false;
+bool CopyTree(const std::string &from, const std::string &to) {
+    if (!CreateDirectoryA(to.c_str(), NULL) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((from + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
+    if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = true;
     do {
         std::string name = fd.cFileName;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         std::string src = from + "\\" + name, dst = to + "\\" + name;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             ok = CopyTree(src, dst) && ok;
@@ -52,15 +45,13 @@ bool CopyTree(const std::string &from, const std::string &to)
     return ok;
 }
 
-void DeleteTree(const std::string &dir)
-{
+void DeleteTree(const std::string &dir) {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
             std::string name = fd.cFileName;
-            if (name == "." || name == "..")
-                continue;
+            if (name == "." || name == "..") continue;
             std::string p = dir + "\\" + name;
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 DeleteTree(p);
@@ -74,8 +65,7 @@ void DeleteTree(const std::string &dir)
 
 }  // namespace
 
-void MainWindowTest::SetUp()
-{
+void MainWindowTest::SetUp() {
     std::string sample = SampleRoot();
     ASSERT_FALSE(sample.empty()) << "FIG_SAMPLE_DATA names no generated sample folder";
     ASSERT_TRUE(FileExists(sample + "\\data\\body\\sotai.png")) << "no sample data in " << sample;
@@ -106,39 +96,31 @@ void MainWindowTest::SetUp()
     ASSERT_TRUE(PumpUntilIdle()) << "the first load did not end";
 }
 
-void MainWindowTest::TearDown()
-{
-    if (main_ && IsWindow(main_))
-        DestroyWindow(main_);
+void MainWindowTest::TearDown() {
+    if (main_ && IsWindow(main_)) DestroyWindow(main_);
     PumpFor(50);
     current_ = nullptr;
     Seam_SetMessageBox(nullptr);
-    if (!oldFolder_.empty())
-        SetCurrentDirectoryA(oldFolder_.c_str());
-    if (!workFolder.empty())
-        DeleteTree(workFolder);
+    if (!oldFolder_.empty()) SetCurrentDirectoryA(oldFolder_.c_str());
+    if (!workFolder.empty()) DeleteTree(workFolder);
 }
 
-LRESULT CALLBACK MainWindowTest::RecordingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
-{
+LRESULT CALLBACK MainWindowTest::RecordingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     MainWindowTest *t = current_;
     WNDPROC original = t ? t->original_ : nullptr;
-    if (!original)
-        return DefWindowProcA(wnd, msg, wp, lp);
+    if (!original) return DefWindowProcA(wnd, msg, wp, lp);
     LRESULT r = CallWindowProcA(original, wnd, msg, wp, lp);
     if (msg == WM_COMMAND && current_ == t)
         t->notifications.push_back({LOWORD(wp), HIWORD(wp), IsWindow(wnd) && IsWindowEnabled(wnd)});
     return r;
 }
 
-int MainWindowTest::RecordingMessageBox(HWND, const char *text, const char *caption, UINT type)
-{
+int MainWindowTest::RecordingMessageBox(HWND, const char *text, const char *caption, UINT type) {
     messageBoxes.push_back({text ? text : "", caption ? caption : "", type});
     return messageBoxAnswer;
 }
 
-bool MainWindowTest::PumpUntilIdle(DWORD timeoutMs)
-{
+bool MainWindowTest::PumpUntilIdle(DWORD timeoutMs) {
     DWORD start = GetTickCount();
     for (;;) {
         MSG m;
@@ -147,24 +129,20 @@ bool MainWindowTest::PumpUntilIdle(DWORD timeoutMs)
                 quitPosted = true;
                 continue;
             }
-            if (main_ && IsWindow(main_) && IsDialogMessageA(main_, &m))
-                continue;
+            if (main_ && IsWindow(main_) && IsDialogMessageA(main_, &m)) continue;
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
-        if (!main_ || !IsWindow(main_))
-            return true;
+        if (!main_ || !IsWindow(main_)) return true;
         PreviewData *d = Data();
         if (d && d->loaderThread.load() == 0 && LoadQueue_Count(d) == 0 && IsWindowEnabled(main_))
             return true;
-        if (GetTickCount() - start > timeoutMs)
-            return false;
+        if (GetTickCount() - start > timeoutMs) return false;
         MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
     }
 }
 
-void MainWindowTest::PumpFor(DWORD ms)
-{
+void MainWindowTest::PumpFor(DWORD ms) {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         MSG m;
@@ -180,8 +158,7 @@ void MainWindowTest::PumpFor(DWORD ms)
     }
 }
 
-void MainWindowTest::Choose(HWND page, int comboId, int index)
-{
+void MainWindowTest::Choose(HWND page, int comboId, int index) {
     HWND combo = GetDlgItem(page, comboId);
     ASSERT_TRUE(combo != NULL) << "no item " << comboId;
     ASSERT_TRUE(IsWindowEnabled(combo) && IsWindowEnabled(main_)) << "item " << comboId << " is disabled";
@@ -189,44 +166,34 @@ void MainWindowTest::Choose(HWND page, int comboId, int index)
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
-void MainWindowTest::Click(HWND parent, int id)
-{
+void MainWindowTest::Click(HWND parent, int id) {
     HWND item = GetDlgItem(parent, id);
     ASSERT_TRUE(item != NULL) << "no item " << id;
     ASSERT_TRUE(IsWindowEnabled(item) && IsWindowEnabled(main_)) << "item " << id << " is disabled";
     SendMessageA(item, BM_CLICK, 0, 0);
 }
 
-void MainWindowTest::Command(int id)
-{
-    SendMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
+void MainWindowTest::Command(int id) { SendMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-int MainWindowTest::CountNotifications(int id, int code) const
-{
+int MainWindowTest::CountNotifications(int id, int code) const {
     int n = 0;
-    for (const Notification &note : notifications)
-        n += note.id == id && note.code == code;
+    for (const Notification &note : notifications) n += note.id == id && note.code == code;
     return n;
 }
 
-ModalDriver::ModalDriver(std::function<bool()> step, UINT periodMs) : step_(std::move(step))
-{
+ModalDriver::ModalDriver(std::function<bool()> step, UINT periodMs) : step_(std::move(step)) {
     current_ = this;
     timer_ = SetTimer(NULL, 0, periodMs, OnTimer);
 }
 
-ModalDriver::~ModalDriver()
-{
+ModalDriver::~ModalDriver() {
     KillTimer(NULL, timer_);
     current_ = nullptr;
 }
 
-void CALLBACK ModalDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD)
-{
+void CALLBACK ModalDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     ModalDriver *d = current_;
-    if (d && !d->done_)
-        d->done_ = d->step_();
+    if (d && !d->done_) d->done_ = d->step_();
 }
 
 namespace {
@@ -236,8 +203,7 @@ struct WindowSearch {
     HWND found;
 };
 
-BOOL CALLBACK MatchCaption(HWND wnd, LPARAM lp)
-{
+BOOL CALLBACK MatchCaption(HWND wnd, LPARAM lp) {
     WindowSearch *s = reinterpret_cast<WindowSearch *>(lp);
     if (IsWindowVisible(wnd) && WindowText(wnd) == s->caption) {
         s->found = wnd;
@@ -248,21 +214,18 @@ BOOL CALLBACK MatchCaption(HWND wnd, LPARAM lp)
 
 }  // namespace
 
-HWND FindThreadWindow(const char *caption)
-{
+HWND FindThreadWindow(const char *caption) {
     WindowSearch s = {caption, NULL};
     EnumThreadWindows(GetCurrentThreadId(), MatchCaption, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
-bool FileExists(const std::string &path)
-{
+bool FileExists(const std::string &path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string WindowText(HWND wnd)
-{
+std::string WindowText(HWND wnd) {
     char text[512];
     GetWindowTextA(wnd, text, sizeof text);
     return text;

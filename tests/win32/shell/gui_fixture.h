@@ -32,7 +32,7 @@ struct MessageBoxCall {
 };
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -70,7 +70,7 @@ protected:
     bool quitPosted = false;
     std::string workFolder;
 
-private:
+  private:
     static LRESULT CALLBACK RecordingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static int RecordingMessageBox(HWND owner, const char *text, const char *caption, UINT type);
     static MainWindowTest *current_;
@@ -82,12 +82,12 @@ private:
 // Runs `step` on the UI thread every `periodMs` while something modal (a
 // dialog's own loop) runs; step returns true when it is done.
 class ModalDriver {
-public:
+  public:
     ModalDriver(std::function<bool()> step, UINT periodMs = 50);
     ~ModalDriver();
     bool Done() const { return done_; }
 
-private:
+  private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     static ModalDriver *current_;
     std::function<bool()> step_;

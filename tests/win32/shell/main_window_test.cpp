@@ -37,41 +37,31 @@ const TemplateItem kMainItems[] = {
 
 // Where the dialog manager puts an item: position and size are each
 // converted from dialog units on their own.
-RECT DialogRect(HWND dlg, int x, int y, int w, int h)
-{
+RECT DialogRect(HWND dlg, int x, int y, int w, int h) {
     RECT pos = {x, y, w, h};
     MapDialogRect(dlg, &pos);
     RECT r = {pos.left, pos.top, pos.left + pos.right, pos.top + pos.bottom};
     return r;
 }
 
-RECT ItemRect(HWND dlg, HWND item)
-{
+RECT ItemRect(HWND dlg, HWND item) {
     RECT r;
     GetWindowRect(item, &r);
     MapWindowPoints(HWND_DESKTOP, dlg, reinterpret_cast<POINT *>(&r), 2);
     return r;
 }
 
-std::string ClassOf(HWND wnd)
-{
+std::string ClassOf(HWND wnd) {
     char name[64];
     GetClassNameA(wnd, name, sizeof name);
     return name;
 }
 
-double Zoom(PreviewData *d)
-{
-    return d->zoom;
-}
+double Zoom(PreviewData *d) { return d->zoom; }
 
-std::string ZoomText(HWND main)
-{
-    return gui::WindowText(GetDlgItem(main, IDC_ZOOMTEXT));
-}
+std::string ZoomText(HWND main) { return gui::WindowText(GetDlgItem(main, IDC_ZOOMTEXT)); }
 
-int SliderPos(HWND main)
-{
+int SliderPos(HWND main) {
     return static_cast<int>(SendDlgItemMessageA(main, IDC_ZOOMSLIDER, TBM_GETPOS, 0, 0));
 }
 
@@ -79,8 +69,7 @@ int SliderPos(HWND main)
 // (a drop-down's window is its closed height, so its height is not compared),
 // and, when asked, its visibility.
 template <size_t N>
-void ExpectTemplateItems(HWND parent, const TemplateItem (&items)[N], bool checkVisible)
-{
+void ExpectTemplateItems(HWND parent, const TemplateItem (&items)[N], bool checkVisible) {
     for (const TemplateItem &t : items) {
         SCOPED_TRACE(t.id);
         HWND item = GetDlgItem(parent, t.id);
@@ -104,8 +93,7 @@ void ExpectTemplateItems(HWND parent, const TemplateItem (&items)[N], bool check
 
 }  // namespace
 
-TEST_F(MainWindowTest, TemplateHasEveryItemWithItsTextSizeAndFont)
-{
+TEST_F(MainWindowTest, TemplateHasEveryItemWithItsTextSizeAndFont) {
     HWND main = Main();
     ExpectTemplateItems(main, kMainItems, true);
     EXPECT_TRUE(GetWindowLongA(Preview(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
@@ -133,8 +121,7 @@ TEST_F(MainWindowTest, TemplateHasEveryItemWithItsTextSizeAndFont)
     ReleaseDC(main, dc);
 }
 
-TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable)
-{
+TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable) {
     HMENU menu = GetMenu(Main());
     ASSERT_TRUE(menu != NULL);
     ASSERT_EQ(GetMenuItemCount(menu), 2);
@@ -149,12 +136,9 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable)
         UINT id;
         const char *text;
     } items[] = {
-        {0, 0, IDM_NEW, "新規作成(&N)\tCtrl+N"},
-        {0, 1, IDM_OPEN, "開く(&O)...\tCtrl+O"},
-        {0, 2, IDM_SAVE, "上書き保存(&S)\tCtrl+S"},
-        {0, 3, IDM_SAVEAS, "名前を付けて保存(&A)..."},
-        {0, 5, IDM_EXIT, "終了(&X)\tCtrl+X"},
-        {1, 0, IDM_VERSION, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+        {0, 0, IDM_NEW, "新規作成(&N)\tCtrl+N"},    {0, 1, IDM_OPEN, "開く(&O)...\tCtrl+O"},
+        {0, 2, IDM_SAVE, "上書き保存(&S)\tCtrl+S"}, {0, 3, IDM_SAVEAS, "名前を付けて保存(&A)..."},
+        {0, 5, IDM_EXIT, "終了(&X)\tCtrl+X"},       {1, 0, IDM_VERSION, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
     };
     for (const auto &it : items) {
         HMENU sub = GetSubMenu(menu, it.menu);
@@ -162,7 +146,8 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable)
         GetMenuStringA(sub, it.pos, text, sizeof text, MF_BYPOSITION);
         EXPECT_STREQ(text, it.text);
     }
-    EXPECT_EQ(GetMenuState(GetSubMenu(menu, 0), 4, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(GetSubMenu(menu, 0), 4, MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
 
     HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
     ASSERT_TRUE(accel != NULL);
@@ -170,8 +155,8 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable)
     int n = CopyAcceleratorTableA(accel, table, 16);
     const struct {
         WORD key, cmd;
-    } want[] = {{187, IDC_ZOOMIN}, {189, IDC_ZOOMOUT}, {'N', IDM_NEW},       {'O', IDM_OPEN},
-                {'S', IDM_SAVE},   {107, IDC_ZOOMIN}, {109, IDC_ZOOMOUT}, {'X', IDM_EXIT}};
+    } want[] = {{187, IDC_ZOOMIN}, {189, IDC_ZOOMOUT}, {'N', IDM_NEW},     {'O', IDM_OPEN},
+                {'S', IDM_SAVE},   {107, IDC_ZOOMIN},  {109, IDC_ZOOMOUT}, {'X', IDM_EXIT}};
     ASSERT_EQ(n, 8);
     for (int i = 0; i < n; i++) {
         EXPECT_EQ(table[i].key, want[i].key) << i;
@@ -180,8 +165,7 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable)
     }
 }
 
-TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign)
-{
+TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign) {
     HWND tab = GetDlgItem(Main(), IDC_TAB);
     ASSERT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 3);
     const char *captions[] = {"キャラクタ", "服装", "出力"};
@@ -232,8 +216,7 @@ TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign)
     EXPECT_EQ(gui::WindowText(GetDlgItem(Chara(), IDC_CHARA_NAME)), "NEW");
 }
 
-TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates)
-{
+TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
     // The DRESS page's items as its template lays them out.
     const TemplateItem dress[] = {
         {1014, "ComboBox", "", 39, 8, 66, 129, true},
@@ -265,16 +248,17 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates)
     const struct {
         int id;
         const char *text;
-    } saveItems[] = {{1028, "Silver Orchard(&S)"}, {1032, "Tidal Lantern(&T)"}, {1029, "フォルダ指定(&F)"},
-                     {1031, "参照(&R)..."},         {1006, "出力"}};
-    for (const auto &it : saveItems)
-        EXPECT_EQ(gui::WindowText(GetDlgItem(save, it.id)), it.text) << it.id;
+    } saveItems[] = {{1028, "Silver Orchard(&S)"},
+                     {1032, "Tidal Lantern(&T)"},
+                     {1029, "フォルダ指定(&F)"},
+                     {1031, "参照(&R)..."},
+                     {1006, "出力"}};
+    for (const auto &it : saveItems) EXPECT_EQ(gui::WindowText(GetDlgItem(save, it.id)), it.text) << it.id;
     EXPECT_TRUE(IsDlgButtonChecked(save, IDC_SAVE_CHOSEN));
     EXPECT_EQ(gui::WindowText(GetDlgItem(save, IDC_SAVE_FOLDER)), workFolder);
 }
 
-TEST_F(MainWindowTest, TabsShowOnePageAtATime)
-{
+TEST_F(MainWindowTest, TabsShowOnePageAtATime) {
     HWND tab = GetDlgItem(Main(), IDC_TAB);
     HWND pages[] = {g_app.charaPage, g_app.dressPage, g_app.savePage};
     for (int to : {1, 2, 0, 2}) {
@@ -289,13 +273,16 @@ TEST_F(MainWindowTest, TabsShowOnePageAtATime)
     }
 }
 
-TEST_F(MainWindowTest, SliderSetsTheZoom)
-{
+TEST_F(MainWindowTest, SliderSetsTheZoom) {
     const struct {
         int pos;
         double scale;
         const char *text;
-    } cases[] = {{0, 0.25, "25.00%"}, {155, 8.0, "800.00%"}, {15, 1.0, "100.00%"}, {20, 1.25, "125.00%"}, {3, 0.4, "40.00%"}};
+    } cases[] = {{0, 0.25, "25.00%"},
+                 {155, 8.0, "800.00%"},
+                 {15, 1.0, "100.00%"},
+                 {20, 1.25, "125.00%"},
+                 {3, 0.4, "40.00%"}};
     HWND slider = GetDlgItem(Main(), IDC_ZOOMSLIDER);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pos);
@@ -312,8 +299,7 @@ TEST_F(MainWindowTest, SliderSetsTheZoom)
     EXPECT_NEAR(Zoom(Data()), 0.4, 1e-9);
 }
 
-TEST_F(MainWindowTest, ZoomButtonsStepAndSnap)
-{
+TEST_F(MainWindowTest, ZoomButtonsStepAndSnap) {
     const struct {
         double from;
         int button;
@@ -321,10 +307,10 @@ TEST_F(MainWindowTest, ZoomButtonsStepAndSnap)
         const char *text;
         int slider;
     } cases[] = {
-        {8.0, IDC_ZOOMIN, 8.0, "800.00%", 155},  {0.25, IDC_ZOOMOUT, 0.25, "25.00%", 0},
-        {1.1, IDC_ZOOMIN, 1.25, "125.00%", 20},  {1.1, IDC_ZOOMOUT, 0.75, "75.00%", 10},
-        {1.0, IDC_ZOOMIN, 1.25, "125.00%", 20},  {1.3, IDC_ZOOMIN, 1.5, "150.00%", 25},
-        {1.3, IDC_ZOOMOUT, 1.0, "100.00%", 15},  {7.9, IDC_ZOOMIN, 8.0, "800.00%", 155},
+        {8.0, IDC_ZOOMIN, 8.0, "800.00%", 155}, {0.25, IDC_ZOOMOUT, 0.25, "25.00%", 0},
+        {1.1, IDC_ZOOMIN, 1.25, "125.00%", 20}, {1.1, IDC_ZOOMOUT, 0.75, "75.00%", 10},
+        {1.0, IDC_ZOOMIN, 1.25, "125.00%", 20}, {1.3, IDC_ZOOMIN, 1.5, "150.00%", 25},
+        {1.3, IDC_ZOOMOUT, 1.0, "100.00%", 15}, {7.9, IDC_ZOOMIN, 8.0, "800.00%", 155},
         {0.4, IDC_ZOOMOUT, 0.25, "25.00%", 0},
     };
     for (const auto &c : cases) {
@@ -337,8 +323,7 @@ TEST_F(MainWindowTest, ZoomButtonsStepAndSnap)
     }
 }
 
-TEST_F(MainWindowTest, ZoomKeepsThePictureCentre)
-{
+TEST_F(MainWindowTest, ZoomKeepsThePictureCentre) {
     // From a zoom where both scroll bars show already, so the client area
     // keeps its size: each step keeps the picture point in the middle of the
     // view, but for the pixel that truncation may cost.
@@ -367,8 +352,7 @@ TEST_F(MainWindowTest, ZoomKeepsThePictureCentre)
     EXPECT_LE(labs(back.y - before.y), 1);
 }
 
-TEST_F(MainWindowTest, CtrlPlusAndMinusAcceleratorsZoom)
-{
+TEST_F(MainWindowTest, CtrlPlusAndMinusAcceleratorsZoom) {
     HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
     BYTE keys[256];
     GetKeyboardState(keys);
@@ -389,8 +373,7 @@ TEST_F(MainWindowTest, CtrlPlusAndMinusAcceleratorsZoom)
     SetKeyboardState(saved);
 }
 
-TEST_F(MainWindowTest, LoadsDisableTheWindowUntilTheyEnd)
-{
+TEST_F(MainWindowTest, LoadsDisableTheWindowUntilTheyEnd) {
     int hairs = static_cast<int>(SendDlgItemMessageA(Chara(), IDC_CHARA_HAIR, CB_GETCOUNT, 0, 0));
     ASSERT_GE(hairs, 2);
     ClearNotifications();
@@ -407,8 +390,7 @@ TEST_F(MainWindowTest, LoadsDisableTheWindowUntilTheyEnd)
     // Items reported one by one, the window disabled throughout.
     int items = 0;
     for (const gui::Notification &n : notifications) {
-        if (n.id != IDC_PREVIEW)
-            continue;
+        if (n.id != IDC_PREVIEW) continue;
         if (n.code == FLN_LOADSTART || n.code == FLN_LOADITEM) {
             EXPECT_FALSE(n.mainEnabledAfter) << n.code;
         }
@@ -427,15 +409,13 @@ TEST_F(MainWindowTest, LoadsDisableTheWindowUntilTheyEnd)
     Choose(Chara(), IDC_CHARA_HAIR, 0);
     PumpFor(0);
     DWORD start = GetTickCount();
-    while (Data()->loaderThread.load() != 0 && GetTickCount() - start < 20000)
-        PumpFor(20);
+    while (Data()->loaderThread.load() != 0 && GetTickCount() - start < 20000) PumpFor(20);
     EXPECT_FALSE(IsWindowEnabled(Main()));
     g_app.exportRunning = 0;
     EnableWindow(Main(), TRUE);
 }
 
-TEST_F(MainWindowTest, NewCommandPutsANewDesignOnThePages)
-{
+TEST_F(MainWindowTest, NewCommandPutsANewDesignOnThePages) {
     HWND chara = Chara();
     SetDlgItemTextA(chara, IDC_CHARA_NAME, "hero");
     Choose(chara, IDC_CHARA_HAIR, 1);
@@ -461,8 +441,7 @@ TEST_F(MainWindowTest, NewCommandPutsANewDesignOnThePages)
     EXPECT_EQ(CountNotifications(IDC_PREVIEW, FLN_LOADEND), 1);
 }
 
-TEST_F(MainWindowTest, MovedLayerShowsItsPosition)
-{
+TEST_F(MainWindowTest, MovedLayerShowsItsPosition) {
     Data()->selectedId = LAYER_ID_EYES;
     LayerNode *eyes = Layer_FindChild(Data()->root, LAYER_ID_EYES);
     ASSERT_TRUE(eyes != nullptr);
@@ -471,8 +450,7 @@ TEST_F(MainWindowTest, MovedLayerShowsItsPosition)
     EXPECT_EQ(gui::WindowText(GetDlgItem(Main(), IDC_LAYERPOS)), "12,-7");
 }
 
-TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram)
-{
+TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram) {
     const char kText[] = "ｱﾌﾟﾘｹｰｼｮﾝを終了します。\nよろしいですか？";
     const char kCaption[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
     // No, and a box closed without an answer (Escape), keep the window; the
@@ -492,7 +470,8 @@ TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram)
         ASSERT_EQ(messageBoxes.size(), 1u);
         EXPECT_EQ(messageBoxes[0].text, kText);
         EXPECT_EQ(messageBoxes[0].caption, kCaption);
-        EXPECT_EQ(messageBoxes[0].type & (MB_ICONMASK | MB_TYPEMASK), static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+        EXPECT_EQ(messageBoxes[0].type & (MB_ICONMASK | MB_TYPEMASK),
+                  static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
         PumpFor(20);
         EXPECT_TRUE(IsWindow(Main()));
         EXPECT_FALSE(quitPosted);
@@ -506,26 +485,22 @@ TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram)
     EXPECT_TRUE(quitPosted);
 }
 
-TEST_F(MainWindowTest, VersionDialogIsCentredAndEndsWithOk)
-{
+TEST_F(MainWindowTest, VersionDialogIsCentredAndEndsWithOk) {
     std::string caption, text;
     RECT dlgRect = {0, 0, 0, 0};
     bool hasIcon = false;
     gui::ModalDriver driver([&]() {
         HWND dlg = gui::FindThreadWindow("ﾊﾞｰｼﾞｮﾝ情報");
-        if (!dlg)
-            return false;
+        if (!dlg) return false;
         caption = gui::WindowText(dlg);
         GetWindowRect(dlg, &dlgRect);
         for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             std::string t = gui::WindowText(c);
-            if (t.find("Ver") != std::string::npos)
-                text = t;
+            if (t.find("Ver") != std::string::npos) text = t;
             hasIcon = hasIcon || (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
         }
         HWND ok = GetDlgItem(dlg, IDOK);
-        if (ok && IsWindowEnabled(ok))
-            SendMessageA(ok, BM_CLICK, 0, 0);
+        if (ok && IsWindowEnabled(ok)) SendMessageA(ok, BM_CLICK, 0, 0);
         return true;
     });
     Command(IDM_VERSION);
@@ -540,8 +515,7 @@ TEST_F(MainWindowTest, VersionDialogIsCentredAndEndsWithOk)
     EXPECT_TRUE(IsWindowEnabled(Main()));
 }
 
-TEST_F(MainWindowTest, PlacementHelpers)
-{
+TEST_F(MainWindowTest, PlacementHelpers) {
     // A child of the main window and a popup owned by it.
     HWND child = CreateWindowA("Static", "", WS_CHILD | WS_VISIBLE, 5, 6, 40, 30, Main(), NULL, NULL, NULL);
     HWND popup = CreateWindowA("Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, Main(), NULL, NULL, NULL);
@@ -578,13 +552,11 @@ TEST_F(MainWindowTest, PlacementHelpers)
     DestroyWindow(child);
 }
 
-TEST(Zoom, SliderAndStepArithmetic)
-{
+TEST(Zoom, SliderAndStepArithmetic) {
     EXPECT_DOUBLE_EQ(Zoom_FromSlider(0), 0.25);
     EXPECT_DOUBLE_EQ(Zoom_FromSlider(15), 1.0);
     EXPECT_DOUBLE_EQ(Zoom_FromSlider(155), 8.0);
-    for (int p = 0; p <= 155; p++)
-        EXPECT_EQ(Zoom_ToSlider(Zoom_FromSlider(p)), p) << p;
+    for (int p = 0; p <= 155; p++) EXPECT_EQ(Zoom_ToSlider(Zoom_FromSlider(p)), p) << p;
     EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 1), 1.5);
     EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 0), 1.0);
     EXPECT_DOUBLE_EQ(Zoom_Step(8.0, 1), 8.0);

@@ -12,10 +12,12 @@
 // does not convert, so that a bad byte shows as \xNN and the rest survives.
 static std::wstring Widen(const std::string &sjis) {
     std::wstring wide;
-    int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis.data(), static_cast<int>(sjis.size()), nullptr, 0);
+    int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis.data(), static_cast<int>(sjis.size()),
+                                nullptr, 0);
     if (n > 0 || sjis.empty()) {
         wide.resize(static_cast<size_t>(n));
-        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis.data(), static_cast<int>(sjis.size()), &wide[0], n);
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis.data(), static_cast<int>(sjis.size()), &wide[0],
+                            n);
         return wide;
     }
     for (size_t i = 0; i < sjis.size();) {
@@ -38,15 +40,16 @@ static std::wstring Widen(const std::string &sjis) {
 
 static std::string Narrow(const std::wstring &wide, UINT codePage) {
     if (wide.empty()) return std::string();
-    int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                nullptr);
     std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), &out[0], n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), &out[0], n, nullptr,
+                            nullptr);
     return out;
 }
 
-std::string Text_ToUtf8(const std::string &sjis) {
-    return Narrow(Widen(sjis), CP_UTF8);
-}
+std::string Text_ToUtf8(const std::string &sjis) { return Narrow(Widen(sjis), CP_UTF8); }
 
 std::string Text_ToConsole(const std::string &sjis) {
     UINT cp = GetConsoleOutputCP();
