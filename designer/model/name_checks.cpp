@@ -1,0 +1,41 @@
+#include "model/name_checks.h"
+
+#include "dirkit.h"
+
+#include <string.h>
+
+const char kNamePathChars[12] = {'\t', '\\', '/', ':', ';', '*', '?', '"', '<', '>', '|', '\0'};
+
+int Text_CheckPlain(const char *text) {
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; p++) {
+        if (*p == ' ' || *p == '_' || Sjis_IsLead(*p)) return 0;
+    }
+    return 1;
+}
+
+int Text_CheckPathChars(const char *text) {
+    for (const char *c = kNamePathChars; *c; c++) {
+        if (strchr(text, *c)) return 0;
+    }
+    return 1;
+}
+
+int Text_IsBlank(const char *text) {
+    for (const char *p = text; *p; p++) {
+        if (*p != ' ' && *p != '\t' && *p != '\n') return 0;
+    }
+    return 1;
+}
+
+int Text_CheckFolderName(const char *text) {
+    size_t n = strlen(text);
+    if (n > NAME_FOLDER_MAX) return 0;
+    if (strcmp(text, ".") == 0 || strcmp(text, "..") == 0) return 0;
+    if (n > 0 && (text[n - 1] == '.' || text[n - 1] == ' ')) return 0;
+    return 1;
+}
+
+int Text_IsSafeFolderName(const char *text) {
+    return text && Text_CheckPlain(text) && Text_CheckPathChars(text) && !Text_IsBlank(text) &&
+           Text_CheckFolderName(text);
+}
