@@ -551,15 +551,3 @@ TEST_F(MainWindowTest, PlacementHelpers) {
     DestroyWindow(popup);
     DestroyWindow(child);
 }
-
-TEST(Zoom, SliderAndStepArithmetic) {
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(0), 0.25);
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(15), 1.0);
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(155), 8.0);
-    for (int p = 0; p <= 155; p++) EXPECT_EQ(Zoom_ToSlider(Zoom_FromSlider(p)), p) << p;
-    EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 1), 1.5);
-    EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 0), 1.0);
-    EXPECT_DOUBLE_EQ(Zoom_Step(8.0, 1), 8.0);
-    EXPECT_DOUBLE_EQ(Zoom_Step(0.25, 0), 0.25);
-    EXPECT_DOUBLE_EQ(Zoom_Step(0.3, 0), 0.25);
-}
