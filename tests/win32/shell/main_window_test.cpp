@@ -217,7 +217,9 @@ TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign) {
 }
 
 TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
-    // The DRESS page's items as its template lays them out.
+    // The DRESS page's items as its template lays them out. The ids are
+    // written as numbers on purpose: the check is that the template carries
+    // these very ids, whatever resource.h calls them.
     const TemplateItem dress[] = {
         {1014, "ComboBox", "", 39, 8, 66, 129, true},
         {1023, "Button", "色変更...", 109, 7, 29, 15, true},
@@ -245,6 +247,7 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
     }
 
     HWND save = g_app.savePage;
+    // The SAVE page's captions by their template ids, numbers as above.
     const struct {
         int id;
         const char *text;
