@@ -3,6 +3,7 @@
 // bar and two status texts. One small handler per message.
 #include "win32/shell/shell.h"
 
+#include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
 #include "compose/zoom.h"
 #include "model/catalogue.h"
@@ -35,7 +36,23 @@ const PageRow kPages[] = {
     {"出力", "SAVE", SavePage_Proc, &g_app.savePage},
 };
 
+// The zoom text's font when the template's font is too wide for it.
+HFONT g_zoomFont = NULL;
+
 HWND Item(int id) { return GetDlgItem(g_app.mainWnd, id); }
+
+// The zoom text keeps its template size; where the dialog font (or its
+// stand-in) is too wide for "800.00%" in it, the text gets a font that fits
+// every scale the slider and the buttons can reach.
+void FitZoomText(void) {
+    char texts[ZOOM_SLIDER_MAX + 1][16];
+    const char *list[ZOOM_SLIDER_MAX + 1];
+    for (int p = 0; p <= ZOOM_SLIDER_MAX; p++)
+        list[p] = Zoom_Text(Zoom_FromSlider(p), texts[p], sizeof texts[p]);
+    HWND text = Item(IDC_ZOOMTEXT);
+    g_zoomFont = Static_FitFont(text, list, ZOOM_SLIDER_MAX + 1);
+    if (g_zoomFont) SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(g_zoomFont), TRUE);
+}
 
 // The picture point in the middle of the preview's client area.
 POINT PreviewCentre(HWND preview) {
@@ -102,6 +119,7 @@ BOOL OnInitDialog(HWND wnd) {
     HWND slider = Item(IDC_ZOOMSLIDER);
     SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, ZOOM_SLIDER_MAX));
     SendMessageA(slider, TBM_SETPOS, TRUE, ZOOM_SLIDER_START);
+    FitZoomText();
     Wnd_CenterOnParent(wnd);
     g_app.checkImage = DIB_CreateFromResource(g_app.instance, "BTN_CHECK");
     Catalogue_Load();
@@ -303,6 +321,8 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCDESTROY:
             // The pages are gone by now.
             g_app.mainWnd = g_app.charaPage = g_app.dressPage = g_app.savePage = NULL;
+            if (g_zoomFont) DeleteObject(g_zoomFont);
+            g_zoomFont = NULL;
             return 0;
     }
     return 0;

@@ -302,6 +302,41 @@ TEST_F(MainWindowTest, SliderSetsTheZoom) {
     EXPECT_NEAR(Zoom(Data()), 0.4, 1e-9);
 }
 
+// Every zoom the slider reaches is shown in full in the zoom text, whose
+// template size stays 25 x 8 dialog units whatever font stands in for the
+// template's.
+TEST_F(MainWindowTest, ZoomTextShowsEveryScaleInFull) {
+    HWND slider = GetDlgItem(Main(), IDC_ZOOMSLIDER);
+    HWND text = GetDlgItem(Main(), IDC_ZOOMTEXT);
+    RECT want = {377, 354, 377 + 25, 354 + 8};
+    MapDialogRect(Main(), &want);
+    RECT client;
+    GetClientRect(text, &client);
+    EXPECT_EQ(client.right, want.right - want.left);
+    EXPECT_EQ(client.bottom, want.bottom - want.top);
+    EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & SS_RIGHT);
+
+    HDC dc = GetDC(text);
+    ASSERT_TRUE(dc != NULL);
+    for (int pos = 0; pos <= 155; pos++) {
+        SCOPED_TRACE(pos);
+        ASSERT_TRUE(IsWindowEnabled(slider));
+        SendMessageA(slider, TBM_SETPOS, TRUE, pos);
+        SendMessageA(Main(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), reinterpret_cast<LPARAM>(slider));
+        std::string shown = ZoomText(Main());
+        EXPECT_EQ(shown, std::to_string(25 + 5 * pos) + ".00%");
+        // The static draws its text in the font it was given; a text wider
+        // than the client area loses its left end.
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        SelectObject(dc, old);
+        EXPECT_GT(size.cx, 0);
+        EXPECT_LE(size.cx, client.right) << shown;
+    }
+    ReleaseDC(text, dc);
+}
+
 TEST_F(MainWindowTest, ZoomButtonsStepAndSnap) {
     const struct {
         double from;
