@@ -3,7 +3,9 @@
 // bar and two status texts. One small handler per message.
 #include "win32/shell/shell.h"
 
+#include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
+#include "compose/zoom.h"
 #include "model/catalogue.h"
 #include "win32/pages/pages.h"
 #include "resource.h"
@@ -12,7 +14,6 @@
 #include "panekit.h"
 
 #include <commctrl.h>
-#include <math.h>
 #include <stdio.h>
 
 AppState g_app;
@@ -21,12 +22,6 @@ namespace {
 
 const char kExitText[] = "ｱﾌﾟﾘｹｰｼｮﾝを終了します。\nよろしいですか？";
 const char kAppCaption[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
-
-const double kZoomMin = 0.25;
-const double kZoomMax = 8.0;
-const double kZoomStep = 0.25;
-const int kSliderMax = 155;
-const int kSliderStart = 15;
 
 struct PageRow {
     const char *caption;
@@ -41,7 +36,23 @@ const PageRow kPages[] = {
     {"出力", "SAVE", SavePage_Proc, &g_app.savePage},
 };
 
+// The zoom text's font when the template's font is too wide for it.
+HFONT g_zoomFont = NULL;
+
 HWND Item(int id) { return GetDlgItem(g_app.mainWnd, id); }
+
+// The zoom text keeps its template size; where the dialog font (or its
+// stand-in) is too wide for "800.00%" in it, the text gets a font that fits
+// every scale the slider and the buttons can reach.
+void FitZoomText(void) {
+    char texts[ZOOM_SLIDER_MAX + 1][16];
+    const char *list[ZOOM_SLIDER_MAX + 1];
+    for (int p = 0; p <= ZOOM_SLIDER_MAX; p++)
+        list[p] = Zoom_Text(Zoom_FromSlider(p), texts[p], sizeof texts[p]);
+    HWND text = Item(IDC_ZOOMTEXT);
+    g_zoomFont = Static_FitFont(text, list, ZOOM_SLIDER_MAX + 1);
+    if (g_zoomFont) SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(g_zoomFont), TRUE);
+}
 
 // The picture point in the middle of the preview's client area.
 POINT PreviewCentre(HWND preview) {
@@ -106,8 +117,9 @@ BOOL OnInitDialog(HWND wnd) {
 
     SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
     HWND slider = Item(IDC_ZOOMSLIDER);
-    SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, kSliderMax));
-    SendMessageA(slider, TBM_SETPOS, TRUE, kSliderStart);
+    SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, ZOOM_SLIDER_MAX));
+    SendMessageA(slider, TBM_SETPOS, TRUE, ZOOM_SLIDER_START);
+    FitZoomText();
     Wnd_CenterOnParent(wnd);
     g_app.checkImage = DIB_CreateFromResource(g_app.instance, "BTN_CHECK");
     Catalogue_Load();
@@ -206,8 +218,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             break;
         case FLN_ZOOM: {
             char text[32];
-            snprintf(text, sizeof text, "%3.2f%%", data->zoom * 100.0);
-            SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, text);
+            SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, Zoom_Text(data->zoom, text, sizeof text));
             SendMessageA(Item(IDC_ZOOMSLIDER), TBM_SETPOS, TRUE, Zoom_ToSlider(data->zoom));
             break;
         }
@@ -299,22 +310,6 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
 
 HWND Main_Preview(void) { return Item(IDC_PREVIEW); }
 
-double Zoom_FromSlider(int pos) { return pos * 0.05 + kZoomMin; }
-
-int Zoom_ToSlider(double scale) { return static_cast<int>((scale - kZoomMin) * 20.0 + 0.001); }
-
-double Zoom_Step(double scale, int zoomIn) {
-    double s;
-    if (zoomIn) {
-        s = scale + kZoomStep;
-        if (s >= kZoomMax) s = kZoomMax;
-    } else {
-        s = scale - kZoomStep;
-        if (s <= kZoomMin) s = kZoomMin;
-    }
-    return floor(s * 4.0) / 4.0;
-}
-
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_INITDIALOG: return OnInitDialog(wnd);
@@ -326,6 +321,8 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCDESTROY:
             // The pages are gone by now.
             g_app.mainWnd = g_app.charaPage = g_app.dressPage = g_app.savePage = NULL;
+            if (g_zoomFont) DeleteObject(g_zoomFont);
+            g_zoomFont = NULL;
             return 0;
     }
     return 0;

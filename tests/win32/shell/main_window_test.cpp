@@ -217,7 +217,9 @@ TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign) {
 }
 
 TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
-    // The DRESS page's items as its template lays them out.
+    // The DRESS page's items as its template lays them out. The ids are
+    // written as numbers on purpose: the check is that the template carries
+    // these very ids, whatever resource.h calls them.
     const TemplateItem dress[] = {
         {1014, "ComboBox", "", 39, 8, 66, 129, true},
         {1023, "Button", "色変更...", 109, 7, 29, 15, true},
@@ -245,6 +247,7 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
     }
 
     HWND save = g_app.savePage;
+    // The SAVE page's captions by their template ids, numbers as above.
     const struct {
         int id;
         const char *text;
@@ -297,6 +300,41 @@ TEST_F(MainWindowTest, SliderSetsTheZoom) {
     SendMessageA(slider, TBM_SETPOS, TRUE, 40);
     SendMessageA(Main(), WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(slider));
     EXPECT_NEAR(Zoom(Data()), 0.4, 1e-9);
+}
+
+// Every zoom the slider reaches is shown in full in the zoom text, whose
+// template size stays 25 x 8 dialog units whatever font stands in for the
+// template's.
+TEST_F(MainWindowTest, ZoomTextShowsEveryScaleInFull) {
+    HWND slider = GetDlgItem(Main(), IDC_ZOOMSLIDER);
+    HWND text = GetDlgItem(Main(), IDC_ZOOMTEXT);
+    RECT want = {377, 354, 377 + 25, 354 + 8};
+    MapDialogRect(Main(), &want);
+    RECT client;
+    GetClientRect(text, &client);
+    EXPECT_EQ(client.right, want.right - want.left);
+    EXPECT_EQ(client.bottom, want.bottom - want.top);
+    EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & SS_RIGHT);
+
+    HDC dc = GetDC(text);
+    ASSERT_TRUE(dc != NULL);
+    for (int pos = 0; pos <= 155; pos++) {
+        SCOPED_TRACE(pos);
+        ASSERT_TRUE(IsWindowEnabled(slider));
+        SendMessageA(slider, TBM_SETPOS, TRUE, pos);
+        SendMessageA(Main(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), reinterpret_cast<LPARAM>(slider));
+        std::string shown = ZoomText(Main());
+        EXPECT_EQ(shown, std::to_string(25 + 5 * pos) + ".00%");
+        // The static draws its text in the font it was given; a text wider
+        // than the client area loses its left end.
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        SelectObject(dc, old);
+        EXPECT_GT(size.cx, 0);
+        EXPECT_LE(size.cx, client.right) << shown;
+    }
+    ReleaseDC(text, dc);
 }
 
 TEST_F(MainWindowTest, ZoomButtonsStepAndSnap) {
@@ -550,16 +588,4 @@ TEST_F(MainWindowTest, PlacementHelpers) {
     EXPECT_EQ(c.top, parent.top + ((parent.bottom - parent.top) - 20) / 2);
     DestroyWindow(popup);
     DestroyWindow(child);
-}
-
-TEST(Zoom, SliderAndStepArithmetic) {
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(0), 0.25);
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(15), 1.0);
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(155), 8.0);
-    for (int p = 0; p <= 155; p++) EXPECT_EQ(Zoom_ToSlider(Zoom_FromSlider(p)), p) << p;
-    EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 1), 1.5);
-    EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 0), 1.0);
-    EXPECT_DOUBLE_EQ(Zoom_Step(8.0, 1), 8.0);
-    EXPECT_DOUBLE_EQ(Zoom_Step(0.25, 0), 0.25);
-    EXPECT_DOUBLE_EQ(Zoom_Step(0.3, 0), 0.25);
 }
