@@ -12,6 +12,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace picbase {
 
 std::string NativePath(const char *path) {
@@ -82,6 +89,64 @@ size_t FILE_Write(const void *buffer, size_t size, size_t count, int file) {
     FILE *f = StreamOf(file);
     if (!f || !buffer) return 0;
     return fwrite(buffer, size, count, f);
+}
+
+// The size is found by seeking to the end and back: the Windows C runtime's
+// fflush throws away what it has read ahead on a read stream.
+int64_t FILE_Size(int file) {
+    FILE *f = StreamOf(file);
+    if (!f) return -1;
+#if defined(_WIN32)
+    int64_t pos = _ftelli64(f);
+    if (pos < 0 || _fseeki64(f, 0, SEEK_END) != 0) return -1;
+    int64_t size = _ftelli64(f);
+    if (_fseeki64(f, pos, SEEK_SET) != 0) return -1;
+#else
+    int64_t pos = ftello(f);
+    if (pos < 0 || fseeko(f, 0, SEEK_END) != 0) return -1;
+    int64_t size = ftello(f);
+    if (fseeko(f, pos, SEEK_SET) != 0) return -1;
+#endif
+    return size;
+}
+
+int64_t FILE_Tell(int file) {
+    FILE *f = StreamOf(file);
+    if (!f) return -1;
+#if defined(_WIN32)
+    return static_cast<int64_t>(_ftelli64(f));
+#else
+    return static_cast<int64_t>(ftello(f));
+#endif
+}
+
+int FILE_Flush(int file) {
+    FILE *f = StreamOf(file);
+    if (!f || fflush(f) != 0) return 0;
+#if defined(_WIN32)
+    return _commit(_fileno(f)) == 0 ? 1 : 0;
+#else
+    return fsync(fileno(f)) == 0 ? 1 : 0;
+#endif
+}
+
+int FILE_Replace(const char *from, const char *to) {
+    if (!from || !to) return 0;
+#if defined(_WIN32)
+    // MoveFileEx replaces the target in one step; rename() in the C runtime
+    // refuses an existing target.
+    return MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 1
+               : 0;
+#else
+    return rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 ? 1 : 0;
+#endif
+}
+
+int FILE_Remove(const char *path) {
+    if (!path) return 0;
+    return remove(NativePath(path).c_str()) == 0 ? 1 : 0;
 }
 
 // Character input: one read-ahead buffer refilled on demand, so that the
