@@ -89,6 +89,7 @@ TEST(CharacterPicture, ComposesTheModelOverTheDataFolder) {
             ASSERT_TRUE(c[0] == 0 && c[1] == 255 && c[2] == 0);
         }
     for (uint8_t b : Bytes(empty.picture)) ASSERT_EQ(b, 0);
+    CharacterPicture_Free(&empty);
 
     EXPECT_EQ(CharacterPicture_Compose(nullptr, nullptr, nullptr, &empty), 0);
     EXPECT_EQ(empty.canvas, nullptr);
