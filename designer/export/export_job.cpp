@@ -4,7 +4,6 @@
 #include "dynarray.h"
 #include "export/export_paths.h"
 #include "export/macro_list.h"
-#include "native_path.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -33,22 +32,6 @@ static int OpenCreatingFolder(const char *path) {
     return FILE_Open(path, "wb");
 }
 
-// Moves the finished temporary file over the final name.
-static int ReplaceFile(const char *from, const char *to) {
-    char nativeFrom[FIG_MAX_PATH], nativeTo[FIG_MAX_PATH];
-    if (!Path_ToNative(from, nativeFrom, sizeof nativeFrom) || !Path_ToNative(to, nativeTo, sizeof nativeTo))
-        return 0;
-    if (rename(nativeFrom, nativeTo) == 0) return 1;
-    // Windows' rename does not replace an existing file.
-    remove(nativeTo);
-    return rename(nativeFrom, nativeTo) == 0;
-}
-
-static void RemoveFile(const char *path) {
-    char native[FIG_MAX_PATH];
-    if (Path_ToNative(path, native, sizeof native)) remove(native);
-}
-
 // Writes through the temporary file with `write`, then renames it.
 template <typename Write>
 static int WriteThroughTemp(const char *path, Write write) {
@@ -56,10 +39,11 @@ static int WriteThroughTemp(const char *path, Write write) {
     if (!TempPathFor(path, temp)) return 0;
     int file = OpenCreatingFolder(temp);
     if (!file) return 0;
-    int ok = write(file);
+    // A full disk may only show when the buffered bytes go out.
+    int ok = write(file) && FILE_Flush(file);
     FILE_Close(file);
-    if (ok && ReplaceFile(temp, path)) return 1;
-    RemoveFile(temp);
+    if (ok && FILE_Replace(temp, path)) return 1;
+    FILE_Remove(temp);
     return 0;
 }
 
