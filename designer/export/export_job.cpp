@@ -107,11 +107,10 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     DIB_Delete_(picture);
 
     char macroPath[FIG_MAX_PATH];
-    std::string text = MacroList_Format(job->name, job->macroExpressions, job->macroCount);
     if (!ExportPath_Macro(job->root, chara, macroPath)) {
         ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
         Fail(report, macroPath);
-    } else if (!Export_WriteBytes(text.data(), text.size(), macroPath)) {
+    } else if (!MacroList_Write(macroPath, job->name, job->macroExpressions, job->macroCount)) {
         Fail(report, macroPath);
     }
 }

@@ -1,5 +1,7 @@
 #include "export/macro_list.h"
 
+#include "export/export_job.h"
+
 std::string MacroList_Format(const char *name, const char *const *expressions, int32_t count) {
     std::string text = "; macro.txt\r\n\r\n";
     for (int32_t i = 0; i < count; i++) {
@@ -16,4 +18,9 @@ std::string MacroList_Format(const char *name, const char *const *expressions, i
     }
     text += "\r\n; eof";
     return text;
+}
+
+int MacroList_Write(const char *path, const char *name, const char *const *expressions, int32_t count) {
+    std::string text = MacroList_Format(name, expressions, count);
+    return Export_WriteBytes(text.data(), text.size(), path);
 }

@@ -11,5 +11,8 @@
 // The file's bytes for the character name (whole, not cut to the folder's
 // 31 bytes) and the expressions' short names in catalogue order.
 std::string MacroList_Format(const char *name, const char *const *expressions, int32_t count);
+// Writes those bytes at the path, replacing an older file only once the new
+// one is complete. 1 on success.
+int MacroList_Write(const char *path, const char *name, const char *const *expressions, int32_t count);
 
 #endif
