@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "compose/hls.h"
+#include "wintypes.h"
 
 #include <stdint.h>
 
@@ -41,6 +42,9 @@ void CharaPage_ApplyNewDesign(HWND page);
 
 INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
+// The export's output root R: the first host's picture folder when its radio
+// button is checked, else the second's, else the text of the folder field.
+void SavePage_GetOutputRoot(HWND page, char root[FIG_MAX_PATH]);
 
 // The colour dialog's changes for the DRESS page: the colour of the dress
 // selected in its dress list, and of accessory slot `slot`.
