@@ -89,7 +89,7 @@ void Repaint(HWND wnd, TileViewRecord *rec) {
 void UpdateScrollBar(HWND wnd, TileViewRecord *rec) {
     SCROLLINFO si;
     si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
     si.nMax = Count(rec) > 0 ? Count(rec) - 1 : 0;
     si.nPage = static_cast<UINT>(PageRows(wnd, rec));

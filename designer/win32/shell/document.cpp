@@ -62,6 +62,7 @@ void Document_New(HWND) {
     Document_ResetPath();
     g_untitled = 1;
     CharaPage_ApplyNewDesign(g_app.charaPage);
+    DressPage_ApplyNewDesign(g_app.dressPage);
 }
 
 // Reading and writing design files is not built yet; the commands are

@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign) {
 TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
     // The DRESS page's items as its template lays them out.
     const TemplateItem dress[] = {
-        {1014, "ComboBox", "", 39, 8, 66, 129, true},
+        {1014, "ComboBox", "なし", 39, 8, 66, 129, true},
         {1023, "Button", "色変更...", 109, 7, 29, 15, true},
         {1029, "TileView", "Depth", 39, 26, 99, 107, true},
         {1026, "Button", "↑(&U)", 12, 48, 22, 14, true},
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
         {1021, "Button", "初期位置", 39, 137, 35, 14, true},
         {1034, "Button", "削除", 77, 137, 29, 14, true},
         {1033, "Button", "追加", 109, 137, 29, 14, true},
-        {1002, "ComboBox", "", 39, 160, 66, 87, true},
+        {1002, "ComboBox", "ブレザー", 39, 160, 66, 87, true},
         {1016, "Button", "色変更...", 110, 160, 28, 14, true},
         {1037, "TileView", "Dress", 7, 177, 131, 107, true},
         {1048, "Button", "ﾌﾟﾛﾊﾟﾃｨ(&P)...", 33, 290, 40, 14, true},
@@ -237,7 +237,8 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
         {1041, "Button", "ﾃﾞﾌｫﾙﾄのｺﾋﾟｰ追加", 77, 320, 61, 14, true},
     };
     HWND page = g_app.dressPage;
-    // The DRESS page is not the shown tab, so its items are not visible.
+    // The DRESS page is not the shown tab, so its items are not visible; its
+    // drop-down lists show their first entries.
     ExpectTemplateItems(page, dress, false);
     for (int list : {IDC_DRESS_DEPTH, IDC_DRESS_LIST}) {
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, list), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
