@@ -7,22 +7,12 @@
 #include <windows.h>
 
 #include "compose/hls.h"
+#include "model/character_model.h"
 #include "wintypes.h"
 
 #include <stdint.h>
 
 // ---- chara_page.cpp
-
-// One entry of the CHARA page's colour store (its hidden list box 1020):
-// the colour of one layer group.
-struct LayerColor {
-    int32_t id;  // colour id: the layer group's id
-    HlsColor color;
-};
-
-// A new entry with the default colour (0, 128, 255); null when memory runs
-// out.
-LayerColor *LayerColor_New(int32_t id);
 
 // The stored colour of a group. For 2006 (the dress, whose colour lives in
 // the dress records) always the default colour; for an id the store does not
@@ -30,6 +20,15 @@ LayerColor *LayerColor_New(int32_t id);
 void ColorStore_Get(HWND page, int32_t id, HlsColor *out);
 // Stores the colour of a group; 2006 and ids not in the store change nothing.
 void ColorStore_Set(HWND page, int32_t id, const HlsColor *color);
+
+// The page's model, its choices brought up to date with the page's boxes;
+// null before the page has started.
+CharaModel *CharaPage_Model(HWND page);
+// Applies a colour of a CHARA group (2002 eyebrows, 2003 eyes, 2004 mouth,
+// 2005 hair, 2009 hair accessory) as the colour dialog changes it: stores it,
+// recolours exactly the layers of that group and recomposes. 0 for an id
+// that is not a CHARA colour.
+int CharaPage_ApplyColor(HWND page, int32_t id, const HlsColor *color);
 
 INT_PTR CALLBACK CharaPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
 

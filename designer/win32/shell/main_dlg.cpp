@@ -214,14 +214,6 @@ void OnPreviewNotify(int code, LPARAM lp) {
     }
 }
 
-// Gives a colour to the recoloured layer `sub` under group/half (half 0:
-// directly under the group).
-void RecolourLayer(PreviewData *data, int32_t group, int32_t half, int32_t sub, const HlsColor *color) {
-    LayerNode *node = Layer_FindChild(data->root, group);
-    if (node && half) node = Layer_FindChild(node, half);
-    if (node) Slot_SetColor(Layer_FindChild(node, sub), color);
-}
-
 void OnColorDlgNotify(int id, int code, HWND dlg) {
     switch (code) {
         case COLORDLG_OPENED:
@@ -239,32 +231,22 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
 
     HlsColor color;
     ColorDlg_GetColorHLS(dlg, &color.hue);
+    // Each change reaches only the layers of the colour the dialog was
+    // opened for (the command id), through the model's one table.
+    if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
     HWND preview = Main_Preview();
     PreviewData *data = Preview_GetData(preview);
     if (!data) return;
     if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
         DressPage_SetAccessoryColor(g_app.dressPage, id - LAYER_ID_ACCESSORY_FIRST, &color);
-        RecolourLayer(data, id, 0, LAYER_ID_ROLE_A, &color);
-        RecolourLayer(data, id, 0, LAYER_ID_ROLE_C_COLORED, &color);
         if (g_app.dressPage) InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
     } else if (id == LAYER_ID_DRESS) {
         if (g_app.dressPage && IsWindowVisible(g_app.dressPage))
             DressPage_SetDressColor(g_app.dressPage, &color);
-        RecolourLayer(data, LAYER_ID_DRESS, 0, LAYER_ID_ROLE_A, &color);
-    } else if (id == LAYER_ID_HAIR) {
-        ColorStore_Set(g_app.charaPage, id, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_BACK_HAIR, LAYER_ID_ROLE_A, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_FRONT_HAIR, LAYER_ID_ROLE_A, &color);
-    } else if (id == LAYER_ID_HAIR_ACCESSORY_COLOR) {
-        ColorStore_Set(g_app.charaPage, id, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_BACK_HAIR, LAYER_ID_HAIR_ACCESSORY, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_FRONT_HAIR, LAYER_ID_HAIR_ACCESSORY, &color);
-    } else if (id == LAYER_ID_BROWS || id == LAYER_ID_EYES || id == LAYER_ID_MOUTH) {
-        ColorStore_Set(g_app.charaPage, id, &color);
-        RecolourLayer(data, id, 0, LAYER_ID_ROLE_A, &color);
     } else {
         return;
     }
+    CharaModel_ApplyColor(data->root, id, &color);
     Layer_StartLoad(preview);
 }
 
