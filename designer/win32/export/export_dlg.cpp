@@ -100,16 +100,6 @@ void Hook_Finish(void *c) {
 
 }  // namespace
 
-int Export_MarkedDressCount(void) {
-    HWND list = DressList();
-    int marked = 0;
-    for (int i = 0, n = ListCount(list, LB_GETCOUNT); i < n; i++) {
-        const DressRecord *dress = DressAt(list, i);
-        if (dress && dress->output == DRESS_OUTPUT_ON) marked++;
-    }
-    return marked;
-}
-
 void Label_FitPath(HDC dc, char *out, const char *path, int width) {
     FitPath_Shorten(
         path, out, FIG_MAX_PATH, width,
@@ -192,7 +182,7 @@ INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_INITDIALOG: {
             Wnd_CenterOnParent(dialog);
             _beginthread(Export_Thread, 0, dialog);
-            int total = Export_MarkedDressCount() *
+            int total = DressList_CountMarked(g_app.dressPage) *
                         ListCount(GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION), CB_GETCOUNT);
             HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
             SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, total & 0xFFFF));

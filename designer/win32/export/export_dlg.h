@@ -28,7 +28,4 @@ void __cdecl Export_Thread(void *dialog);
 // out holds FIG_MAX_PATH bytes.
 void Label_FitPath(HDC dc, char *out, const char *path, int width);
 
-// The number of dresses in the DRESS page's list whose output is exactly 1.
-int Export_MarkedDressCount(void);
-
 #endif

@@ -99,7 +99,7 @@ const char *NameProblem(const char *name) {
 }
 
 void OnOutput(HWND page) {
-    if (Export_MarkedDressCount() <= 0) return;
+    if (DressList_CountMarked(g_app.dressPage) <= 0) return;
     char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
     const char *problem = NameProblem(name ? name : "");
     Mem_Free(name);
@@ -155,7 +155,7 @@ INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG: OnInit(page); return FALSE;
         case WM_SHOWWINDOW:
-            EnableWindow(GetDlgItem(page, IDC_SAVE_OUTPUT), Export_MarkedDressCount() > 0);
+            EnableWindow(GetDlgItem(page, IDC_SAVE_OUTPUT), DressList_CountMarked(g_app.dressPage) > 0);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wp)) {

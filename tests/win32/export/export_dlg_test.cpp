@@ -2,8 +2,8 @@
 // the folder, show the page, click the output button, then look at the
 // files, the progress bar, the messages and the pages' choices.
 //
-// The dress list's records are put on the list directly (the DRESS page's
-// own buttons make them in the design's normal life).
+// The tests put their dress records on the DRESS page's list as a design
+// does (the page owns them then) and have the page show the first.
 #include "win32/shell/gui_fixture.h"
 
 #include <commctrl.h>
@@ -49,30 +49,29 @@ class ExportTest : public MainWindowTest {
     }
     void TearDown() override {
         Debug_SetSink(oldSink_);
-        HWND list = DressList();
-        // The list owns its records only once the DRESS page fills it.
-        for (DressRecord *d : seeded_) {
-            for (int i = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) - 1; i >= 0; i--)
-                if (SendMessageA(list, LB_GETITEMDATA, i, 0) == reinterpret_cast<LRESULT>(d))
-                    SendMessageA(list, LB_DELETESTRING, i, 0);
-        }
         MainWindowTest::TearDown();
-        for (DressRecord *d : seeded_) Dress_Free(d);
     }
 
     HWND DressList() const { return GetDlgItem(g_app.dressPage, IDC_DRESS_LIST); }
     HWND Save() const { return g_app.savePage; }
 
     void SeedDresses(const std::vector<DressSpec> &specs) {
+        HWND list = DressList();
+        for (int i = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) - 1; i >= 0; i--)
+            Dress_Free(reinterpret_cast<DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0)));
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        DressPage_SetShownDress(-1);
         for (const DressSpec &s : specs) {
             DressRecord *d = Dress_New();
             Mem_Free(d->folder);
             d->folder = Str_Dup(s.folder);
             d->output = s.output;
-            seeded_.push_back(d);
-            SendMessageA(DressList(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
         }
-        SendMessageA(DressList(), LB_SETCURSEL, 0, 0);
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+        SendMessageA(g_app.dressPage, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        ASSERT_TRUE(PumpUntilIdle());
     }
 
     // A click on a tab: the main window is told before and after the switch.
@@ -126,7 +125,6 @@ class ExportTest : public MainWindowTest {
     int barMax = -1;
 
   private:
-    std::vector<DressRecord *> seeded_;
     Debug_Sink oldSink_ = nullptr;
 };
 
@@ -138,6 +136,9 @@ TEST_F(ExportTest, MarkedDressesTimesExpressionsThenMacroListAndChoicesRestored)
         messageBoxes.clear();
         std::string root = workFolder + (*sep ? "\\with\\out" : "\\without\\out");
         SendMessageA(DressList(), LB_SETCURSEL, 2, 0);
+        SendMessageA(g_app.dressPage, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(DressList()));
+        ASSERT_TRUE(PumpUntilIdle());
         Choose(Chara(), IDC_CHARA_EXPRESSION, 3);
         ASSERT_TRUE(PumpUntilIdle());
         TypeName("abc");
@@ -269,7 +270,6 @@ TEST_F(ExportTest, FailuresAreReportedInsteadOfSuccess) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        SendMessageA(DressList(), LB_RESETCONTENT, 0, 0);
         SeedDresses(c.dresses);
         messageBoxes.clear();
         std::string base = workFolder + (c.fileInTheWay ? "\\blocked" : "\\climb");
