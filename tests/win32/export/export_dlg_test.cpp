@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include "compose/character_picture.h"
 #include "dynarray.h"
 #include "export/macro_list.h"
 #include "model/catalogue.h"
@@ -16,6 +17,7 @@
 #include "win32/export/export_dlg.h"
 #include "win32/pages/pages.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -143,7 +145,9 @@ TEST_F(ExportTest, MarkedDressesTimesExpressionsThenMacroListAndChoicesRestored)
         ASSERT_TRUE(PumpUntilIdle());
         TypeName("abc");
         TypeFolder(root + sep);
+        DWORD started = GetTickCount();
         ClickOutput();
+        DWORD exportMs = GetTickCount() - started;
 
         std::vector<std::string> x = Expressions();
         ASSERT_EQ(x.size(), 8u);
@@ -182,6 +186,30 @@ TEST_F(ExportTest, MarkedDressesTimesExpressionsThenMacroListAndChoicesRestored)
         EXPECT_EQ(DIB_Pixels(exported)[3], 0) << "uncovered pixels are transparent";
         DIB_Delete_(now);
         DIB_Delete_(exported);
+
+        // For the log, not checked: the export's time per picture against
+        // composing (CharacterPicture_Compose) and encoding one.
+        started = GetTickCount();
+        for (int j = 0; j < 8; j++) {
+            CharacterPicture pic;
+            ASSERT_EQ(CharacterPicture_Compose(CharaPage_Model(Chara()), nullptr,
+                                               Catalogue_Get()->expressions
+                                                   ? static_cast<const CatalogueEntry *>(
+                                                         PtrArray_Get(Catalogue_Get()->expressions, j))
+                                                   : nullptr,
+                                               &pic),
+                      1);
+            int file = FILE_Open((workFolder + "\\plain.png").c_str(), "wb");
+            ASSERT_NE(file, 0);
+            DIB_WritePNG(pic.picture, file, 0);
+            FILE_Close(file);
+            CharacterPicture_Free(&pic);
+        }
+        double plainMs = (GetTickCount() - started) / 8.0;
+        printf(
+            "export: %.1f ms per picture through the SAVE page, %.1f ms to compose and encode one; ratio "
+            "%.2f\n",
+            exportMs / 16.0, plainMs, exportMs / 16.0 / plainMs);
     }
 }
 
