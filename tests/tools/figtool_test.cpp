@@ -3,6 +3,7 @@
 // of the check.
 #include "figtool.h"
 
+#include "hostile_pack.h"
 #include "picbase.h"
 #include "reader/reader_fixture.h"
 
@@ -290,6 +291,29 @@ TEST_F(Figtool, DataFolderThatGivesNoParts) {
         // The built-in entries are still listed.
         EXPECT_NE(out.find("expressions\t0\t"), std::string::npos) << c.name;
     }
+}
+
+// A pack of a few dozen folders with one fault each: the check names every
+// one of them, and ends (nothing in it can make reading endless).
+TEST_F(Figtool, HostilePackIsReportedFolderByFolder) {
+    MakeCleanPack();
+    const std::vector<hostile::Fault> faults =
+        hostile::Write(dir_, LayerPng(), EncodedPng(24, 360, 480), EncodedPng(32, 40, 40));
+    ASSERT_GE(faults.size(), 30u);
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
+    std::vector<std::string> lines = Lines(out);
+    for (const hostile::Fault &f : faults) {
+        bool found = false;
+        for (const std::string &l : lines) {
+            bool about =
+                l.find(f.folder + "\\") != std::string::npos || l.find(f.folder + ":") != std::string::npos;
+            if (l.rfind("fault: ", 0) == 0 && about && l.find(f.text) != std::string::npos) found = true;
+        }
+        EXPECT_TRUE(found) << f.folder.substr(0, 40) << ": " << f.text << "\n--- report:\n" << out;
+    }
+    // The sound part of the pack is still read as before.
+    EXPECT_TRUE(Has(out, "note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")")) << out;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -300,6 +301,26 @@ void CheckInfoFiles(int list, Report &report) {
     }
 }
 
+// Part folders the folder search leaves out because their path does not
+// fit the designer's path buffer: the search itself says nothing of them.
+void CheckLongFolders(int list, Report &report) {
+    std::string pattern = Catalogue_ListPattern(list);
+    std::string folder = pattern.substr(0, pattern.size() - 2);  // without "\*"
+    std::string native = folder;
+#if !defined(_WIN32)
+    std::replace(native.begin(), native.end(), '\\', '/');
+#endif
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_directory(kind)) continue;
+        std::string path = folder + "\\" + it->path().filename().string();
+        if (path.size() + 1 > FIG_MAX_PATH)
+            report.Fault(Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
+                                path.c_str(), static_cast<unsigned>(path.size()), FIG_MAX_PATH - 1));
+    }
+}
+
 void CheckDuplicates(int list, Report &report) {
     const DynArray *entries = Catalogue_List(list);
     std::map<std::string, std::vector<std::string>> byFolder;
@@ -400,7 +421,10 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
     }
     Report report{out};
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
-        if (Catalogue_ListPattern(l)) CheckInfoFiles(l, report);
+        if (Catalogue_ListPattern(l)) {
+            CheckLongFolders(l, report);
+            CheckInfoFiles(l, report);
+        }
     }
     Catalogue_Load();
     std::string dataFault = DataFault();
