@@ -4,11 +4,15 @@
 // and stays usable in every case.
 #include "win32/shell/gui_fixture.h"
 
+#include "../../tools/hostile_pack.h"
+#include "picbase.h"
 #include "resource.h"
 
 #include <stdio.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -53,6 +57,31 @@ class TruncatedBody : public gui::MainWindowTest {
     }
 };
 
+std::string EncodedPng(int bits, int width, int height) {
+    const char *file = "encoded.png";
+    DIB dib = DIB_Create(bits, width, height);
+    int f = FILE_Open(file, "wb");
+    DIB_WritePNG(dib, f, 0);
+    FILE_Close(f);
+    DIB_Delete_(dib);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+// The sample data with the hostile accessory folders beside it.
+class HostilePack : public gui::MainWindowTest {
+    void PrepareData() override {
+        faults =
+            hostile::Write(".", EncodedPng(32, 360, 480), EncodedPng(24, 360, 480), EncodedPng(32, 40, 40));
+    }
+
+  protected:
+    std::vector<hostile::Fault> faults;
+};
+
 void ExpectOneNotice(const std::vector<gui::MessageBoxCall> &boxes, const char *text) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, text);
@@ -92,6 +121,23 @@ TEST_F(TruncatedBody, NamesThePictureOnceAndStaysUsable) {
     Choose(g_app.charaPage, IDC_CHARA_EYE, 1);
     ASSERT_TRUE(PumpUntilIdle());
     EXPECT_EQ(messageBoxes.size(), 1u);
+    EXPECT_TRUE(IsWindowEnabled(Main()));
+}
+
+// The designer opens over the hostile pack (SetUp waits for the first load
+// to end: building the catalogue reads every hostile folder), with the sound
+// parts of the sample all there, and stays usable.
+TEST_F(HostilePack, OpensAndStaysUsable) {
+    ASSERT_GE(faults.size(), 25u);
+    EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_TRUE(IsWindowEnabled(Main()));
+    int eyes = ComboCount(IDC_CHARA_EYE);
+    ASSERT_GT(eyes, 1);
+    for (int i = 0; i < eyes; ++i) {
+        Choose(g_app.charaPage, IDC_CHARA_EYE, i);
+        ASSERT_TRUE(PumpUntilIdle()) << "eye " << i;
+    }
+    EXPECT_TRUE(messageBoxes.empty());
     EXPECT_TRUE(IsWindowEnabled(Main()));
 }
 
