@@ -8,6 +8,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ uint8_t *PixelAt(DIB dib, int x, int y);
 // `\` becomes `/` natively, stepping over double-byte characters.
 std::string NativePath(const char *path);
 
-// The whole file, or false when it cannot be opened or read.
+// A regular file opened for reading, or null; status (may be null) gets a
+// FILE_STATUS_* value.
+FILE *OpenRegular(const char *path, int64_t maxBytes, int *status);
+// The whole file, or false when it is not a regular file of at most
+// PICTURE_FILE_MAX_BYTES or cannot be read.
 bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes);
 
 // What the PNG signature and chunks say before any pixel is decoded.

@@ -18,6 +18,10 @@ static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1
 
 int main(int argc, char **argv) {
     DIB_InitGlobal();
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) {
         fputs(kUsage, stderr);
         return 2;

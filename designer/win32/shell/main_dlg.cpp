@@ -23,6 +23,35 @@ namespace {
 const char kExitText[] = "ｱﾌﾟﾘｹｰｼｮﾝを終了します。\nよろしいですか？";
 const char kAppCaption[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
 
+// Told once at start when the data folder gives no parts, by
+// Catalogue_DataState; the designer opens all the same.
+const char *const kDataTexts[] = {
+    nullptr,
+    "データフォルダ (data) が見つかりません。\nパーツのない状態で起動します。",
+    "data がフォルダではありません。\nパーツのない状態で起動します。",
+    "データフォルダ (data) にパーツがありません。\nパーツのない状態で起動します。",
+};
+// Told once per load, naming every picture that is there but could not be
+// read; each picture only the first time.
+const char kPictureText[] = "次の画像を読み込めませんでした。\n%s";
+
+void TellDataState(HWND wnd) {
+    int state = Catalogue_DataState();
+    if (state > 0 && state < static_cast<int>(sizeof kDataTexts / sizeof kDataTexts[0]))
+        App_MessageBox(wnd, kDataTexts[state], kAppCaption, MB_ICONWARNING | MB_OK);
+}
+
+// Not during an export: its thread waits for the loader, and the pictures
+// stay noted until the next load.
+void TellUnreadablePictures(PreviewData *data) {
+    if (g_app.exportRunning || !data) return;
+    char names[1024];
+    if (ImageCache_TakeUnreadable(data->imageCache, names, sizeof names) == 0) return;
+    char text[sizeof names + 128];
+    snprintf(text, sizeof text, kPictureText, names);
+    App_MessageBox(g_app.mainWnd, text, kAppCaption, MB_ICONWARNING | MB_OK);
+}
+
 struct PageRow {
     const char *caption;
     const char *templateName;
@@ -123,6 +152,7 @@ BOOL OnInitDialog(HWND wnd) {
     Wnd_CenterOnParent(wnd);
     g_app.checkImage = DIB_CreateFromResource(g_app.instance, "BTN_CHECK");
     Catalogue_Load();
+    TellDataState(wnd);
     CreatePages();
 
     SendMessageA(Item(IDC_TAB), TCM_SETCURSEL, 0, 0);
@@ -198,6 +228,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             ShowWindow(progress, SW_HIDE);
             UpdateHairAccessoryButton(data);
             if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
+            TellUnreadablePictures(data);
             break;
         case FLN_DBLCLK:
             if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
