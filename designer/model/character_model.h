@@ -12,6 +12,7 @@
 #include "model/catalogue.h"
 
 #include "dynarray.h"
+#include "wintypes.h"
 
 #include <stdint.h>
 
@@ -104,6 +105,10 @@ typedef void (*CharaModel_QueueProc)(void *context, LoadRequest *request);
 // (or a face part no expression).
 int CharaModel_QueuePart(const CharaModel *model, LayerNode *root, int part, const char *dataFolder,
                          CharaModel_QueueProc queue, void *context);
+// The path of a picture (relative to the folder that holds "data") under
+// dataFolder, or the path itself for a null or empty dataFolder. 0 when it
+// does not fit in FIG_MAX_PATH bytes.
+int CharaModel_PathUnder(const char *dataFolder, const char *path, char out[FIG_MAX_PATH]);
 // Queues the body picture for layer 2001. 1 when queued.
 int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_QueueProc queue, void *context);
 

@@ -245,20 +245,7 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
     // Each change reaches only the layers of the colour the dialog was
     // opened for (the command id), through the model's one table.
     if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
-    HWND preview = Main_Preview();
-    PreviewData *data = Preview_GetData(preview);
-    if (!data) return;
-    if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
-        DressPage_SetAccessoryColor(g_app.dressPage, id - LAYER_ID_ACCESSORY_FIRST, &color);
-        if (g_app.dressPage) InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
-    } else if (id == LAYER_ID_DRESS) {
-        if (g_app.dressPage && IsWindowVisible(g_app.dressPage))
-            DressPage_SetDressColor(g_app.dressPage, &color);
-    } else {
-        return;
-    }
-    CharaModel_ApplyColor(data->root, id, &color);
-    Layer_StartLoad(preview);
+    DressPage_ApplyColor(g_app.dressPage, id, &color);
 }
 
 void OnExit(HWND wnd) {
