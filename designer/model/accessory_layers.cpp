@@ -103,6 +103,14 @@ int32_t Depth_RestoreSelection(int32_t selected, int32_t count) {
     return selected >= 0 && selected < count ? selected : (count > 0 ? 0 : -1);
 }
 
+int Depth_MoveEntry(DynArray *paintOrder, int32_t from, int32_t to) {
+    int32_t n = PtrArray_Count(paintOrder);
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to) return 0;
+    // DynArray_Move puts the block in front of `before`: moving down, the
+    // entry must go in front of the one after its target.
+    return DynArray_Move(paintOrder, from, from, to > from ? to + 1 : to);
+}
+
 DepthButtons DepthButtons_For(const LayerNode *selected, int32_t slotsInUse) {
     DepthButtons b = {};
     b.accessoryRow = DepthRow_Slot(selected) >= 0;
@@ -135,4 +143,62 @@ int AccessoryPictures_For(LayerNode *layer, const CatalogueEntry *accessory, con
     Add(out, &n, Layer_FindChild(layer, LAYER_ID_ROLE_C_COLORED), accessory, "_c.png", nullptr, dataFolder,
         1);
     return n;
+}
+
+namespace {
+
+const CatalogueEntry *EntryOf(const DynArray *list, int32_t index) {
+    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+}
+
+}  // namespace
+
+void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const DynArray *dresses,
+                          const DynArray *accessories) {
+    if (!model) return;
+    model->dress = nullptr;
+    model->dressColor = kHlsDefaultColor;
+    model->accessoryCount = 0;
+    if (!dress) return;
+    model->dress = EntryOf(dresses, dress->dress);
+    model->dressColor = dress->color;
+    const DynArray *records = dress->accessorySet ? dress->accessorySet->records : nullptr;
+    for (int32_t k = 0; records && k < PtrArray_Count(records) && k < CHARA_ACCESSORIES_MAX; k++) {
+        const AccessoryRecord *r = static_cast<const AccessoryRecord *>(PtrArray_Get(records, k));
+        if (!r) continue;
+        CharaAccessory &a = model->accessories[model->accessoryCount++];
+        a.entry = EntryOf(accessories, r->accessory);
+        a.color = r->color;
+        a.position = r->position;
+        a.x = r->x;
+        a.y = r->y;
+    }
+}
+
+int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArray *paintOrder,
+                                const char *dataFolder, CharaModel_QueueProc queue, void *context) {
+    if (!model || !root || !paintOrder) return 0;
+    int made = 0;
+    int32_t count =
+        model->accessoryCount < CHARA_ACCESSORIES_MAX ? model->accessoryCount : CHARA_ACCESSORIES_MAX;
+    for (int32_t k = 0; k < count; k++) {
+        const CharaAccessory &a = model->accessories[k];
+        LayerNode *layer = AccessoryLayer_Create(root, k);
+        if (!layer) continue;
+        AccessoryLayer_Name(layer, a.entry);
+        Layer_MoveTo(layer, a.x, a.y);
+        if (PtrArray_Insert(paintOrder, Depth_RestoreIndex(k, a.position, PtrArray_Count(paintOrder)),
+                            layer) < 0) {
+            Layer_Free(layer);
+            continue;
+        }
+        made++;
+        PartPicture pics[ACCESSORY_PICTURES];
+        int n = AccessoryPictures_For(layer, a.entry, dataFolder, pics);
+        for (int i = 0; queue && i < n; i++)
+            queue(context,
+                  LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? &a.color : nullptr));
+    }
+    return made;
 }

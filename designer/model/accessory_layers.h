@@ -10,6 +10,7 @@
 
 #include "compose/hls.h"
 #include "model/catalogue.h"
+#include "model/character_model.h"
 
 #include "dynarray.h"
 #include "wintypes.h"
@@ -48,6 +49,11 @@ int32_t Depth_RestoreIndex(int32_t k, int32_t position, int32_t count);
 // else row 0 (a set gathered with no row selected, or a shorter list).
 int32_t Depth_RestoreSelection(int32_t selected, int32_t count);
 
+// Moves the paint order entry at `from` so that it ends at index `to`, as
+// the depth list moves a dragged row (taken out, put back at `to`). 1 when
+// it moved; 0 for equal or impossible indices.
+int Depth_MoveEntry(DynArray *paintOrder, int32_t from, int32_t to);
+
 // The DRESS page's controls for the depth list's selection and slot counter.
 struct DepthButtons {
     int accessoryRow;                         // the selected row is an accessory layer
@@ -78,5 +84,21 @@ int DressPictures_For(LayerNode *root, const CatalogueEntry *dress, const char *
 // recoloured, "_b" for 2021. "なし" has no path: its pictures are never found.
 int AccessoryPictures_For(LayerNode *layer, const CatalogueEntry *accessory, const char *dataFolder,
                           PartPicture out[ACCESSORY_PICTURES]);
+
+struct DressRecord;
+
+// Puts a dress record on the model: its kind and colour and the first
+// CHARA_ACCESSORIES_MAX accessories of its set, entries looked up in the
+// catalogue lists by index (an index the list lacks gives no entry, as the
+// page shows no picture for it). A null dress takes the dress off.
+void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const DynArray *dresses,
+                          const DynArray *accessories);
+
+// Creates the model's accessory layers under the root, at their positions,
+// and inserts them into the paint order by the rule the DRESS page restores
+// a set with; queues their pictures with their colours. Returns the number
+// of layers made.
+int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArray *paintOrder,
+                                const char *dataFolder, CharaModel_QueueProc queue, void *context);
 
 #endif

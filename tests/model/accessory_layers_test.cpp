@@ -100,6 +100,26 @@ TEST(DepthRulesTest, AddMoveAndRestoreIndices) {
     EXPECT_EQ(Depth_RestoreSelection(0, 0), -1);
 }
 
+// A dragged row ends where the list put it, up or down.
+TEST(DepthRulesTest, MovingAnEntryEndsAtTheTargetIndex) {
+    struct Case {
+        int32_t from, to;
+        const char *after;
+        int moved;
+    } cases[] = {{3, 4, "abcedf", 1}, {4, 3, "abcedf", 1}, {0, 5, "bcdefa", 1}, {5, 0, "fabcde", 1},
+                 {1, 3, "acdbef", 1}, {2, 2, "abcdef", 0}, {6, 0, "abcdef", 0}, {0, -1, "abcdef", 0}};
+    static char letters[] = "abcdef";
+    for (const Case &c : cases) {
+        DynArray *order = PaintOrder_Create();
+        for (int i = 0; i < 6; i++) PtrArray_Append(order, &letters[i]);
+        EXPECT_EQ(Depth_MoveEntry(order, c.from, c.to), c.moved) << c.from << "->" << c.to;
+        std::string after;
+        for (int i = 0; i < PtrArray_Count(order); i++) after += *static_cast<char *>(PtrArray_Get(order, i));
+        EXPECT_EQ(after, c.after) << c.from << "->" << c.to;
+        DynArray_Free(order);
+    }
+}
+
 // Gathering [mouth, A, eyes, B, body] gives A position 1 and B position 2;
 // putting them back by the restore rule into the list without them gives
 // the same order.
@@ -196,6 +216,93 @@ TEST(PartPicturesTest, DressAndAccessoryPicturesWithTheirLayersAndColours) {
         CatalogueEntry_New("x", longFolder.c_str(), ".\\data\\accesary\\x\\", &kHlsDefaultColor);
     EXPECT_EQ(AccessoryPictures_For(acc, huge, nullptr, pics), 0);
     for (CatalogueEntry *e : {red, ribbon, none, huge}) CatalogueEntry_Free(e);
+}
+
+}  // namespace
+
+namespace {
+
+void Collect(void *context, LoadRequest *request) {
+    static_cast<std::vector<LoadRequest *> *>(context)->push_back(request);
+}
+
+// A dress record worn by the model puts its kind, colour and accessories on
+// it; placing them inserts each accessory by the restore rule and queues its
+// pictures with its own colour.
+TEST(WearDressTest, DressAndAccessoriesReachTheModelAndThePaintOrder) {
+    DynArray *dresses = DynArray_Create(4, 4, sizeof(void *));
+    DynArray *accessories = DynArray_Create(4, 4, sizeof(void *));
+    ASSERT_TRUE(dresses && accessories);
+    PtrArray_Append(dresses, CatalogueEntry_New("赤", "red", ".\\data\\dress\\red\\", &kHlsDefaultColor));
+    PtrArray_Append(accessories, CatalogueEntry_New("なし", "", "", &kHlsDefaultColor));
+    PtrArray_Append(accessories,
+                    CatalogueEntry_New("リボン", "ribbon", ".\\data\\accesary\\ribbon\\", &kHlsDefaultColor));
+
+    DressRecord *d = Dress_New();
+    ASSERT_NE(d, nullptr);
+    d->color = {10, 20, 30};
+    struct Acc {
+        int32_t position, accessory;
+        HlsColor color;
+        int32_t x, y;
+    } accs[] = {{1, 1, {40, 50, 60}, 7, -3}, {2, 0, {1, 2, 3}, 0, 0}, {0, 5, {9, 9, 9}, 1, 1}};
+    for (const Acc &a : accs) {
+        AccessoryRecord *r = Accessory_New();
+        ASSERT_NE(r, nullptr);
+        r->position = a.position;
+        r->accessory = a.accessory;
+        r->color = a.color;
+        r->x = a.x;
+        r->y = a.y;
+        PtrArray_Append(d->accessorySet->records, r);
+    }
+    CharaModel m;
+    CharaModel_Init(&m);
+    CharaModel_WearDress(&m, d, dresses, accessories);
+    EXPECT_EQ(m.dress, PtrArray_Get(dresses, 0));
+    EXPECT_EQ(m.dressColor.hue, 10);
+    ASSERT_EQ(m.accessoryCount, 3);
+    EXPECT_EQ(m.accessories[0].entry, PtrArray_Get(accessories, 1));
+    EXPECT_EQ(m.accessories[0].x, 7);
+    EXPECT_EQ(m.accessories[0].y, -3);
+    EXPECT_EQ(m.accessories[1].entry, PtrArray_Get(accessories, 0));
+    EXPECT_EQ(m.accessories[2].entry, nullptr) << "an index the catalogue lacks gives no entry";
+
+    LayerNode *root = Layer_New(LAYER_ID_ROOT, nullptr);
+    DynArray *order = PaintOrder_Create();
+    ASSERT_EQ(CharaModel_BuildTree(root, order), 1);
+    std::vector<LoadRequest *> queued;
+    EXPECT_EQ(CharaModel_PlaceAccessories(&m, root, order, nullptr, Collect, &queued), 3);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < PtrArray_Count(order); i++)
+        ids.push_back(static_cast<LayerNode *>(PtrArray_Get(order, i))->id);
+    // The first goes to row 0 + 1, the second to 1 + 2, the third to 2 + 0.
+    EXPECT_EQ(ids, (std::vector<int32_t>{LAYER_ID_MOUTH, 2100, 2102, LAYER_ID_EYES, 2101, LAYER_ID_CHEEKS,
+                                         LAYER_ID_ROLE_A, LAYER_ID_FRONT_HAIR, LAYER_ID_DRESS,
+                                         LAYER_ID_ROLE_C, LAYER_ID_BODY, LAYER_ID_BACK_HAIR}));
+    LayerNode *first = Layer_FindChild(root, 2100);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rect.left, 7);
+    EXPECT_EQ(first->rect.top, -3);
+    EXPECT_STREQ(first->name, "ｱｸｾｻﾘ - リボン");
+    // Only the ribbon has pictures: "なし" and the missing entry queue none.
+    ASSERT_EQ(queued.size(), 3u);
+    for (LoadRequest *r : queued) EXPECT_EQ(r->layer->parent, first);
+    ASSERT_NE(queued[0]->color, nullptr);
+    EXPECT_EQ(queued[0]->color->hue, 40);
+    EXPECT_EQ(queued[1]->color, nullptr);
+    ASSERT_NE(queued[2]->color, nullptr);
+    EXPECT_EQ(queued[2]->color->saturation, 60);
+    for (LoadRequest *r : queued) LoadRequest_Free(r);
+
+    CharaModel_WearDress(&m, nullptr, dresses, accessories);
+    EXPECT_EQ(m.dress, nullptr);
+    EXPECT_EQ(m.accessoryCount, 0);
+    DynArray_Free(order);
+    Layer_Free(root);
+    Dress_Free(d);
+    PtrArray_Destroy(dresses, CatalogueEntry_Free);
+    PtrArray_Destroy(accessories, CatalogueEntry_Free);
 }
 
 }  // namespace

@@ -430,9 +430,7 @@ void OnMoveRow(HWND page, bool up) {
 // A row dragged to another place: the list has moved its row already.
 void OnRowDragged(HWND page, LPARAM lp) {
     PreviewData *data = Preview_GetData(PreviewOf(page));
-    int32_t from = LOWORD(lp), to = HIWORD(lp);
-    if (!data || from >= PtrArray_Count(data->paintOrder) || to >= PtrArray_Count(data->paintOrder)) return;
-    DynArray_Move(data->paintOrder, from, from, to);
+    if (!data || !Depth_MoveEntry(data->paintOrder, LOWORD(lp), HIWORD(lp))) return;
     Preview_DropDragCaches(PreviewOf(page));
     StartLoad(page);
 }
@@ -729,4 +727,21 @@ int DressPage_ApplyColor(HWND page, int32_t id, const HlsColor *color) {
     CharaModel_ApplyColor(data->root, id, color);
     Layer_StartLoad(preview);
     return 1;
+}
+
+void DressPage_WearShown(HWND page, CharaModel *model) {
+    if (!model) return;
+    const Catalogue *cat = Catalogue_Get();
+    const DressRecord *d = page ? SelectedDress(page) : nullptr;
+    if (!d) {
+        CharaModel_WearDress(model, nullptr, cat->dresses, cat->accessories);
+        return;
+    }
+    // The selected dress's kind and colour with the accessories on the page,
+    // which its record only takes when the page leaves it.
+    DressRecord worn = *d;
+    AccessorySet *now = AccessorySet_FromPage(page);
+    worn.accessorySet = now;
+    CharaModel_WearDress(model, &worn, cat->dresses, cat->accessories);
+    AccessorySet_Free(now);
 }

@@ -79,6 +79,11 @@ void DressPage_SetAccessoryColor(HWND page, int slot, const HlsColor *color);
 // recolours exactly that colour's layers and recomposes. 0 for any other id.
 int DressPage_ApplyColor(HWND page, int32_t id, const HlsColor *color);
 
+// Puts on the model what the preview wears: the selected dress's kind and
+// colour and the accessories on the page with their colours, positions and
+// depths; no dress when none is selected.
+void DressPage_WearShown(HWND page, CharaModel *model);
+
 // ---- dress_dialogs.cpp
 
 // 1 when a dress of the DRESS page's dress list other than skip (may be
