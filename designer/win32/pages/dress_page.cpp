@@ -745,3 +745,10 @@ void DressPage_WearShown(HWND page, CharaModel *model) {
     CharaModel_WearDress(model, &worn, cat->dresses, cat->accessories);
     AccessorySet_Free(now);
 }
+
+void DressPage_LoadEnded(HWND page) {
+    if (!page) return;
+    // The colour button follows the picture it would tint, which a restored
+    // set or a new choice has only once its load has ended.
+    EnableItem(page, IDC_DRESS_ACCCOLOR, DepthButtons_For(SelectedRow(page), accessorySlotsInUse).color);
+}

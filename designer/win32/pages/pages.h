@@ -79,6 +79,9 @@ void DressPage_SetAccessoryColor(HWND page, int slot, const HlsColor *color);
 // recolours exactly that colour's layers and recomposes. 0 for any other id.
 int DressPage_ApplyColor(HWND page, int32_t id, const HlsColor *color);
 
+// After every load: the accessory colour button follows whether the
+// selected accessory's tinted picture is now loaded.
+void DressPage_LoadEnded(HWND page);
 // Puts on the model what the preview wears: the selected dress's kind and
 // colour and the accessories on the page with their colours, positions and
 // depths; no dress when none is selected.

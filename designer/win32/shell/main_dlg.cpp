@@ -197,6 +197,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
         case FLN_LOADEND:
             ShowWindow(progress, SW_HIDE);
             UpdateHairAccessoryButton(data);
+            DressPage_LoadEnded(g_app.dressPage);
             if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
             break;
         case FLN_DBLCLK:
@@ -209,7 +210,14 @@ void OnPreviewNotify(int code, LPARAM lp) {
                         const LayerNode *entry =
                             static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
                         if (entry->id == id) {
-                            SendDlgItemMessageA(g_app.dressPage, IDC_DRESS_DEPTH, LB_SETCURSEL, i, 0);
+                            // The page then follows the row as it does a
+                            // user's selection, so that its buttons and the
+                            // preview's selected layer are the row's.
+                            HWND depth = GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH);
+                            SendMessageA(depth, LB_SETCURSEL, i, 0);
+                            SendMessageA(g_app.dressPage, WM_COMMAND,
+                                         MAKEWPARAM(IDC_DRESS_DEPTH, LBN_SELCHANGE),
+                                         reinterpret_cast<LPARAM>(depth));
                             break;
                         }
                     }
