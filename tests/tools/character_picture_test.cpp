@@ -91,6 +91,8 @@ TEST(CharacterPicture, ComposesTheModelOverTheDataFolder) {
         }
     for (uint8_t b : Bytes(empty.picture)) ASSERT_EQ(b, 0);
 
+    // A failed composition clears its record without freeing what it held.
+    CharacterPicture_Free(&empty);
     EXPECT_EQ(CharacterPicture_Compose(nullptr, nullptr, nullptr, &empty), 0);
     EXPECT_EQ(empty.canvas, nullptr);
     for (CharacterPicture *p : {&here, &there, &smile, &empty}) CharacterPicture_Free(p);
