@@ -1,8 +1,14 @@
 // The DRESS page: the depth list over the preview's paint order and the
 // character's wardrobe, the dress list whose item data are the dress
-// records it owns. Selecting a dress shows its body and dress pictures;
-// the list's click request toggles a tile's output mark when the click lay
-// in its check box.
+// records it owns. Selecting a dress shows its body and dress pictures and
+// puts its accessories on the depth list; leaving it stores the page's
+// accessories in it. The list's click request toggles a tile's output mark
+// when the click lay in its check box.
+//
+// Every command that changes the depth list changes the paint order at the
+// same index, so that row i always shows paint order entry i; where the
+// rows go and which buttons a row enables are the portable rules of
+// model/accessory_layers.h.
 #include "win32/pages/pages.h"
 
 #include "compose/layer.h"
@@ -33,8 +39,6 @@ const uint32_t kStateSelected = 0x1000;
 const uint32_t kStateFocused = 0x2000;
 const int kTextFlags = 0x802;
 const int kTileNameWidth = 100;
-
-const char kBodyFile[] = "sotai.png";
 
 // The shown dress: its index in the dress list, -1 when none is shown.
 int32_t g_shownDress = -1;
