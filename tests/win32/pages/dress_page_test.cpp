@@ -402,6 +402,44 @@ TEST_F(AccessoryTest, UpAndDownSwapWithTheNextRowAndDoNothingAtTheEnds) {
     }
 }
 
+// Dragging rows with the mouse: an accessory row goes where it is dropped,
+// down or up, and the paint order follows; the character's rows stay put.
+TEST_F(AccessoryTest, DraggingAnAccessoryRowMovesItsPaintOrderEntryToo) {
+    ClickRow(Depth(), 0);
+    Add();
+    LayerNode *acc = RowLayer(0);
+    auto drag = [](int from, int to) {
+        SendMessageA(Depth(), LB_SETTOPINDEX, 0, 0);
+        RECT a, b;
+        SendMessageA(Depth(), LB_GETITEMRECT, from, reinterpret_cast<LPARAM>(&a));
+        SendMessageA(Depth(), LB_GETITEMRECT, to, reinterpret_cast<LPARAM>(&b));
+        int x = (a.left + a.right) / 2, y0 = (a.top + a.bottom) / 2, y1 = (b.top + b.bottom) / 2;
+        SendMessageA(Depth(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y0));
+        for (int step = 1; step <= 4; step++)
+            SendMessageA(Depth(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y0 + (y1 - y0) * step / 4));
+        SendMessageA(Depth(), WM_LBUTTONUP, 0, MAKELPARAM(x, y1));
+    };
+    struct Case {
+        int from, to;
+        bool moves;
+    } cases[] = {{0, 3, true}, {3, 1, true}, {1, 6, true}, {0, 4, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        std::vector<int32_t> before = RowIds();
+        LayerNode *dragged = RowLayer(c.from);
+        ASSERT_EQ(dragged == acc, c.moves);
+        drag(c.from, c.to);
+        ASSERT_TRUE(PumpUntilIdle());
+        std::vector<int32_t> want = before;
+        if (c.moves) {
+            want.erase(want.begin() + c.from);
+            want.insert(want.begin() + c.to, dragged->id);
+        }
+        EXPECT_EQ(RowIds(), want);
+        ExpectMirrors();
+    }
+}
+
 // A row signature that does not depend on which slot an accessory got.
 struct RowView {
     int32_t id;  // the layer id, or 1 for any accessory
