@@ -227,6 +227,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
         case FLN_LOADEND:
             ShowWindow(progress, SW_HIDE);
             UpdateHairAccessoryButton(data);
+            DressPage_LoadEnded(g_app.dressPage);
             if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
             TellUnreadablePictures(data);
             break;
@@ -240,7 +241,14 @@ void OnPreviewNotify(int code, LPARAM lp) {
                         const LayerNode *entry =
                             static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
                         if (entry->id == id) {
-                            SendDlgItemMessageA(g_app.dressPage, IDC_DRESS_DEPTH, LB_SETCURSEL, i, 0);
+                            // The page then follows the row as it does a
+                            // user's selection, so that its buttons and the
+                            // preview's selected layer are the row's.
+                            HWND depth = GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH);
+                            SendMessageA(depth, LB_SETCURSEL, i, 0);
+                            SendMessageA(g_app.dressPage, WM_COMMAND,
+                                         MAKEWPARAM(IDC_DRESS_DEPTH, LBN_SELCHANGE),
+                                         reinterpret_cast<LPARAM>(depth));
                             break;
                         }
                     }
@@ -276,20 +284,7 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
     // Each change reaches only the layers of the colour the dialog was
     // opened for (the command id), through the model's one table.
     if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
-    HWND preview = Main_Preview();
-    PreviewData *data = Preview_GetData(preview);
-    if (!data) return;
-    if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
-        DressPage_SetAccessoryColor(g_app.dressPage, id - LAYER_ID_ACCESSORY_FIRST, &color);
-        if (g_app.dressPage) InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
-    } else if (id == LAYER_ID_DRESS) {
-        if (g_app.dressPage && IsWindowVisible(g_app.dressPage))
-            DressPage_SetDressColor(g_app.dressPage, &color);
-    } else {
-        return;
-    }
-    CharaModel_ApplyColor(data->root, id, &color);
-    Layer_StartLoad(preview);
+    DressPage_ApplyColor(g_app.dressPage, id, &color);
 }
 
 void OnExit(HWND wnd) {
