@@ -90,7 +90,6 @@ TEST(CharacterPicture, ComposesTheModelOverTheDataFolder) {
             ASSERT_TRUE(c[0] == 0 && c[1] == 255 && c[2] == 0);
         }
     for (uint8_t b : Bytes(empty.picture)) ASSERT_EQ(b, 0);
-    CharacterPicture_Free(&empty);
 
     // A failed composition clears its record without freeing what it held.
     CharacterPicture_Free(&empty);
