@@ -9,6 +9,8 @@
 
 #include <string.h>
 
+#include <string>
+
 namespace {
 
 // "ＭＳ Ｐゴシック" in code page 932, the bytes GDI's ANSI calls take.
@@ -44,12 +46,11 @@ void TextInfo_Init(TextInfo *info) {
     memcpy(info->face, kDefaultFace, sizeof kDefaultFace);
 }
 
-// Draws `text` clipped to `rc` (null = the whole picture). On a 32-bit
-// picture the pixels the text touches become opaque.
-int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
-    if (!dib || !text || !info) return 0;
-    int bits = DIB_Bits(dib);
-    if (bits != 24 && bits != 32) return 0;
+// Runs draw(dc, area) on a DIB section holding a copy of the picture, area
+// being rc cut to the picture, and copies the result back. On a 32-bit
+// picture the pixels whose colour changed become opaque.
+template <typename Draw>
+static int DrawOnSection(DIB dib, const RECT *rc, Draw draw) {
     BITMAPINFO bmi = HeaderOf(dib);
     size_t bytes = size_t(DIB_Pitch(dib)) * DIB_Height(dib);
 
@@ -65,28 +66,13 @@ int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
     memcpy(section, DIB_Pixels(dib), bytes);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
 
-    LOGFONTA lf;
-    memset(&lf, 0, sizeof lf);
-    lf.lfHeight = -(info->charHeight > 0 ? info->charHeight : 12);
-    lf.lfWidth = info->charWidth > 0 ? info->charWidth : 0;
-    lf.lfWeight = info->weight > 0 ? info->weight : FW_NORMAL;
-    lf.lfCharSet = SHIFTJIS_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    memcpy(lf.lfFaceName, info->face, sizeof lf.lfFaceName - 1);
-    HFONT font = CreateFontIndirectA(&lf);
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-
     RECT area = {0, 0, DIB_Width(dib), DIB_Height(dib)};
     if (rc) IntersectRect(&area, &area, rc);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, info->color & 0x00FFFFFF);
-    DrawTextA(dc, text, -1, &area, DrawFormat(info->flags));
+    draw(dc, &area);
     GdiFlush();
 
-    if (bits == 32) {
+    if (DIB_Bits(dib) == 32) {
         // GDI leaves the fourth byte undefined; keep the picture's alpha
         // except where the colour changed.
         const uint8_t *after = static_cast<const uint8_t *>(section);
@@ -101,12 +87,78 @@ int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
         memcpy(DIB_Pixels(dib), section, bytes);
     }
 
-    if (oldFont) SelectObject(dc, oldFont);
-    if (font) DeleteObject(font);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
     return 1;
+}
+
+// Draws `text` clipped to `rc` (null = the whole picture). On a 32-bit
+// picture the pixels the text touches become opaque.
+int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
+    if (!dib || !text || !info) return 0;
+    int bits = DIB_Bits(dib);
+    if (bits != 24 && bits != 32) return 0;
+
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof lf);
+    lf.lfHeight = -(info->charHeight > 0 ? info->charHeight : 12);
+    lf.lfWidth = info->charWidth > 0 ? info->charWidth : 0;
+    lf.lfWeight = info->weight > 0 ? info->weight : FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    memcpy(lf.lfFaceName, info->face, sizeof lf.lfFaceName - 1);
+    HFONT font = CreateFontIndirectA(&lf);
+    int ok = DrawOnSection(dib, rc, [&](HDC dc, RECT *area) {
+        HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+        SetTextColor(dc, info->color & 0x00FFFFFF);
+        DrawTextA(dc, text, -1, area, DrawFormat(info->flags));
+        if (oldFont) SelectObject(dc, oldFont);
+    });
+    if (font) DeleteObject(font);
+    return ok;
+}
+
+static thread_local const char *textError = "";
+
+const char *DIB_TextError(void) { return textError; }
+
+// One line in "MS PGothic" (IPA P Gothic under Wine), decoded from code page
+// 932 whatever the process's ANSI code page is.
+int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color) {
+    textError = "";
+    if (!dib || !text || pixelHeight < 1 || pixelHeight > 1024 ||
+        (DIB_Bits(dib) != 24 && DIB_Bits(dib) != 32)) {
+        textError = "bad arguments";
+        return 0;
+    }
+    int length = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
+    if (length <= 0) {
+        textError = "the text is not Shift-JIS";
+        return 0;
+    }
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(932, 0, text, -1, &wide[0], length);
+    HFONT font =
+        CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, L"MS PGothic");
+    if (!font) {
+        textError = "no Japanese font (MS PGothic) found";
+        return 0;
+    }
+    int ok = DrawOnSection(dib, rc, [&](HDC dc, RECT *area) {
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SetTextColor(dc, color & 0x00FFFFFF);
+        DrawTextW(dc, wide.c_str(), -1, area,
+                  DT_NOPREFIX | DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+        SelectObject(dc, oldFont);
+    });
+    DeleteObject(font);
+    if (!ok) textError = "GDI could not draw into the picture";
+    return ok;
 }
 
 // The picture's source rectangle (null = whole) is copied 1:1 with `rop` to
