@@ -110,21 +110,6 @@ int Advance(FT_Face f, uint32_t code) {
     return (int)((f->glyph->advance.x + 32) >> 6);
 }
 
-// Blends one coverage value of the colour into the pixel.
-void Blend(uint8_t *p, int bits, uint32_t color, int a) {
-    const int c[3] = {(int)(color >> 16 & 255), (int)(color >> 8 & 255), (int)(color & 255)};  // b, g, r
-    if (bits == 24) {
-        for (int i = 0; i < 3; i++) p[i] = (uint8_t)((c[i] * a + p[i] * (255 - a) + 127) / 255);
-        return;
-    }
-    int da = p[3];
-    int outA = a + da - (a * da + 127) / 255;
-    if (outA <= 0) return;
-    for (int i = 0; i < 3; i++)
-        p[i] = (uint8_t)((c[i] * a * 255 + p[i] * da * (255 - a) + outA * 255 / 2) / (outA * 255));
-    p[3] = (uint8_t)outA;
-}
-
 }  // namespace
 
 const char *DIB_TextError(void) { return lastError.c_str(); }
@@ -185,7 +170,7 @@ int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight,
                     int x = pen + g->bitmap_left + (int)col;
                     int a = bm.buffer[row * bm.pitch + col];
                     if (a && x >= area.left && x < area.right)
-                        Blend(picbase::PixelAt(dib, x, y), bits, color, a);
+                        picbase::BlendCoverage(picbase::PixelAt(dib, x, y), bits, color, a);
                 }
             }
         }

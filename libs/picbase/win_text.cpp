@@ -46,11 +46,12 @@ void TextInfo_Init(TextInfo *info) {
     memcpy(info->face, kDefaultFace, sizeof kDefaultFace);
 }
 
-// Runs draw(dc, area) on a DIB section holding a copy of the picture, area
-// being rc cut to the picture, and copies the result back. On a 32-bit
-// picture the pixels whose colour changed become opaque.
-template <typename Draw>
-static int DrawOnSection(DIB dib, const RECT *rc, Draw draw) {
+// Draws `text` clipped to `rc` (null = the whole picture). On a 32-bit
+// picture the pixels the text touches become opaque.
+int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
+    if (!dib || !text || !info) return 0;
+    int bits = DIB_Bits(dib);
+    if (bits != 24 && bits != 32) return 0;
     BITMAPINFO bmi = HeaderOf(dib);
     size_t bytes = size_t(DIB_Pitch(dib)) * DIB_Height(dib);
 
@@ -66,13 +67,28 @@ static int DrawOnSection(DIB dib, const RECT *rc, Draw draw) {
     memcpy(section, DIB_Pixels(dib), bytes);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
 
+    LOGFONTA lf;
+    memset(&lf, 0, sizeof lf);
+    lf.lfHeight = -(info->charHeight > 0 ? info->charHeight : 12);
+    lf.lfWidth = info->charWidth > 0 ? info->charWidth : 0;
+    lf.lfWeight = info->weight > 0 ? info->weight : FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    memcpy(lf.lfFaceName, info->face, sizeof lf.lfFaceName - 1);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+
     RECT area = {0, 0, DIB_Width(dib), DIB_Height(dib)};
     if (rc) IntersectRect(&area, &area, rc);
     SetBkMode(dc, TRANSPARENT);
-    draw(dc, &area);
+    SetTextColor(dc, info->color & 0x00FFFFFF);
+    DrawTextA(dc, text, -1, &area, DrawFormat(info->flags));
     GdiFlush();
 
-    if (DIB_Bits(dib) == 32) {
+    if (bits == 32) {
         // GDI leaves the fourth byte undefined; keep the picture's alpha
         // except where the colour changed.
         const uint8_t *after = static_cast<const uint8_t *>(section);
@@ -87,39 +103,12 @@ static int DrawOnSection(DIB dib, const RECT *rc, Draw draw) {
         memcpy(DIB_Pixels(dib), section, bytes);
     }
 
+    if (oldFont) SelectObject(dc, oldFont);
+    if (font) DeleteObject(font);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
     return 1;
-}
-
-// Draws `text` clipped to `rc` (null = the whole picture). On a 32-bit
-// picture the pixels the text touches become opaque.
-int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
-    if (!dib || !text || !info) return 0;
-    int bits = DIB_Bits(dib);
-    if (bits != 24 && bits != 32) return 0;
-
-    LOGFONTA lf;
-    memset(&lf, 0, sizeof lf);
-    lf.lfHeight = -(info->charHeight > 0 ? info->charHeight : 12);
-    lf.lfWidth = info->charWidth > 0 ? info->charWidth : 0;
-    lf.lfWeight = info->weight > 0 ? info->weight : FW_NORMAL;
-    lf.lfCharSet = SHIFTJIS_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    memcpy(lf.lfFaceName, info->face, sizeof lf.lfFaceName - 1);
-    HFONT font = CreateFontIndirectA(&lf);
-    int ok = DrawOnSection(dib, rc, [&](HDC dc, RECT *area) {
-        HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
-        SetTextColor(dc, info->color & 0x00FFFFFF);
-        DrawTextA(dc, text, -1, area, DrawFormat(info->flags));
-        if (oldFont) SelectObject(dc, oldFont);
-    });
-    if (font) DeleteObject(font);
-    return ok;
 }
 
 static thread_local const char *textError = "";
@@ -127,7 +116,10 @@ static thread_local const char *textError = "";
 const char *DIB_TextError(void) { return textError; }
 
 // One line in "MS PGothic" (IPA P Gothic under Wine), decoded from code page
-// 932 whatever the process's ANSI code page is.
+// 932 whatever the process's ANSI code page is. GDI draws white on black
+// into a mask of the area; the mask's grey is the coverage the colour is
+// blended with, so a 32-bit picture gets a true alpha edge even where the
+// text colour equals the colour below.
 int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color) {
     textError = "";
     if (!dib || !text || pixelHeight < 1 || pixelHeight > 1024 ||
@@ -135,6 +127,10 @@ int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight,
         textError = "bad arguments";
         return 0;
     }
+    RECT area = {0, 0, DIB_Width(dib), DIB_Height(dib)};
+    if (rc) IntersectRect(&area, &area, rc);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0) return 1;
     int length = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
     if (length <= 0) {
         textError = "the text is not Shift-JIS";
@@ -149,16 +145,47 @@ int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight,
         textError = "no Japanese font (MS PGothic) found";
         return 0;
     }
-    int ok = DrawOnSection(dib, rc, [&](HDC dc, RECT *area) {
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        SetTextColor(dc, color & 0x00FFFFFF);
-        DrawTextW(dc, wide.c_str(), -1, area,
-                  DT_NOPREFIX | DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
-        SelectObject(dc, oldFont);
-    });
+    BITMAPINFO bmi;
+    memset(&bmi, 0, sizeof bmi);
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;  // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void *bits = nullptr;
+    HBITMAP mask = dc ? CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!mask || !bits) {
+        if (mask) DeleteObject(mask);
+        if (dc) DeleteDC(dc);
+        DeleteObject(font);
+        textError = "GDI could not make the text mask";
+        return 0;
+    }
+    memset(bits, 0, size_t(w) * h * 4);
+    HGDIOBJ oldBitmap = SelectObject(dc, mask);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    // The mask starts at rc's corner, which may lie outside the picture.
+    RECT box = {(rc ? rc->left : 0) - area.left, (rc ? rc->top : 0) - area.top, w, h};
+    DrawTextW(dc, wide.c_str(), -1, &box, DT_NOPREFIX | DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    GdiFlush();
+    const uint8_t *m = static_cast<const uint8_t *>(bits);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t *px = m + (size_t(y) * w + x) * 4;
+            int a = (px[0] + px[1] + px[2]) / 3;
+            if (a)
+                picbase::BlendCoverage(picbase::PixelAt(dib, area.left + x, area.top + y), DIB_Bits(dib),
+                                       color, a);
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(mask);
+    DeleteDC(dc);
     DeleteObject(font);
-    if (!ok) textError = "GDI could not draw into the picture";
-    return ok;
+    return 1;
 }
 
 // The picture's source rectangle (null = whole) is copied 1:1 with `rop` to
