@@ -160,10 +160,14 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
     }
     std::string dataFolder = dataDir ? Figtool_DesignerPath(dataDir) : "";
     int status = 0;
-    DesignError error;
+    DesignError error = {};
     CharacterRecord *record = Design_ReadFile(Figtool_DesignerPath(design).c_str(), &error);
     if (!record) {
-        err += std::string("figtool: cannot read the design ") + design + "\n";
+        char reason[200] = "";
+        if (error.what)
+            snprintf(reason, sizeof reason, ": damaged at byte %lld: %s", (long long)error.offset,
+                     error.what);
+        err += std::string("figtool: cannot read the design ") + design + reason + "\n";
         Catalogue_Free();
         return 2;
     }
@@ -211,9 +215,9 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
         if (run.textFailed) {
             status = 2;
         } else {
-            int file = FILE_Open(Figtool_DesignerPath(outPath).c_str(), "wb");
-            int ok = file && DIB_WritePNG(run.sheet, file, 0);
-            if (file) FILE_Close(file);
+            // As the export writes a picture: through a temporary file, so a
+            // failed write leaves an earlier sheet as it was.
+            int ok = Export_WritePicture(run.sheet, Figtool_DesignerPath(outPath).c_str());
             if (!ok) {
                 err += std::string("figtool: cannot write ") + outPath + "\n";
                 status = 2;
