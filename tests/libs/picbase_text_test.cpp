@@ -45,7 +45,7 @@ DIB Filled(int bits, int w, int h, uint8_t value) {
     return dib;
 }
 
-TEST(PicbaseText, LinesStayInTheirRectangle) {
+TEST(PicbaseTextLine, LinesStayInTheirRectangle) {
     DIB_InitGlobal();
     struct Case {
         int bits;
@@ -80,7 +80,7 @@ TEST(PicbaseText, LinesStayInTheirRectangle) {
     }
 }
 
-TEST(PicbaseText, DifferentTextsDrawDifferentGlyphs) {
+TEST(PicbaseTextLine, DifferentTextsDrawDifferentGlyphs) {
     DIB_InitGlobal();
     RECT rc = {0, 0, 100, 20};
     std::vector<std::vector<uint8_t>> drawn;
@@ -94,7 +94,7 @@ TEST(PicbaseText, DifferentTextsDrawDifferentGlyphs) {
     EXPECT_NE(drawn[0], drawn[2]) << "Japanese text must not come out as unknown characters";
 }
 
-TEST(PicbaseText, RefusedArgumentsSayWhy) {
+TEST(PicbaseTextLine, RefusedArgumentsSayWhy) {
     DIB_InitGlobal();
     DIB grey = DIB_Create(16, 10, 10), rgb = DIB_Create(24, 10, 10);
     EXPECT_EQ(DIB_DrawTextLine(grey, nullptr, "a", 12, 0), 0);
