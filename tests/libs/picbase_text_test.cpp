@@ -58,7 +58,7 @@ TEST(PicbaseTextLine, LinesStayInTheirRectangle) {
         {32, 0, 0x000000, "ワンピース", {0, 0, 200, 20}},  // black on transparent black
         {24, 0, 0x00FFFF, "abc あいう", {30, 10, 130, 40}},
         {24, 255, 0x000000, "とても長い名前のドレスとても長い名前のドレス", {5, 5, 60, 25}},  // cut
-        {32, 0, 0xFFFFFF, "\x82", {4, 4, 80, 24}},  // a lead byte without its trail
+        {32, 0, 0xFFFFFF, "ab\x82", {4, 4, 80, 24}},  // ends in a lead byte without its trail
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
