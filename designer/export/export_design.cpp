@@ -56,3 +56,21 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     job.hooks.compose = ComposeFromModel;
     Export_Execute(&job, report);
 }
+
+void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                           void *context) {
+    DesignContext ctx = {design, dataFolder};
+    DIB canvas = DIB_Create(32, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
+    for (int32_t i = 0; i < design->dressCount; i++) {
+        if (!ExportDress_IsMarked(&design->dresses[i])) continue;
+        for (int32_t j = 0; j < design->expressionCount; j++) {
+            int ok = canvas != nullptr;
+            if (ok) {
+                memset(DIB_Pixels(canvas), 0, (size_t)DIB_Pitch(canvas) * DIB_Height(canvas));
+                ok = ComposeFromModel(&ctx, i, j, canvas);
+            }
+            picture(context, i, j, ok ? canvas : nullptr);
+        }
+    }
+    DIB_Delete_(canvas);
+}

@@ -26,4 +26,14 @@ struct ExportDesign {
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report);
 
+// The pictures Export_Design would write, composed the same way, handed to
+// `picture` instead of being written: marked dresses in list order, each
+// with every expression in order. Dress and expression are indices into the
+// design's arrays; the picture (32 bits, the export's size) is lent for the
+// call only, and is null when it could not be composed. Names are not
+// checked: a dress the export refuses for its folder name is still shown.
+typedef void (*ExportPictureProc)(void *context, int32_t dress, int32_t expression, DIB picture);
+void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                           void *context);
+
 #endif

@@ -56,7 +56,9 @@ struct ExportReport {
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
 };
 
-// k x m: the dresses whose output is exactly 1 times the expressions.
+// 1 when the dress is exported: its output is exactly 1.
+int ExportDress_IsMarked(const ExportDress *dress);
+// k x m: the marked dresses times the expressions.
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount);
 
 // Runs the whole job. A dress or character name that is not a safe folder

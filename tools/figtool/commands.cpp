@@ -28,28 +28,20 @@
 #include <unistd.h>
 #endif
 
+WorkingFolder::WorkingFolder(const char *dir) {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer)) old_ = buffer;
+    ok_ = !dir || !*dir || chdir(dir) == 0;
+}
+
+WorkingFolder::~WorkingFolder() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0)
+        fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
+}
+
 namespace {
 
 bool IsLead(unsigned char c) { return Sjis_IsLead(c) != 0; }
-
-// Stays in a folder for its lifetime, then returns to where it was.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const char *dir) {
-        char buffer[4096];
-        if (getcwd(buffer, sizeof buffer)) old_ = buffer;
-        ok_ = !dir || !*dir || chdir(dir) == 0;
-    }
-    ~WorkingFolder() {
-        if (!old_.empty() && chdir(old_.c_str()) != 0)
-            fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string old_;
-    bool ok_ = false;
-};
 
 std::string Format(const char *format, ...)
 #if defined(__GNUC__)

@@ -100,6 +100,26 @@ int DIB24_FillRect(DIB dib, RECT *clip, RECT *rc, uint32_t color);
 // argument is not used.
 void DIB24_GradeH(DIB dib, RECT *clip, uint32_t from, uint32_t to, int opacity, int reserved);
 
+// Box-average resize of a 32-bit picture to width x height, a new picture
+// (null for another depth, a size below 1 or when memory runs out). Each
+// target pixel averages the source box x*sw/w .. (x+1)*sw/w (at least one
+// pixel each way), the box rule of the pixel library's BmpInfo24_BltSize;
+// colours are weighted by their alpha, so transparent pixels lend no colour
+// to the edge of what they surround.
+DIB DIB_CreateScaled(DIB src, int width, int height);
+
+// One line of Shift-JIS text drawn into a 24-bit or 32-bit picture with a
+// Japanese font of `pixelHeight` pixels, its top-left corner at rc's
+// top-left, nothing outside rc (null = whole picture). A line too wide for rc
+// is cut and ends in "...". Antialiased edges blend with what is below; on a
+// 32-bit picture the covered pixels gain that coverage as alpha. Colours are
+// 0x00BBGGRR. On Windows GDI draws it (font "MS PGothic"); elsewhere
+// FreeType with the IPA Gothic font. Non-zero on success; 0 with a reason
+// in DIB_TextError() (no font found, bad arguments).
+int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color);
+// Why the last DIB_DrawTextLine on this thread failed, "" when it did not.
+const char *DIB_TextError(void);
+
 // Byte files. Paths use `\` (turned into `/` natively). Handles are
 // non-zero; 0 means failure. Safe to use from several threads, one handle
 // per thread at a time.
