@@ -2,6 +2,8 @@
 
 #include "compose/character_picture.h"
 #include "compose/preview.h"
+#include "model/accessory_layers.h"
+#include "model/catalogue.h"
 
 #include <string.h>
 
@@ -14,11 +16,19 @@ struct DesignContext {
     const char *dataFolder;
 };
 
-int ComposeFromModel(void *c, int32_t, int32_t expression, DIB picture) {
+// Dress i as the DRESS page shows it when the export selects it: the model
+// wears the dress's kind, colour and accessory set, looked up in the
+// catalogue as the page does.
+int ComposeFromModel(void *c, int32_t dress, int32_t expression, DIB picture) {
     const DesignContext *ctx = static_cast<const DesignContext *>(c);
+    CharaModel worn = *ctx->design->model;
+    const DressRecord *record = ctx->design->dresses[dress].record;
+    if (record) {
+        const Catalogue *cat = Catalogue_Get();
+        CharaModel_WearDress(&worn, record, cat ? cat->dresses : nullptr, cat ? cat->accessories : nullptr);
+    }
     CharacterPicture composed;
-    if (!CharacterPicture_Compose(ctx->design->model, ctx->dataFolder, ctx->design->expressions[expression],
-                                  &composed))
+    if (!CharacterPicture_Compose(&worn, ctx->dataFolder, ctx->design->expressions[expression], &composed))
         return 0;
     int ok = DIB_Width(composed.picture) == DIB_Width(picture) &&
              DIB_Height(composed.picture) == DIB_Height(picture);

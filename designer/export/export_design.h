@@ -20,9 +20,9 @@ struct ExportDesign {
 // Writes the export under root, reading part pictures below dataFolder (the
 // folder that holds "data"; null or "" for the working folder).
 //
-// The model composes the CHARA parts (body, face, hair); a dress's own
-// layers and accessories are not part of it, so its pictures show the
-// character without them.
+// The model composes the CHARA parts (body, face, hair); each dress with a
+// record is worn over them with its accessories, as the DRESS page shows it,
+// by the catalogue loaded for dataFolder.
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report);
 

@@ -16,10 +16,15 @@
 
 #include <stdint.h>
 
+struct DressRecord;
+
 // A dress as the export sees it.
 struct ExportDress {
     const char *folder;  // output folder name F
     int32_t output;      // exported when exactly 1
+    // The dress worn in its pictures (kind, colour, accessories); null for
+    // the character without a dress. Borrowed.
+    const DressRecord *record = nullptr;
 };
 
 struct ExportHooks {

@@ -131,12 +131,16 @@ class FigtoolSheet : public ::testing::Test {
         CharaModel_SetColor(&m, 2005, &hair);
         for (int j = 0; j < PtrArray_Count(c->expressions); j++)
             expressions_.push_back(At(c->expressions, j));
-        ExportDress dresses[] = {{"d0", 1}, {"d1", 0}, {"d2", 1}};
+        // The dresses as SaveDesign makes them: each worn in its pictures.
+        DressRecord *worn[3];
+        for (DressRecord *&d : worn) d = Dress_New();
+        ExportDress dresses[] = {{"d0", 1, worn[0]}, {"d1", 0, worn[1]}, {"d2", 1, worn[2]}};
         ExportDesign design = {
             "sheet", &m, dresses, 3, expressions_.data(), (int32_t)expressions_.size(), c->expressions};
         ExportReport report;
         Export_Design(&design, data_.c_str(), root.c_str(), &report);
         EXPECT_EQ(report.failed, 0) << report.firstFailed;
+        for (DressRecord *d : worn) Dress_Free(d);
     }
 
     fs::path work_;

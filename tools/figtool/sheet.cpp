@@ -182,7 +182,7 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
     int rows = 0;
     for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
         const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
-        dresses.push_back(ExportDress{d->folder, d->output});
+        dresses.push_back(ExportDress{d->folder, d->output, d});
         run.rowOf.push_back(ExportDress_IsMarked(&dresses.back()) ? rows++ : -1);
     }
 
