@@ -64,22 +64,6 @@ void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) 
     }
 }
 
-std::string JsonString(const std::string &sjis) {
-    std::string utf8 = Text_ToUtf8(sjis);
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += Format("\\u%04x", c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 const CatalogueEntry *EntryAt(const DynArray *list, int i) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
 }
@@ -228,8 +212,8 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
                                                       e->color.luminance, e->color.saturation);
             if (json) {
                 out += Format("{\"list\": \"%s\", \"index\": %d, \"name\": ", Catalogue_ListKey(l), i) +
-                       JsonString(e->name) + ", \"folder\": " + JsonString(e->folder) +
-                       ", \"path\": " + JsonString(e->path) + ", \"color\": " + color + "}\n";
+                       Figtool_JsonString(e->name) + ", \"folder\": " + Figtool_JsonString(e->folder) +
+                       ", \"path\": " + Figtool_JsonString(e->path) + ", \"color\": " + color + "}\n";
             } else {
                 out += Format("%s\t%d\t", Catalogue_ListKey(l), i) + Figtool_Escape(e->name) + "\t" +
                        Figtool_Escape(e->folder) + "\t" + Figtool_Escape(e->path) + "\t" + color + "\n";
@@ -436,4 +420,20 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
     out += Format("%d fault%s, %d note%s\n", report.faults, report.faults == 1 ? "" : "s", report.notes,
                   report.notes == 1 ? "" : "s");
     return report.faults > 0 ? 1 : 0;
+}
+
+std::string Figtool_JsonString(const std::string &sjis) {
+    std::string utf8 = Text_ToUtf8(sjis);
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += Format("\\u%04x", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
 }

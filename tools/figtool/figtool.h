@@ -33,6 +33,9 @@ int Figtool_Show(const char *file, bool json, std::string &out, std::string &err
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.
 std::string Figtool_Escape(const std::string &text);
 
+// A Shift-JIS text as a JSON string in UTF-8, quotes included.
+std::string Figtool_JsonString(const std::string &sjis);
+
 // A user's path in the designer's form: `/` becomes `\` (never inside a
 // double-byte character).
 std::string Figtool_DesignerPath(const char *path);
