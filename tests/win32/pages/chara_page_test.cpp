@@ -158,74 +158,62 @@ TEST_F(CharaPageTest, BoxesHoldTheCatalogueInOrder) {
     EXPECT_FALSE(IsDlgButtonChecked(Chara(), IDC_CHARA_SEPARATEBACK));
 }
 
-TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder) {
+// The page builds the preview's tree and paint order through the model: the
+// same tree, layer for layer, as the model builds on its own (the model's
+// test checks that tree's shape and names).
+void ExpectSameTree(const LayerNode *a, const LayerNode *b) {
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->id, b->id);
+    EXPECT_STREQ(a->name ? a->name : "", b->name ? b->name : "");
+    ASSERT_EQ(PtrArray_Count(a->children), PtrArray_Count(b->children)) << a->id;
+    for (int32_t i = 0; i < PtrArray_Count(a->children); i++)
+        ExpectSameTree(static_cast<const LayerNode *>(PtrArray_Get(a->children, i)),
+                       static_cast<const LayerNode *>(PtrArray_Get(b->children, i)));
+}
+
+TEST_F(CharaPageTest, BuildsTheModelsTreeAndPaintOrder) {
     PreviewData *d = Data();
-    const int32_t rootChildren[] = {2005, 2006, 2003, 2002, 2004, 2001, 2008, 2009};
-    ASSERT_EQ(PtrArray_Count(d->root->children), 8);
-    for (int i = 0; i < 8; i++)
-        EXPECT_EQ(static_cast<LayerNode *>(PtrArray_Get(d->root->children, i))->id, rootChildren[i]);
-    const struct {
-        std::vector<int32_t> chain;
-        std::vector<int32_t> children;
-    } groups[] = {
-        {{2005}, {2017, 2016}},
-        {{2005, 2017}, {2021, 2019, 2007, 2018}},
-        {{2005, 2016}, {2021, 2019, 2007, 2018}},
-        {{2006}, {2022, 2021, 2019}},
-        {{2003}, {2019, 2021, 2018}},
-        {{2002}, {2022, 2019}},
-        {{2004}, {2021, 2019, 2018}},
-    };
-    for (const auto &g : groups) {
-        LayerNode *n = d->root;
-        for (int32_t id : g.chain) n = n ? Layer_FindChild(n, id) : nullptr;
-        ASSERT_TRUE(n != nullptr);
-        ASSERT_EQ(PtrArray_Count(n->children), static_cast<int32_t>(g.children.size()));
-        for (size_t i = 0; i < g.children.size(); i++)
-            EXPECT_EQ(static_cast<LayerNode *>(PtrArray_Get(n->children, i))->id, g.children[i]);
+    LayerNode *root = Layer_New(LAYER_ID_ROOT, nullptr);
+    DynArray *order = PaintOrder_Create();
+    ASSERT_EQ(CharaModel_BuildTree(root, order), 1);
+    ExpectSameTree(d->root, root);
+    ASSERT_EQ(PtrArray_Count(d->paintOrder), PtrArray_Count(order));
+    for (int32_t i = 0; i < PtrArray_Count(order); i++) {
+        const LayerNode *mine = static_cast<const LayerNode *>(PtrArray_Get(d->paintOrder, i));
+        const LayerNode *model = static_cast<const LayerNode *>(PtrArray_Get(order, i));
+        ASSERT_TRUE(mine && model);
+        EXPECT_EQ(mine->id, model->id) << i;
+        EXPECT_EQ(mine->parent ? mine->parent->id : -1, model->parent ? model->parent->id : -1) << i;
     }
-    const struct {
-        LayerNode *node;
-        const char *name;
-    } order[] = {
-        {Chain(d, {2004}), "口"},         {Chain(d, {2003}), "目"},         {Chain(d, {2008}), "頬"},
-        {Chain(d, {2002, 2019}), "眉"},   {Chain(d, {2005, 2016}), "前髪"}, {Chain(d, {2006}), "服装"},
-        {Chain(d, {2002, 2022}), "眉影"}, {Chain(d, {2001}), "素体"},       {Chain(d, {2005, 2017}), "後髪"},
-    };
-    ASSERT_EQ(PtrArray_Count(d->paintOrder), 9);
-    for (int i = 0; i < 9; i++) {
-        EXPECT_EQ(PtrArray_Get(d->paintOrder, i), order[i].node) << i;
-        ASSERT_TRUE(order[i].node && order[i].node->name);
-        EXPECT_STREQ(order[i].node->name, order[i].name);
-    }
+    DynArray_Free(order);
+    Layer_Free(root);
     EXPECT_TRUE(GetWindowLongA(Preview(), GWL_STYLE) & WS_VSCROLL);
     // The new design's first dress brings its own body picture.
     EXPECT_TRUE(HoldsFile(Chain(d, {2001}), Join(EntryAt(Catalogue_Get()->dresses, 0), "sotai.png")));
 }
 
-TEST_F(CharaPageTest, ColourStoreKeepsEachGroupAndIgnoresTheDress) {
+// The hidden list box 1020 mirrors the model's colour store: one item per
+// group, named as the model names it, pointing at the model's entry; what the
+// page stores is what its model holds (the model's test checks the rules).
+TEST_F(CharaPageTest, ColourStoreListMirrorsTheModel) {
     HWND store = GetDlgItem(Chara(), IDC_CHARA_COLORSTORE);
-    const char *names[] = {"髪型", "服装", "目", "眉", "口", "ベース", "頬", "髪アセクサリ"};
-    ASSERT_EQ(SendMessageA(store, LB_GETCOUNT, 0, 0), 8);
-    for (int i = 0; i < 8; i++) {
+    CharaModel *model = CharaPage_Model(Chara());
+    ASSERT_TRUE(model != nullptr);
+    ASSERT_EQ(SendMessageA(store, LB_GETCOUNT, 0, 0), CHARA_COLOR_GROUPS);
+    for (int i = 0; i < CHARA_COLOR_GROUPS; i++) {
         char text[64];
         SendMessageA(store, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        EXPECT_STREQ(text, names[i]);
+        EXPECT_STREQ(text, kCharaColorGroups[i].name);
+        EXPECT_EQ(SendMessageA(store, LB_GETITEMDATA, i, 0), reinterpret_cast<LRESULT>(&model->colors[i]));
     }
     const HlsColor green = {85, 100, 200};
-    for (int32_t id : {2002, 2003, 2004, 2005, 2009, 2001, 2008}) {
-        ColorStore_Set(Chara(), id, &green);
-        HlsColor got = {1, 2, 3};
-        ColorStore_Get(Chara(), id, &got);
-        EXPECT_EQ(memcmp(&got, &green, 3), 0) << id;
-    }
-    ColorStore_Set(Chara(), 2006, &green);
-    HlsColor dress = {1, 2, 3};
-    ColorStore_Get(Chara(), 2006, &dress);
-    EXPECT_EQ(memcmp(&dress, &kHlsDefaultColor, 3), 0);
-    HlsColor untouched = {7, 8, 9};
-    ColorStore_Get(Chara(), 4242, &untouched);
-    EXPECT_EQ(untouched.hue, 7);
+    ColorStore_Set(Chara(), LAYER_ID_EYES, &green);
+    HlsColor got = {1, 2, 3};
+    CharaModel_GetColor(model, LAYER_ID_EYES, &got);
+    EXPECT_EQ(memcmp(&got, &green, 3), 0);
+    ColorStore_Set(Chara(), LAYER_ID_DRESS, &green);
+    ColorStore_Get(Chara(), LAYER_ID_DRESS, &got);
+    EXPECT_EQ(memcmp(&got, &kHlsDefaultColor, 3), 0);
 }
 
 TEST_F(CharaPageTest, HairstyleLoadsFrontAndBackHair) {
