@@ -93,7 +93,7 @@ class ImageTest : public ::testing::Test {
 };
 
 TEST(Slot, SetImageTakesTheSizeAndKeepsThePosition) {
-    LayerNode *layer = Layer_NewImage(2019, nullptr);
+    LayerNode *layer = Layer_NewImage(LAYER_ID_ROLE_A, nullptr);
     Layer_MoveTo(layer, 7, 9);
     EXPECT_EQ(Slot_SetImage(layer, Solid32(30, 40, {0, 0, 0, 255})), 1);
     EXPECT_EQ(layer->rect.left, 7);
@@ -111,7 +111,7 @@ TEST(Slot, SetImageTakesTheSizeAndKeepsThePosition) {
 TEST(Slot, DrawsOntoTwentyFourAndThirtyTwoBitTargetsOnly) {
     LayerNode *root = Layer_New(0, nullptr);
     Layer_MoveTo(root, 1, 0);
-    LayerNode *layer = Layer_NewImage(2019, root);
+    LayerNode *layer = Layer_NewImage(LAYER_ID_ROLE_A, root);
     DIB image = Solid32(2, 1, {10, 20, 30, 255});
     SetPx(image, 1, 0, {10, 20, 30, 0});
     Slot_SetImage(layer, image);
@@ -142,8 +142,8 @@ TEST(Slot, DrawsOntoTwentyFourAndThirtyTwoBitTargetsOnly) {
 
 TEST_F(ImageTest, QueueReportsWhetherTheFileOpensAndAMissingFileEmptiesTheLayer) {
     std::string present = WriteSolidPng("present.png", 5, 6, {1, 2, 3, 255});
-    LayerNode *a = NewLayer(2019);
-    LayerNode *b = NewLayer(2021);
+    LayerNode *a = NewLayer(LAYER_ID_ROLE_A);
+    LayerNode *b = NewLayer(LAYER_ID_ROLE_B);
     Slot_SetImage(b, Solid32(12, 13, {0, 0, 0, 255}));  // an old picture
     EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(a, present.c_str(), nullptr)), 1);
     std::string missing = ScratchPath("missing.png");
@@ -170,8 +170,8 @@ TEST_F(ImageTest, QueueReportsWhetherTheFileOpensAndAMissingFileEmptiesTheLayer)
 
 TEST_F(ImageTest, OneFileInTwoLayersIsDecodedOnceAndEachLayerOwnsACopy) {
     std::string path = WriteSolidPng("shared.png", 4, 4, {50, 60, 70, 255});
-    LayerNode *a = NewLayer(2019);
-    LayerNode *b = NewLayer(2021);
+    LayerNode *a = NewLayer(LAYER_ID_ROLE_A);
+    LayerNode *b = NewLayer(LAYER_ID_ROLE_B);
     Queue(a, path);
     Queue(b, path);
     Recorder r;
@@ -267,7 +267,7 @@ TEST_F(ImageTest, NoLimitKeepsEverything) {
 
 TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing) {
     std::string path = WriteSolidPng("p.png", 3, 3, {1, 2, 3, 255});
-    LayerNode *group = Layer_New(2009, preview->root);  // no slot
+    LayerNode *group = Layer_New(LAYER_ID_HAIR_ACCESSORY_COLOR, preview->root);  // no slot
     Queue(group, path);
     Queue(nullptr, path);
     Recorder r;
@@ -281,7 +281,7 @@ TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty) {
     std::string bad = ScratchPath("damaged.png");
     const char damaged[] = "\x89PNG\r\n\x1a\n-not-really";
     ASSERT_TRUE(pbtest::WriteBytes(bad, std::vector<uint8_t>(damaged, damaged + sizeof damaged - 1)));
-    LayerNode *layer = NewLayer(2019);
+    LayerNode *layer = NewLayer(LAYER_ID_ROLE_A);
     EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(layer, bad.c_str(), nullptr)), 1);
     Recorder r;
     Run(&r);
@@ -300,7 +300,7 @@ TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette) 
     DIB_Delete_(grey);
 
     HlsColor red = {0, 128, 255};
-    LayerNode *layer = LoadInto(2019, path, &red);
+    LayerNode *layer = LoadInto(LAYER_ID_ROLE_A, path, &red);
     DIB image = Slot_GetImage(layer);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(DIB_Bits(image), 16);
@@ -330,7 +330,7 @@ TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette) 
 TEST_F(ImageTest, APictureWithoutAlphaIsNotRecolouredAndKeepsItsColours) {
     std::string path = WriteSolidPng("opaque.png", 2, 2, {9, 8, 7, 255}, true);
     HlsColor c = {10, 20, 30};
-    LayerNode *layer = LoadInto(2019, path, &c);
+    LayerNode *layer = LoadInto(LAYER_ID_ROLE_A, path, &c);
     DIB image = Slot_GetImage(layer);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(DIB_Bits(image), 24);
@@ -343,8 +343,8 @@ TEST_F(ImageTest, APictureWithoutAlphaIsNotRecolouredAndKeepsItsColours) {
 TEST_F(ImageTest, RequestsQueuedWhileTheLoaderRunsAreLoadedByThatRun) {
     std::string a = WriteSolidPng("a.png", 1, 1, {1, 1, 1, 255});
     std::string b = WriteSolidPng("b.png", 2, 2, {2, 2, 2, 255});
-    LayerNode *first = NewLayer(2019);
-    LayerNode *late = NewLayer(2021);
+    LayerNode *first = NewLayer(LAYER_ID_ROLE_A);
+    LayerNode *late = NewLayer(LAYER_ID_ROLE_B);
     Queue(first, a);
     Recorder r;
     r.onItem = [&](int32_t index) {
@@ -358,7 +358,8 @@ TEST_F(ImageTest, RequestsQueuedWhileTheLoaderRunsAreLoadedByThatRun) {
 
 TEST_F(ImageTest, ACancelledRunStopsAndLeavesTheRestQueued) {
     std::string a = WriteSolidPng("a.png", 1, 1, {1, 1, 1, 255});
-    LayerNode *l1 = NewLayer(2019), *l2 = NewLayer(2021), *l3 = NewLayer(2018);
+    LayerNode *l1 = NewLayer(LAYER_ID_ROLE_A), *l2 = NewLayer(LAYER_ID_ROLE_B),
+              *l3 = NewLayer(LAYER_ID_ROLE_H);
     for (LayerNode *l : {l1, l2, l3}) Queue(l, a);
     Recorder rec;
     LoaderHooks hooks = HooksFor(&rec);
@@ -381,7 +382,7 @@ TEST_F(ImageTest, ConcurrentQueueingLoadsEveryRequestExactlyOnce) {
     for (int i = 0; i < kFiles; ++i)
         files.push_back(WriteSolidPng("c" + std::to_string(i) + ".png", 3, 3, {i, i, i, 255}));
     std::vector<LayerNode *> layers;
-    for (int i = 0; i < kRequests; ++i) layers.push_back(NewLayer(2100 + i % 32));
+    for (int i = 0; i < kRequests; ++i) layers.push_back(NewLayer(LAYER_ID_ACCESSORY_FIRST + i % 32));
     std::atomic<int> worked{0};
     Debug_SetSink(nullptr);
 

@@ -31,7 +31,7 @@ TEST(LayerTree, NewNodesAndImageLayers) {
     EXPECT_EQ(root->slot, nullptr);
     EXPECT_EQ(root->onDraw, nullptr);
 
-    LayerNode *group = Layer_NewImage(2005, root);
+    LayerNode *group = Layer_NewImage(LAYER_ID_HAIR, root);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->parent, root);
     EXPECT_EQ(group->flags, 0x81u);
@@ -49,25 +49,25 @@ TEST(LayerTree, NewNodesAndImageLayers) {
 
 TEST(LayerTree, FindChildSearchesOneLevelAndTakesTheFirst) {
     LayerNode *root = Layer_New(0, nullptr);
-    LayerNode *hair = Layer_NewImage(2005, root);
-    LayerNode *front = Layer_NewImage(2016, hair);
-    LayerNode *a1 = Layer_NewImage(2019, front);
-    LayerNode *a2 = Layer_NewImage(2019, front);
-    EXPECT_EQ(Layer_FindChild(root, 2016), nullptr);
-    EXPECT_EQ(Layer_FindChild(root, 2005), hair);
-    EXPECT_EQ(Layer_FindChild(Layer_FindChild(root, 2005), 2016), front);
-    EXPECT_EQ(Layer_FindChild(front, 2019), a1);
+    LayerNode *hair = Layer_NewImage(LAYER_ID_HAIR, root);
+    LayerNode *front = Layer_NewImage(LAYER_ID_FRONT_HAIR, hair);
+    LayerNode *a1 = Layer_NewImage(LAYER_ID_ROLE_A, front);
+    LayerNode *a2 = Layer_NewImage(LAYER_ID_ROLE_A, front);
+    EXPECT_EQ(Layer_FindChild(root, LAYER_ID_FRONT_HAIR), nullptr);
+    EXPECT_EQ(Layer_FindChild(root, LAYER_ID_HAIR), hair);
+    EXPECT_EQ(Layer_FindChild(Layer_FindChild(root, LAYER_ID_HAIR), LAYER_ID_FRONT_HAIR), front);
+    EXPECT_EQ(Layer_FindChild(front, LAYER_ID_ROLE_A), a1);
     EXPECT_NE(a1, a2);
-    EXPECT_EQ(Layer_FindChild(nullptr, 2019), nullptr);
+    EXPECT_EQ(Layer_FindChild(nullptr, LAYER_ID_ROLE_A), nullptr);
     Layer_Free(root);
 }
 
 TEST(LayerTree, FreeingALayerTakesItsChildrenAndLeavesSiblings) {
     LayerNode *root = Layer_New(0, nullptr);
-    LayerNode *before = Layer_NewImage(2100, root);
-    LayerNode *accessory = Layer_NewImage(2101, root);
-    LayerNode *after = Layer_NewImage(2102, root);
-    for (int id : {2019, 2021, 2020}) {
+    LayerNode *before = Layer_NewImage(LAYER_ID_ACCESSORY_FIRST, root);
+    LayerNode *accessory = Layer_NewImage(LAYER_ID_ACCESSORY_FIRST + 1, root);
+    LayerNode *after = Layer_NewImage(LAYER_ID_ACCESSORY_FIRST + 2, root);
+    for (int id : {LAYER_ID_ROLE_A, LAYER_ID_ROLE_B, LAYER_ID_ROLE_C_COLORED}) {
         LayerNode *child = Layer_NewImage(id, accessory);
         Slot_SetImage(child, Solid32(4, 4, {1, 2, 3, 255}));
         Layer_SetName(child, "part");
@@ -82,7 +82,7 @@ TEST(LayerTree, FreeingALayerTakesItsChildrenAndLeavesSiblings) {
 }
 
 TEST(LayerTree, NamesAreCopied) {
-    LayerNode *node = Layer_New(2003, nullptr);
+    LayerNode *node = Layer_New(LAYER_ID_EYES, nullptr);
     char text[] = "目";
     Layer_SetName(node, text);
     text[0] = 'x';
@@ -95,10 +95,10 @@ TEST(LayerTree, NamesAreCopied) {
 TEST(LayerTree, MoveToKeepsSizeAndAbsoluteRectAddsAncestors) {
     LayerNode *root = Layer_New(0, nullptr);
     Layer_MoveTo(root, 0, 0);
-    LayerNode *parent = Layer_NewImage(2006, root);
+    LayerNode *parent = Layer_NewImage(LAYER_ID_DRESS, root);
     Rect_Set(&parent->rect, 0, 0, 360, 480);
     Layer_MoveTo(parent, 5, 5);
-    LayerNode *layer = Layer_NewImage(2019, parent);
+    LayerNode *layer = Layer_NewImage(LAYER_ID_ROLE_A, parent);
     Slot_SetImage(layer, Solid32(30, 40, {0, 0, 0, 255}));
     Layer_MoveTo(layer, 10, 20);
     EXPECT_EQ(layer->rect.left, 10);
@@ -121,10 +121,10 @@ TEST(LayerTree, MoveToKeepsSizeAndAbsoluteRectAddsAncestors) {
 
 TEST(LayerTree, DrawPaintsParentThenChildrenInOrderAndSkipsUndrawn) {
     LayerNode *root = Layer_New(0, nullptr);
-    LayerNode *group = Solid(2003, root, 0, 0, 6, 1, {10, 10, 10, 255});
-    Solid(2019, group, 1, 0, 4, 1, {20, 20, 20, 255});
-    Solid(2021, group, 2, 0, 3, 1, {30, 30, 30, 255});
-    LayerNode *hidden = Solid(2018, group, 4, 0, 1, 1, {40, 40, 40, 255});
+    LayerNode *group = Solid(LAYER_ID_EYES, root, 0, 0, 6, 1, {10, 10, 10, 255});
+    Solid(LAYER_ID_ROLE_A, group, 1, 0, 4, 1, {20, 20, 20, 255});
+    Solid(LAYER_ID_ROLE_B, group, 2, 0, 3, 1, {30, 30, 30, 255});
+    LayerNode *hidden = Solid(LAYER_ID_ROLE_H, group, 4, 0, 1, 1, {40, 40, 40, 255});
     hidden->flags &= ~LAYER_DRAWN;
     DIB target = DIB_Create(24, 6, 1);
     Layer_Draw(root, target);
@@ -136,10 +136,10 @@ TEST(LayerTree, DrawPaintsParentThenChildrenInOrderAndSkipsUndrawn) {
 
 TEST(PaintOrder, PaintsFromTheLastEntryUpToEntryZero) {
     LayerNode *root = Layer_New(0, nullptr);
-    LayerNode *top = Solid(2004, root, 0, 0, 2, 1, {1, 1, 1, 255});
-    LayerNode *middle = Solid(2003, root, 1, 0, 2, 1, {2, 2, 2, 255});
-    LayerNode *bottom = Solid(2001, root, 0, 0, 4, 1, {3, 3, 3, 255});
-    Solid(2008, root, 3, 0, 1, 1, {4, 4, 4, 255});  // in no entry: never painted
+    LayerNode *top = Solid(LAYER_ID_MOUTH, root, 0, 0, 2, 1, {1, 1, 1, 255});
+    LayerNode *middle = Solid(LAYER_ID_EYES, root, 1, 0, 2, 1, {2, 2, 2, 255});
+    LayerNode *bottom = Solid(LAYER_ID_BODY, root, 0, 0, 4, 1, {3, 3, 3, 255});
+    Solid(LAYER_ID_CHEEKS, root, 3, 0, 1, 1, {4, 4, 4, 255});  // in no entry: never painted
     DynArray *order = PaintOrder_Create();
     EXPECT_EQ(order->capacity, 32);
     EXPECT_EQ(order->growBy, 32);
@@ -157,7 +157,7 @@ TEST(PaintOrder, PaintsFromTheLastEntryUpToEntryZero) {
 
 TEST(HitTest, RectangleEdgesAreExclusive) {
     LayerNode *root = Layer_New(0, nullptr);
-    LayerNode *layer = Solid(2019, root, 10, 20, 30, 40, {0, 0, 0, 255});
+    LayerNode *layer = Solid(LAYER_ID_ROLE_A, root, 10, 20, 30, 40, {0, 0, 0, 255});
     struct Case {
         int x, y;
         bool hit;
@@ -175,8 +175,8 @@ TEST(HitTest, RectangleEdgesAreExclusive) {
 
 TEST(HitTest, GroupRectangleHidesChildrenOutsideIt) {
     LayerNode *root = Layer_New(0, nullptr);
-    LayerNode *group = Layer_NewImage(2100, root);  // 0 x 0 until sized
-    LayerNode *child = Solid(2019, group, 0, 0, 10, 10, {0, 0, 0, 255});
+    LayerNode *group = Layer_NewImage(LAYER_ID_ACCESSORY_FIRST, root);  // 0 x 0 until sized
+    LayerNode *child = Solid(LAYER_ID_ROLE_A, group, 0, 0, 10, 10, {0, 0, 0, 255});
     EXPECT_EQ(Layer_HitTest(root, 5, 5, Layer_AlphaHit), nullptr);
     Rect_SetSize(&group->rect, 360, 480);
     EXPECT_EQ(Layer_HitTest(root, 5, 5, Layer_AlphaHit), child);
@@ -197,7 +197,7 @@ TEST(HitTest, AlphaByDepth) {
         {32, {0, 0, 0, 7}, true}, {24, {0, 255, 255}, false}, {24, {1, 0, 0}, true},
     };
     for (const Case &c : cases) {
-        LayerNode *layer = Layer_NewImage(2019, nullptr);
+        LayerNode *layer = Layer_NewImage(LAYER_ID_ROLE_A, nullptr);
         DIB image = DIB_Create(c.bits, 3, 2);
         SetPx(image, 2, 1, c.pixel);
         Slot_SetImage(layer, image);
@@ -209,7 +209,7 @@ TEST(HitTest, AlphaByDepth) {
 }
 
 TEST(HitTest, NoPictureOrAPointBeyondThePictureIsNoHit) {
-    LayerNode *layer = Layer_NewImage(2019, nullptr);
+    LayerNode *layer = Layer_NewImage(LAYER_ID_ROLE_A, nullptr);
     EXPECT_EQ(Layer_AlphaHit(layer, 0, 0), nullptr);
     Slot_SetImage(layer, Solid32(8, 8, {0, 0, 0, 255}));
     Slot_SetImage(layer, nullptr);
@@ -226,18 +226,18 @@ TEST(HitTest, NoPictureOrAPointBeyondThePictureIsNoHit) {
 TEST(PaintOrder, HitTestGivesTheEntryIdAndLooksThroughTransparentPixels) {
     LayerNode *root = Layer_New(0, nullptr);
     // Entry 0: a group whose child has a transparent left half.
-    LayerNode *upper = Layer_NewImage(2100, root);
+    LayerNode *upper = Layer_NewImage(LAYER_ID_ACCESSORY_FIRST, root);
     Rect_SetSize(&upper->rect, 360, 480);
-    LayerNode *child = Solid(2019, upper, 0, 0, 10, 10, {9, 9, 9, 255});
+    LayerNode *child = Solid(LAYER_ID_ROLE_A, upper, 0, 0, 10, 10, {9, 9, 9, 255});
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 5; ++x) SetPx(child->slot->image, x, y, {9, 9, 9, 0});
-    LayerNode *lower = Solid(2001, root, 0, 0, 10, 10, {1, 1, 1, 255});
+    LayerNode *lower = Solid(LAYER_ID_BODY, root, 0, 0, 10, 10, {1, 1, 1, 255});
     DynArray *order = PaintOrder_Create();
     EXPECT_EQ(PaintOrder_HitTest(order, 5, 5), -1);
     PtrArray_Append(order, upper);
     PtrArray_Append(order, lower);
-    EXPECT_EQ(PaintOrder_HitTest(order, 7, 5), 2100);  // the entry, not its child 2019
-    EXPECT_EQ(PaintOrder_HitTest(order, 2, 5), 2001);
+    EXPECT_EQ(PaintOrder_HitTest(order, 7, 5), LAYER_ID_ACCESSORY_FIRST);  // the entry, not its child
+    EXPECT_EQ(PaintOrder_HitTest(order, 2, 5), LAYER_ID_BODY);
     EXPECT_EQ(PaintOrder_HitTest(order, 20, 5), -1);
     DynArray_Free(order);
     Layer_Free(root);

@@ -43,7 +43,7 @@ class PreviewTest : public ::testing::Test {
         for (int i = 0; i < 4; ++i) {
             DIB d = Solid32(8, 8, colours[i]);
             for (int k = 0; k < 8; ++k) SetPx(d, k, (k + i) % 8, {0, 0, 0, 0});
-            AddEntry(2100 + i, 20 + i, 20 + (i % 2), d);
+            AddEntry(LAYER_ID_ACCESSORY_FIRST + i, 20 + i, 20 + (i % 2), d);
         }
     }
     std::vector<uint8_t> CanvasBytes() {
@@ -77,9 +77,9 @@ TEST_F(PreviewTest, NewRecordStartsGreenAndEmpty) {
 }
 
 TEST_F(PreviewTest, ComposeFillsGreenAndPaintsTheListBottomUp) {
-    AddEntry(2004, 10, 10, Solid32(4, 4, {1, 2, 3, 255}));  // entry 0: on top
-    AddEntry(2001, 12, 12, Solid32(4, 4, {7, 8, 9, 255}));
-    LayerNode *loose = Layer_NewImage(2008, preview->root);  // in no entry
+    AddEntry(LAYER_ID_MOUTH, 10, 10, Solid32(4, 4, {1, 2, 3, 255}));  // entry 0: on top
+    AddEntry(LAYER_ID_BODY, 12, 12, Solid32(4, 4, {7, 8, 9, 255}));
+    LayerNode *loose = Layer_NewImage(LAYER_ID_CHEEKS, preview->root);  // in no entry
     Slot_SetImage(loose, Solid32(4, 4, {50, 50, 50, 255}));
     Layer_MoveTo(loose, 30, 30);
     Preview_Compose(preview);
@@ -97,7 +97,8 @@ TEST_F(PreviewTest, ComposeFillsGreenAndPaintsTheListBottomUp) {
 TEST_F(PreviewTest, DragCachesComposeLikeTheFullPaint) {
     AddStack();
     // selected: none, the top entry, a middle one and the bottom one.
-    const int selections[] = {-1, 2100, 2101, 2102, 2103};
+    const int selections[] = {-1, LAYER_ID_ACCESSORY_FIRST, LAYER_ID_ACCESSORY_FIRST + 1,
+                              LAYER_ID_ACCESSORY_FIRST + 2, LAYER_ID_ACCESSORY_FIRST + 3};
     for (int id : selections) {
         preview->selectedId = id;
         PreviewData_DropDragCaches(preview);
@@ -120,14 +121,14 @@ TEST_F(PreviewTest, DragCachesComposeLikeTheFullPaint) {
 }
 
 TEST_F(PreviewTest, MovingTheSelectedLayerOverTheCachesMatchesAFullPaint) {
-    AddEntry(2100, 0, 0, Solid32(20, 20, {0, 0, 255, 255}));
-    LayerNode *moving = AddEntry(2101, 5, 5, Solid32(10, 10, {255, 0, 0, 255}));
-    AddEntry(2102, 8, 8, Solid32(30, 30, {0, 0, 0, 255}));
-    PreviewData_SelectLayer(preview, 2101);
+    AddEntry(LAYER_ID_ACCESSORY_FIRST, 0, 0, Solid32(20, 20, {0, 0, 255, 255}));
+    LayerNode *moving = AddEntry(LAYER_ID_ACCESSORY_FIRST + 1, 5, 5, Solid32(10, 10, {255, 0, 0, 255}));
+    AddEntry(LAYER_ID_ACCESSORY_FIRST + 2, 8, 8, Solid32(30, 30, {0, 0, 0, 255}));
+    PreviewData_SelectLayer(preview, LAYER_ID_ACCESSORY_FIRST + 1);
     EXPECT_EQ(preview->cachesStale, 1);
     ASSERT_EQ(PreviewData_BuildDragCaches(preview), 1);
     EXPECT_EQ(PreviewData_BuildDragCaches(preview), 0);  // not stale any more
-    // The selected layer lies between the two others: hidden under 2100.
+    // The selected layer lies between the two others: hidden under the first accessory layer.
     Layer_MoveTo(moving, 25, 25);
     Preview_Compose(preview);
     std::vector<uint8_t> cached = CanvasBytes();
@@ -139,12 +140,12 @@ TEST_F(PreviewTest, MovingTheSelectedLayerOverTheCachesMatchesAFullPaint) {
 }
 
 TEST_F(PreviewTest, SelectingDropsTheCachesOnlyForAnotherId) {
-    AddEntry(2100, 0, 0, Solid32(2, 2, {0, 0, 255, 255}));
-    PreviewData_SelectLayer(preview, 2100);
+    AddEntry(LAYER_ID_ACCESSORY_FIRST, 0, 0, Solid32(2, 2, {0, 0, 255, 255}));
+    PreviewData_SelectLayer(preview, LAYER_ID_ACCESSORY_FIRST);
     ASSERT_EQ(PreviewData_BuildDragCaches(preview), 1);
-    PreviewData_SelectLayer(preview, 2100);
+    PreviewData_SelectLayer(preview, LAYER_ID_ACCESSORY_FIRST);
     EXPECT_NE(preview->belowCache, nullptr);
-    EXPECT_EQ(PreviewData_SelectedLayer(preview)->id, 2100);
+    EXPECT_EQ(PreviewData_SelectedLayer(preview)->id, LAYER_ID_ACCESSORY_FIRST);
     PreviewData_SelectLayer(preview, -1);
     EXPECT_EQ(preview->belowCache, nullptr);
     EXPECT_EQ(preview->aboveCache, nullptr);

@@ -19,17 +19,6 @@ BOOL Platform_FileDialog(OPENFILENAMEA *ofn, int save) {
 MessageBoxFn g_messageBox = Platform_MessageBox;
 FileDialogFn g_fileDialog = Platform_FileDialog;
 
-// The pattern of the index-th filter (from 1): skip 2 * index - 1 strings.
-const char *FilterPattern(const char *filter, int index) {
-    if (!filter || index < 1) return nullptr;
-    const char *p = filter;
-    for (int skip = 2 * index - 1; skip > 0; skip--) {
-        if (!*p) return nullptr;  // the list ended early
-        p += strlen(p) + 1;
-    }
-    return *p ? p : nullptr;
-}
-
 void FillDialog(OPENFILENAMEA *ofn, HWND owner, char *buffer, int size, const char *initialFolder,
                 const char *filter, int filterIndex, const char *title) {
     ZeroMemory(ofn, sizeof *ofn);
@@ -45,17 +34,6 @@ void FillDialog(OPENFILENAMEA *ofn, HWND owner, char *buffer, int size, const ch
 
 }  // namespace
 
-char *Text_LastDot(char *text) {
-    char *lastDot = nullptr;
-    for (char *p = text; *p; p++) {
-        if (*p == '.')
-            lastDot = p;
-        else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1])
-            p++;
-    }
-    return lastDot;
-}
-
 MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn) {
     MessageBoxFn old = g_messageBox;
     g_messageBox = fn ? fn : Platform_MessageBox;
@@ -70,13 +48,6 @@ FileDialogFn Seam_SetFileDialog(FileDialogFn fn) {
 
 int App_MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
     return g_messageBox(owner, text, caption, type);
-}
-
-const char *FileDlg_FilterExt(const char *filter, int index) {
-    const char *pattern = FilterPattern(filter, index);
-    if (!pattern) return "";
-    const char *dot = strchr(pattern, '.');
-    return dot ? dot + 1 : "";
 }
 
 int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
@@ -121,7 +92,7 @@ UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp) {
             return 1;
         case CDN_TYPECHANGE:
         case CDN_FILEOK: {
-            const char *pattern = FilterPattern(ofn->lpstrFilter, ofn->nFilterIndex);
+            const char *pattern = FileDlg_FilterPattern(ofn->lpstrFilter, ofn->nFilterIndex);
             const char *ext = pattern ? strchr(pattern, '.') : nullptr;
             if (!ext) return 1;
             Debug_Printf("<%s>\n", ext);
@@ -130,12 +101,7 @@ UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp) {
             if (!box) return 1;
             char name[FIG_MAX_PATH];
             GetWindowTextA(box, name, sizeof name);
-            char *lastDot = Text_LastDot(name);
-            size_t keep = lastDot ? static_cast<size_t>(lastDot - name) : strlen(name);
-            if (keep + strlen(ext) < sizeof name) {
-                strcpy(name + keep, ext);
-                SetWindowTextA(box, name);
-            }
+            if (FileDlg_SetNameExt(name, sizeof name, ext)) SetWindowTextA(box, name);
             return 1;
         }
     }

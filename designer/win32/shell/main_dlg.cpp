@@ -4,6 +4,7 @@
 #include "win32/shell/shell.h"
 
 #include "win32/compose/preview_wnd.h"
+#include "compose/zoom.h"
 #include "model/catalogue.h"
 #include "win32/pages/pages.h"
 #include "resource.h"
@@ -12,7 +13,6 @@
 #include "panekit.h"
 
 #include <commctrl.h>
-#include <math.h>
 #include <stdio.h>
 
 AppState g_app;
@@ -21,12 +21,6 @@ namespace {
 
 const char kExitText[] = "ｱﾌﾟﾘｹｰｼｮﾝを終了します。\nよろしいですか？";
 const char kAppCaption[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
-
-const double kZoomMin = 0.25;
-const double kZoomMax = 8.0;
-const double kZoomStep = 0.25;
-const int kSliderMax = 155;
-const int kSliderStart = 15;
 
 struct PageRow {
     const char *caption;
@@ -106,8 +100,8 @@ BOOL OnInitDialog(HWND wnd) {
 
     SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
     HWND slider = Item(IDC_ZOOMSLIDER);
-    SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, kSliderMax));
-    SendMessageA(slider, TBM_SETPOS, TRUE, kSliderStart);
+    SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, ZOOM_SLIDER_MAX));
+    SendMessageA(slider, TBM_SETPOS, TRUE, ZOOM_SLIDER_START);
     Wnd_CenterOnParent(wnd);
     g_app.checkImage = DIB_CreateFromResource(g_app.instance, "BTN_CHECK");
     Catalogue_Load();
@@ -206,8 +200,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             break;
         case FLN_ZOOM: {
             char text[32];
-            snprintf(text, sizeof text, "%3.2f%%", data->zoom * 100.0);
-            SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, text);
+            SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, Zoom_Text(data->zoom, text, sizeof text));
             SendMessageA(Item(IDC_ZOOMSLIDER), TBM_SETPOS, TRUE, Zoom_ToSlider(data->zoom));
             break;
         }
@@ -298,22 +291,6 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
 }  // namespace
 
 HWND Main_Preview(void) { return Item(IDC_PREVIEW); }
-
-double Zoom_FromSlider(int pos) { return pos * 0.05 + kZoomMin; }
-
-int Zoom_ToSlider(double scale) { return static_cast<int>((scale - kZoomMin) * 20.0 + 0.001); }
-
-double Zoom_Step(double scale, int zoomIn) {
-    double s;
-    if (zoomIn) {
-        s = scale + kZoomStep;
-        if (s >= kZoomMax) s = kZoomMax;
-    } else {
-        s = scale - kZoomStep;
-        if (s <= kZoomMin) s = kZoomMin;
-    }
-    return floor(s * 4.0) / 4.0;
-}
 
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

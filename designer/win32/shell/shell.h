@@ -9,6 +9,7 @@
 #include <commdlg.h>
 
 #include "picbase.h"
+#include "text_scan.h"
 
 // Program-wide state of the shell, set during start-up.
 struct AppState {
@@ -36,12 +37,6 @@ int App_Main(HINSTANCE instance);
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 // The preview window (item 1011 of the main window).
 HWND Main_Preview(void);
-// Zoom constants: slider position p gives the scale 0.25 + 0.05 p.
-double Zoom_FromSlider(int pos);
-int Zoom_ToSlider(double scale);
-// The zoom buttons' next scale: one step of 0.25 in or out, kept within
-// 0.25 .. 8.0 and snapped down to a multiple of 0.25.
-double Zoom_Step(double scale, int zoomIn);
 
 // ---- version_dlg.cpp
 void VersionDlg_Show(HWND owner);
@@ -81,12 +76,6 @@ int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder, 
                  int *filterIndex, const char *title);
 int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
                  int filterIndex, const char *title);
-// The text after the first "." of the index-th pattern (from 1) of a filter
-// list ("tav" for "*.tav"); "" when the list has no such pattern.
-const char *FileDlg_FilterExt(const char *filter, int index);
 UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-// The last "." of a Shift-JIS text that is no byte of a double-byte
-// character, or null.
-char *Text_LastDot(char *text);
 
 #endif

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "win32/compose/preview_wnd.h"
+#include "resource.h"
 
 #include "compose/compose_test_util.h"
 
@@ -24,7 +25,7 @@ using cmptest::WriteSolidPng;
 
 namespace {
 
-const int kPreviewId = 1011;
+const int kPreviewId = IDC_PREVIEW;
 
 struct Note {
     int code;
@@ -210,10 +211,10 @@ TEST_F(PreviewWnd, ClassAndCreation) {
 }
 
 TEST_F(PreviewWnd, LoadComposesTheQueuedPictures) {
-    LayerNode *top = AddEntry(2100);
-    LayerNode *below = AddEntry(2101);
-    LayerNode *grey = AddEntry(2102);
-    LayerNode *missing = AddEntry(2103);
+    LayerNode *top = AddEntry(LAYER_ID_ACCESSORY_FIRST);
+    LayerNode *below = AddEntry(LAYER_ID_ACCESSORY_FIRST + 1);
+    LayerNode *grey = AddEntry(LAYER_ID_ACCESSORY_FIRST + 2);
+    LayerNode *missing = AddEntry(LAYER_ID_ACCESSORY_FIRST + 3);
     std::string red = WriteSolidPng("red.png", 20, 20, {0, 0, 255, 255});
     std::string blue = WriteSolidPng("blue.png", 40, 40, {255, 0, 0, 255});
     DIB g = Solid32(10, 10, {100, 100, 100, 255});
@@ -256,7 +257,7 @@ TEST_F(PreviewWnd, LoadComposesTheQueuedPictures) {
 }
 
 TEST_F(PreviewWnd, StartLoadWithAnEmptyQueueOnlyRecomposes) {
-    LayerNode *layer = AddEntry(2100);
+    LayerNode *layer = AddEntry(LAYER_ID_ACCESSORY_FIRST);
     Slot_SetImage(layer, Solid32(4, 4, {255, 255, 255, 255}));
     g_notes.clear();
     Layer_StartLoad(preview);
@@ -272,9 +273,9 @@ TEST_F(PreviewWnd, StartLoadWithAnEmptyQueueOnlyRecomposes) {
 }
 
 TEST_F(PreviewWnd, RequestsQueuedDuringALoadAreLoadedInTheSameLoad) {
-    LayerNode *first = AddEntry(2100);
-    LayerNode *during = AddEntry(2101);
-    LayerNode *atEnd = AddEntry(2102);
+    LayerNode *first = AddEntry(LAYER_ID_ACCESSORY_FIRST);
+    LayerNode *during = AddEntry(LAYER_ID_ACCESSORY_FIRST + 1);
+    LayerNode *atEnd = AddEntry(LAYER_ID_ACCESSORY_FIRST + 2);
     std::string a = WriteSolidPng("a.png", 5, 5, {1, 1, 1, 255});
     std::string b = WriteSolidPng("b.png", 6, 6, {2, 2, 2, 255});
     std::string c = WriteSolidPng("c.png", 7, 7, {3, 3, 3, 255});
@@ -320,7 +321,7 @@ TEST_F(PreviewWnd, RequestsQueuedDuringALoadAreLoadedInTheSameLoad) {
 
 TEST_F(PreviewWnd, DestroyingTheWindowDuringALoadFreesThePicturesOnce) {
     std::string a = WriteSolidPng("a.png", 5, 5, {1, 1, 1, 255});
-    for (int i = 0; i < 6; ++i) Queue(AddEntry(2100 + i), a);
+    for (int i = 0; i < 6; ++i) Queue(AddEntry(LAYER_ID_ACCESSORY_FIRST + i), a);
     g_onNote = [&](const Note &note) {
         if (note.code == FLN_LOADITEM && note.lParam == 1) DestroyWindow(preview);
     };
@@ -341,10 +342,10 @@ TEST_F(PreviewWnd, DestroyingTheWindowDuringALoadFreesThePicturesOnce) {
 }
 
 TEST_F(PreviewWnd, ArrowKeysMoveTheSelectedLayer) {
-    LayerNode *layer = AddEntry(2100);
+    LayerNode *layer = AddEntry(LAYER_ID_ACCESSORY_FIRST);
     Slot_SetImage(layer, Solid32(4, 4, {9, 9, 9, 255}));
     Layer_MoveTo(layer, 10, 10);
-    Preview_SelectLayer(preview, 2100);
+    Preview_SelectLayer(preview, LAYER_ID_ACCESSORY_FIRST);
     EXPECT_EQ(data->cachesStale, 1);
     struct Case {
         WPARAM key;
@@ -373,10 +374,10 @@ TEST_F(PreviewWnd, ArrowKeysMoveTheSelectedLayer) {
 }
 
 TEST_F(PreviewWnd, MouseDragMovesTheLayerByCanvasPixels) {
-    LayerNode *layer = AddEntry(2100);
+    LayerNode *layer = AddEntry(LAYER_ID_ACCESSORY_FIRST);
     Slot_SetImage(layer, Solid32(4, 4, {9, 9, 9, 255}));
     Layer_MoveTo(layer, 10, 20);
-    Preview_SelectLayer(preview, 2100);
+    Preview_SelectLayer(preview, LAYER_ID_ACCESSORY_FIRST);
     Preview_SetZoom(preview, 2.0, FALSE);
     ASSERT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
     SendMessageA(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
@@ -470,7 +471,7 @@ TEST_F(PreviewWnd, CenterOnAndClientToImageAgree) {
 }
 
 TEST_F(PreviewWnd, PaintingStretchesTheCanvasInsideAFrame) {
-    LayerNode *layer = AddEntry(2100);
+    LayerNode *layer = AddEntry(LAYER_ID_ACCESSORY_FIRST);
     DIB picture = Solid32(20, 10, {0, 0, 255, 255});
     SetPx(picture, 19, 9, {255, 0, 0, 255});
     Slot_SetImage(layer, picture);
@@ -503,10 +504,10 @@ TEST_F(PreviewWnd, PaintingStretchesTheCanvasInsideAFrame) {
 }
 
 TEST_F(PreviewWnd, HitTestFindsTheEntryUnderAPoint) {
-    LayerNode *layer = AddEntry(2100);
+    LayerNode *layer = AddEntry(LAYER_ID_ACCESSORY_FIRST);
     Slot_SetImage(layer, Solid32(10, 10, {0, 0, 255, 255}));
     Layer_MoveTo(layer, 50, 60);
-    EXPECT_EQ(Preview_HitTest(preview, 55, 65), 2100);
+    EXPECT_EQ(Preview_HitTest(preview, 55, 65), LAYER_ID_ACCESSORY_FIRST);
     EXPECT_EQ(Preview_HitTest(preview, 60, 65), -1);
     EXPECT_EQ(Preview_HitTest(parent, 55, 65), -1);
 }

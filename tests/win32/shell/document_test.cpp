@@ -49,18 +49,6 @@ TEST_F(DocumentTest, NewDesignIsNamedInTheDefaultFolder) {
     EXPECT_EQ(Title(), "新規ｷｬﾗｸﾀｰ - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ");
 }
 
-TEST(FileDialogs, FilterExtensionTable) {
-    const char two[] = "A\0*.tav\0B\0*.png;*.bmp\0";
-    const char noDot[] = "A\0*\0";
-    const struct {
-        const char *filter;
-        int index;
-        const char *want;
-    } cases[] = {{kFilter, 1, "tav"}, {two, 1, "tav"}, {two, 2, "png;*.bmp"}, {two, 3, ""},
-                 {two, 0, ""},        {noDot, 1, ""},  {nullptr, 1, ""}};
-    for (const auto &c : cases) EXPECT_STREQ(FileDlg_FilterExt(c.filter, c.index), c.want) << c.index;
-}
-
 OPENFILENAMEA g_seen;
 int g_seenSave = -1;
 const char *g_answer = nullptr;

@@ -10,6 +10,7 @@
 
 #include "win32/compose/preview_wnd.h"
 #include "win32/shell/shell.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ class MainWindowTest : public ::testing::Test {
     void PumpFor(DWORD ms);
 
     HWND Main() const { return main_; }
-    HWND Preview() const { return GetDlgItem(main_, 1011); }
+    HWND Preview() const { return GetDlgItem(main_, IDC_PREVIEW); }
     PreviewData *Data() const { return Preview_GetData(Preview()); }
     HWND Chara() const { return g_app.charaPage; }
 

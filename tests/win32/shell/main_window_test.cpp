@@ -217,7 +217,9 @@ TEST_F(MainWindowTest, StartsWithCharaShownSliderAt15AndANewDesign) {
 }
 
 TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
-    // The DRESS page's items as its template lays them out.
+    // The DRESS page's items as its template lays them out. The ids are
+    // written as numbers on purpose: the check is that the template carries
+    // these very ids, whatever resource.h calls them.
     const TemplateItem dress[] = {
         {1014, "ComboBox", "", 39, 8, 66, 129, true},
         {1023, "Button", "色変更...", 109, 7, 29, 15, true},
@@ -245,6 +247,7 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
     }
 
     HWND save = g_app.savePage;
+    // The SAVE page's captions by their template ids, numbers as above.
     const struct {
         int id;
         const char *text;
@@ -550,16 +553,4 @@ TEST_F(MainWindowTest, PlacementHelpers) {
     EXPECT_EQ(c.top, parent.top + ((parent.bottom - parent.top) - 20) / 2);
     DestroyWindow(popup);
     DestroyWindow(child);
-}
-
-TEST(Zoom, SliderAndStepArithmetic) {
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(0), 0.25);
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(15), 1.0);
-    EXPECT_DOUBLE_EQ(Zoom_FromSlider(155), 8.0);
-    for (int p = 0; p <= 155; p++) EXPECT_EQ(Zoom_ToSlider(Zoom_FromSlider(p)), p) << p;
-    EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 1), 1.5);
-    EXPECT_DOUBLE_EQ(Zoom_Step(1.3, 0), 1.0);
-    EXPECT_DOUBLE_EQ(Zoom_Step(8.0, 1), 8.0);
-    EXPECT_DOUBLE_EQ(Zoom_Step(0.25, 0), 0.25);
-    EXPECT_DOUBLE_EQ(Zoom_Step(0.3, 0), 0.25);
 }
