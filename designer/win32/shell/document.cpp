@@ -15,16 +15,31 @@ namespace {
 const char kNewDesignName[] = "新規ｷｬﾗｸﾀｰ.tav";
 const char kTitleFormat[] = "%s - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
 const char kTitleModifiedFormat[] = "%s* - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
+const char kAppCaption[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
+const char kSaveChangesFormat[] = "%s への変更を保存しますか？";
+const char kFilter[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾝﾃﾞｰﾀ(*.tav)\0*.tav\0";
+const char kOpenTitle[] = "ﾌｧｲﾙを開く";
+const char kOpenFailed[] = "ﾌｧｲﾙが開けません。";
+const char kSaveAsTitle[] = "名前を付けて保存";
+const char kSaveFailedFormat[] = "ﾌｧｲﾙを保存できません。\n%s";
 
 char g_defaultFolder[FIG_MAX_PATH];
 char g_documentPath[FIG_MAX_PATH];
 int g_untitled = 1;
 int g_titleState = 1;  // so that the first title rewrite always happens
+int g_modified = 0;    // the pages hold edits that no file has
 
 // Sets the title state to modified and rewrites the title as not modified.
 void Title_Force(void) {
     g_titleState = 1;
     Title_Set(0);
+}
+
+// The file-name part of the document path without its extension.
+void DocumentName(char *name, size_t size) {
+    snprintf(name, size, "%s", FilePath_GetName(g_documentPath));
+    char *lastDot = Text_LastDot(name);
+    if (lastDot) *lastDot = '\0';
 }
 
 }  // namespace
@@ -49,25 +64,116 @@ void Document_ResetPath(void) {
 void Title_Set(int modified) {
     if (modified == g_titleState) return;
     char name[FIG_MAX_PATH];
-    snprintf(name, sizeof name, "%s", FilePath_GetName(g_documentPath));
-    char *lastDot = Text_LastDot(name);
-    if (lastDot) *lastDot = '\0';
+    DocumentName(name, sizeof name);
     g_titleState = modified;
     char title[FIG_MAX_PATH + 64];
     snprintf(title, sizeof title, modified ? kTitleModifiedFormat : kTitleFormat, name);
     if (g_app.mainWnd) SetWindowTextA(g_app.mainWnd, title);
 }
 
-void Document_New(HWND) {
-    Document_ResetPath();
-    g_untitled = 1;
-    CharaPage_ApplyNewDesign(g_app.charaPage);
+void Document_SetModified(int modified) {
+    g_modified = modified ? 1 : 0;
+    Title_Set(g_modified);
 }
 
-// Reading and writing design files is not built yet; the commands are
-// dispatched here so the menu and the accelerators already reach them.
-void Document_Open(HWND) { Debug_Printf("open: design files cannot be read yet\n"); }
+int Document_IsModified(void) { return g_modified; }
 
-void Document_Save(HWND) { Debug_Printf("save: design files cannot be written yet\n"); }
+int Document_ConfirmDiscard(HWND mainWnd) {
+    if (!g_modified) return 1;
+    char name[FIG_MAX_PATH];
+    DocumentName(name, sizeof name);
+    char text[FIG_MAX_PATH + 64];
+    snprintf(text, sizeof text, kSaveChangesFormat, name);
+    switch (App_MessageBox(mainWnd, text, kAppCaption, MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES: return Document_Save(mainWnd);
+        case IDNO: return 1;
+        default: return 0;  // Cancel, or the box closed without an answer
+    }
+}
 
-void Document_SaveAs(HWND) { Debug_Printf("save as: design files cannot be written yet\n"); }
+void Document_New(HWND mainWnd) {
+    if (!Document_ConfirmDiscard(mainWnd)) return;
+    Document_ResetPath();
+    g_untitled = 1;
+    Design_New(mainWnd);
+    Document_SetModified(0);
+}
+
+namespace {
+
+// Keeps the working folder of the moment and puts it back when it goes out
+// of scope: the data folders are relative paths, and a file dialog may move
+// the working folder whatever its flags say.
+class WorkingFolder {
+  public:
+    WorkingFolder() {
+        if (!GetCurrentDirectoryA(sizeof folder_, folder_)) folder_[0] = '\0';
+    }
+    ~WorkingFolder() { Restore(); }
+    void Restore() const {
+        if (folder_[0]) SetCurrentDirectoryA(folder_);
+    }
+
+  private:
+    char folder_[FIG_MAX_PATH];
+};
+
+}  // namespace
+
+void Document_Open(HWND mainWnd) {
+    if (!Document_ConfirmDiscard(mainWnd)) return;
+    WorkingFolder working;
+    char path[FIG_MAX_PATH] = "";
+    if (!FileDlg_Open(mainWnd, path, sizeof path, g_defaultFolder, kFilter, nullptr, kOpenTitle)) return;
+    working.Restore();
+    FilePath_CopyFolder(path, g_defaultFolder);
+    if (!Design_Load(g_app.savePage, path)) {
+        App_MessageBox(mainWnd, kOpenFailed, kOpenTitle, MB_ICONERROR | MB_OK);
+        return;
+    }
+    g_untitled = 0;
+    snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
+    g_modified = 0;
+    Title_Force();
+}
+
+namespace {
+
+// Writes the design to the document path; a failure is told to the user
+// with the file's name and leaves the design modified.
+int WriteDocument(HWND mainWnd) {
+    SetCursor(LoadCursorA(NULL, IDC_WAIT));
+    int written = Design_Save(g_app.savePage, g_documentPath);
+    SetCursor(LoadCursorA(NULL, IDC_ARROW));
+    if (!written) {
+        char text[FIG_MAX_PATH + 64];
+        snprintf(text, sizeof text, kSaveFailedFormat, g_documentPath);
+        App_MessageBox(mainWnd, text, kAppCaption, MB_ICONERROR | MB_OK);
+        Document_SetModified(1);
+        return 0;
+    }
+    Document_SetModified(0);
+    return 1;
+}
+
+}  // namespace
+
+int Document_Save(HWND mainWnd) {
+    if (g_untitled) return Document_SaveAs(mainWnd);
+    return WriteDocument(mainWnd);
+}
+
+int Document_SaveAs(HWND mainWnd) {
+    WorkingFolder working;
+    char path[FIG_MAX_PATH];
+    snprintf(path, sizeof path, "%s", g_documentPath);
+    if (!FileDlg_Save(mainWnd, path, sizeof path, nullptr, kFilter, 1, kSaveAsTitle)) return 0;
+    working.Restore();
+    FilePath_CopyFolder(path, g_defaultFolder);
+    snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
+    g_untitled = 0;
+    // The title names the new file whether or not it could be written; a
+    // failed write shows it modified.
+    Title_Force();
+    return WriteDocument(mainWnd);
+}

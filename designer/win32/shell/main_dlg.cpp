@@ -97,6 +97,9 @@ BOOL OnInitDialog(HWND wnd) {
     char folder[FIG_MAX_PATH];
     if (!GetCurrentDirectoryA(sizeof folder, folder)) folder[0] = '\0';
     Document_SetDefaultFolder(folder);
+    // A main window starts with nothing to save, whatever a window before it
+    // (in this process) left.
+    Document_SetModified(0);
 
     SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
     HWND slider = Item(IDC_ZOOMSLIDER);
@@ -262,6 +265,12 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
 }
 
 void OnExit(HWND wnd) {
+    // A modified design asks whether to save it instead; its Cancel, or a
+    // save that failed, keeps the program running.
+    if (Document_IsModified()) {
+        if (Document_ConfirmDiscard(wnd)) DestroyWindow(wnd);
+        return;
+    }
     // Only Yes ends the program: No, and a box closed without an answer
     // (Escape under some platforms), leave everything as it was.
     if (App_MessageBox(wnd, kExitText, kAppCaption, MB_ICONQUESTION | MB_YESNO) == IDYES) DestroyWindow(wnd);

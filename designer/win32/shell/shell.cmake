@@ -2,6 +2,7 @@
 if(WIN32)
     target_sources(figwin PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/app_main.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/design_pages.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialog_seams.cpp
         ${CMAKE_CURRENT_LIST_DIR}/document.cpp
         ${CMAKE_CURRENT_LIST_DIR}/main_dlg.cpp

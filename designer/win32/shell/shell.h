@@ -55,10 +55,32 @@ const char *Document_Path(void);
 int Document_IsUntitled(void);
 void Document_ResetPath(void);
 void Title_Set(int modified);
+// The modified flag: the pages hold edits that the document's file does not.
+// Setting it rewrites the title when the flag changes.
+void Document_SetModified(int modified);
+int Document_IsModified(void);
+// Before the design on the pages is replaced or the program ends: with a
+// modified design, asks whether to save it (Yes / No / Cancel). 1 when the
+// caller may go on (saved, or the answer No), 0 when everything must stay as
+// it is (Cancel, or a save that failed); 1 at once for an unmodified design.
+int Document_ConfirmDiscard(HWND mainWnd);
 void Document_New(HWND mainWnd);
 void Document_Open(HWND mainWnd);
-void Document_Save(HWND mainWnd);
-void Document_SaveAs(HWND mainWnd);
+// Save and save as: 1 when the design was written, 0 when it was not (the
+// dialog cancelled or the file could not be written; the user is told).
+int Document_Save(HWND mainWnd);
+int Document_SaveAs(HWND mainWnd);
+
+// ---- design_pages.cpp
+// The design on the pages. Design_New puts the defaults of a new design on
+// the CHARA and DRESS pages (the SAVE page keeps its folder); Design_Load
+// reads a design file onto the pages through the target page (the SAVE
+// page), 0 with the pages untouched when the file cannot be read or is no
+// design; Design_Save gathers the design from the pages and writes it, 0
+// when the file was not written (a file already there stays as it was).
+int Design_New(HWND target);
+int Design_Load(HWND target, const char *path);
+int Design_Save(HWND savePage, const char *path);
 
 // ---- dialog_seams.cpp
 // Every message box of the designer goes through App_MessageBox and every
