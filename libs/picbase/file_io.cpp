@@ -11,6 +11,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace picbase {
 
@@ -82,6 +90,59 @@ size_t FILE_Write(const void *buffer, size_t size, size_t count, int file) {
     FILE *f = StreamOf(file);
     if (!f || !buffer) return 0;
     return fwrite(buffer, size, count, f);
+}
+
+int64_t FILE_Size(int file) {
+    FILE *f = StreamOf(file);
+    if (!f) return -1;
+    fflush(f);
+#if defined(_WIN32)
+    struct _stati64 st;
+    if (_fstati64(_fileno(f), &st) != 0) return -1;
+#else
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) return -1;
+#endif
+    return static_cast<int64_t>(st.st_size);
+}
+
+int64_t FILE_Tell(int file) {
+    FILE *f = StreamOf(file);
+    if (!f) return -1;
+#if defined(_WIN32)
+    return static_cast<int64_t>(_ftelli64(f));
+#else
+    return static_cast<int64_t>(ftello(f));
+#endif
+}
+
+int FILE_Flush(int file) {
+    FILE *f = StreamOf(file);
+    if (!f || fflush(f) != 0) return 0;
+#if defined(_WIN32)
+    return _commit(_fileno(f)) == 0 ? 1 : 0;
+#else
+    return fsync(fileno(f)) == 0 ? 1 : 0;
+#endif
+}
+
+int FILE_Replace(const char *from, const char *to) {
+    if (!from || !to) return 0;
+#if defined(_WIN32)
+    // MoveFileEx replaces the target in one step; rename() in the C runtime
+    // refuses an existing target.
+    return MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 1
+               : 0;
+#else
+    return rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 ? 1 : 0;
+#endif
+}
+
+int FILE_Remove(const char *path) {
+    if (!path) return 0;
+    return remove(NativePath(path).c_str()) == 0 ? 1 : 0;
 }
 
 // Character input: one read-ahead buffer refilled on demand, so that the

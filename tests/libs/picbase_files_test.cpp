@@ -62,6 +62,54 @@ TEST(PicbaseFile, ClosedHandleIsNoLongerUsable) {
 #if !defined(_WIN32)
 // The native half turns `\` into `/` but leaves a Shift-JIS trail byte 0x5C
 // alone: 0x95 0x5C is one double-byte character.
+TEST(PicbaseFile, SizeTellAndFlushFollowTheStream) {
+    std::string path = ScratchPath("size.bin");
+    int w = FILE_Open(path.c_str(), "wb");
+    ASSERT_NE(w, 0);
+    EXPECT_EQ(FILE_Size(w), 0);
+    std::vector<uint8_t> data = Pattern(300);
+    ASSERT_EQ(FILE_Write(data.data(), 1, data.size(), w), 300u);
+    EXPECT_EQ(FILE_Tell(w), 300);
+    EXPECT_EQ(FILE_Size(w), 300);  // pending bytes count
+    EXPECT_NE(FILE_Flush(w), 0);
+    FILE_Close(w);
+    int r = FILE_Open(path.c_str(), "rb");
+    ASSERT_NE(r, 0);
+    uint8_t b[10];
+    ASSERT_EQ(FILE_Read(b, 1, 10, r), 10u);
+    EXPECT_EQ(FILE_Tell(r), 10);
+    EXPECT_EQ(FILE_Size(r), 300);
+    FILE_Close(r);
+    for (int bad : {0, -1, 99999}) {
+        EXPECT_EQ(FILE_Size(bad), -1);
+        EXPECT_EQ(FILE_Tell(bad), -1);
+        EXPECT_EQ(FILE_Flush(bad), 0);
+    }
+}
+
+TEST(PicbaseFile, ReplaceSwapsInTheNewFileAndRemoveDeletes) {
+    std::string target = ScratchPath("replace_target.bin");
+    std::string fresh = ScratchPath("replace_fresh.bin");
+    ASSERT_TRUE(WriteBytes(target, Pattern(50)));
+    std::vector<uint8_t> newer(20, 0xAB);
+    ASSERT_TRUE(WriteBytes(fresh, newer));
+    EXPECT_NE(FILE_Replace(fresh.c_str(), target.c_str()), 0);  // an existing target is replaced
+    int r = FILE_Open(target.c_str(), "rb");
+    ASSERT_NE(r, 0);
+    std::vector<uint8_t> got(64);
+    got.resize(FILE_Read(got.data(), 1, got.size(), r));
+    FILE_Close(r);
+    EXPECT_EQ(got, newer);
+    EXPECT_EQ(FILE_Open(fresh.c_str(), "rb"), 0);
+    // A missing source fails and leaves the target alone.
+    EXPECT_EQ(FILE_Replace(fresh.c_str(), target.c_str()), 0);
+    EXPECT_NE(FILE_Remove(target.c_str()), 0);
+    EXPECT_EQ(FILE_Open(target.c_str(), "rb"), 0);
+    EXPECT_EQ(FILE_Remove(target.c_str()), 0);
+    EXPECT_EQ(FILE_Replace(nullptr, target.c_str()), 0);
+    EXPECT_EQ(FILE_Remove(nullptr), 0);
+}
+
 TEST(PicbaseFile, NativePathKeepsDoubleByteTrail) {
     std::string dir = ScratchPath("sjis");
     MakeDir(dir);

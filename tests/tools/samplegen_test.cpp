@@ -3,6 +3,8 @@
 // a path for exists at 360 x 480 with alpha, recolourable pictures are grey,
 // the expressions differ, and two runs write the same bytes.
 #include "model/catalogue.h"
+#include "model/design_file.h"
+#include "model/dress.h"
 #include "part_set.h"
 #include "picbase.h"
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,42 @@ TEST_F(SampleSet, InfoFilesAreShiftJisWithCommentsMacrosAndAnInclude) {
     }
 }
 
+// The demo design opens with every part found: three dresses, their
+// accessories, and colours away from the defaults.
+TEST_F(SampleSet, DemoDesignFindsEveryPartItNames) {
+    std::string path = (root_ / "demo.tav").string();
+    ASSERT_TRUE(sg::WriteDemoDesign((root_ / "data").string(), path));
+    Loaded load(root_);
+    CharacterRecord *r = Design_ReadFile(path.c_str());
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->name, "デモ");
+    for (int32_t index : {r->brow, r->eye, r->mouth, r->hair, r->backHair, r->expression})
+        EXPECT_GE(index, 0);
+    EXPECT_NE(r->hair, r->backHair);
+    EXPECT_EQ(r->separateBackHair, 1);
+    EXPECT_EQ(r->defaultHairColor, 0);
+    EXPECT_NE(r->hairColor.hue, EntryAt(Catalogue_Get()->hairs, r->hair)->color.hue);
+    ASSERT_EQ(PtrArray_Count(r->dresses), 3);
+    std::set<int32_t> dressKinds;
+    int accessories = 0;
+    for (int i = 0; i < 3; i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
+        EXPECT_GE(d->dress, 0);
+        dressKinds.insert(d->dress);
+        for (int k = 0; k < PtrArray_Count(d->accessorySet->records); k++) {
+            const AccessoryRecord *a =
+                static_cast<const AccessoryRecord *>(PtrArray_Get(d->accessorySet->records, k));
+            EXPECT_GT(a->accessory, 0) << "dress " << i;  // a real accessory, not "なし"
+            accessories++;
+        }
+    }
+    EXPECT_EQ(dressKinds.size(), 3u);
+    EXPECT_GE(accessories, 3);
+    EXPECT_EQ(Dress_CountMarked(r->dresses), 2);
+    Character_FreeDresses(r);
+    Character_Free(r);
+}
+
 TEST(SampleGen, TwoRunsWriteTheSameBytes) {
     DIB_InitGlobal();
     fs::path a = MakeTemp("a"), b = MakeTemp("b");
@@ -307,6 +346,7 @@ TEST(SampleGen, CommandLineWritesPreviewsAndReportsFailures) {
         EXPECT_EQ(p.width, 360);
     }
     EXPECT_TRUE(fs::exists(dir / "data" / "body" / "sotai.png"));
+    EXPECT_TRUE(fs::exists(dir / "demo.tav"));
     // Usage errors and an output folder that cannot be made.
     EXPECT_EQ(WEXITSTATUS(std::system((gen + " 2>/dev/null").c_str())), 2);
     std::ofstream((dir / "file").string()) << "x";

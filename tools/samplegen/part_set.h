@@ -50,6 +50,11 @@ bool WritePartSet(const std::string &dataDir);
 // <previewDir>/<expression>.png.
 bool WritePreviews(const std::string &dataDir, const std::string &previewDir);
 
+// Writes the demo design (three dresses with accessories and recoloured
+// parts) to designPath, with the catalogue of the data folder dataDir, which
+// must be named "data". False when it cannot be written.
+bool WriteDemoDesign(const std::string &dataDir, const std::string &designPath);
+
 }  // namespace sg
 
 #endif

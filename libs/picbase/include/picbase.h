@@ -107,6 +107,18 @@ int FILE_Open(const char *path, const char *mode);
 void FILE_Close(int file);
 size_t FILE_Read(void *buffer, size_t size, size_t count, int file);
 size_t FILE_Write(const void *buffer, size_t size, size_t count, int file);
+// Size of the open file in bytes and the current position; -1 for a bad
+// handle. Size flushes pending writes first.
+int64_t FILE_Size(int file);
+int64_t FILE_Tell(int file);
+// Pushes buffered bytes to the operating system and asks it to put them on
+// the disk. Non-zero on success.
+int FILE_Flush(int file);
+// Renames `from` to `to`, replacing an existing `to` in one step, so that
+// `to` is either the old file or the new one. Non-zero on success.
+int FILE_Replace(const char *from, const char *to);
+// Deletes a file. Non-zero on success.
+int FILE_Remove(const char *path);
 
 // Buffered character input. FileIn_IsEof is non-zero exactly when no byte is
 // left; FileIn_GetChar returns the next byte (0..255), or -1 at the end.

@@ -1,0 +1,59 @@
+// Design files: the header, and reading and writing whole files.
+#include "model/design_file.h"
+
+#include "model/dress.h"
+#include "picbase.h"
+
+#include <string.h>
+
+#include <string>
+
+static const char kMagic[4] = {'T', 'A', 'V', '\0'};
+
+void DesignHeader_Init(uint8_t header[DESIGN_HEADER_SIZE]) {
+    memcpy(header, kMagic, sizeof kMagic);
+    uint32_t v = DESIGN_VERSION;
+    for (int i = 0; i < 4; i++) header[4 + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int DesignHeader_Check(const uint8_t header[DESIGN_HEADER_SIZE]) {
+    if (memcmp(header, kMagic, sizeof kMagic) != 0) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(header[4 + i]) << (8 * i);
+    return static_cast<int32_t>(v) <= DESIGN_VERSION ? 1 : 0;
+}
+
+CharacterRecord *Design_ReadFile(const char *path, DesignError *error) {
+    int file = FILE_Open(path, "rb");
+    if (!file) {
+        DesignError_Set(error, 0, "the file cannot be opened");
+        return nullptr;
+    }
+    uint8_t header[DESIGN_HEADER_SIZE];
+    CharacterRecord *record = nullptr;
+    if (FILE_Read(header, 1, sizeof header, file) != sizeof header)
+        DesignError_Set(error, 0, "header cut short");
+    else if (!DesignHeader_Check(header))
+        DesignError_Set(error, 0, "not a design file, or a newer version");
+    else
+        record = Character_Read(file, error);
+    FILE_Close(file);
+    return record;
+}
+
+int Design_WriteFile(const CharacterRecord *record, const char *path) {
+    if (!record || !path) return 0;
+    std::string temp = std::string(path) + ".tmp";
+    int file = FILE_Open(temp.c_str(), "wb");
+    if (!file) return 0;
+    uint8_t header[DESIGN_HEADER_SIZE];
+    DesignHeader_Init(header);
+    // The header goes through the primitives' writer too, so that a failure
+    // can be made to happen at any byte of the file.
+    int ok =
+        File_WriteBytes(file, header, sizeof header) && Character_Write(record, file) && FILE_Flush(file);
+    FILE_Close(file);
+    if (ok && FILE_Replace(temp.c_str(), path)) return 1;
+    FILE_Remove(temp.c_str());
+    return 0;
+}

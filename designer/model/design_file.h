@@ -1,0 +1,32 @@
+// Design files (*.tav): an 8-byte header, then the character record.
+//
+// A save never destroys the file it replaces: the design is written to a
+// temporary file beside the target (its path with ".tmp" appended), flushed to the disk, and only then
+// renamed over the target in one step. A failure at any byte leaves the
+// previous file as it was and removes the temporary one.
+#ifndef FIG_MODEL_DESIGN_FILE_H
+#define FIG_MODEL_DESIGN_FILE_H
+
+#include "model/character.h"
+#include "model/record_io.h"
+
+#include <stdint.h>
+
+#define DESIGN_HEADER_SIZE 8
+#define DESIGN_VERSION     100
+
+// ---- design_file.cpp ----
+// "TAV", a zero byte, then the version 100 as a little-endian int32.
+void DesignHeader_Init(uint8_t header[DESIGN_HEADER_SIZE]);
+// 1 when the first four bytes are "TAV" with its zero and the version is at
+// most 100 (signed), else 0.
+int DesignHeader_Check(const uint8_t header[DESIGN_HEADER_SIZE]);
+// Reads a whole design file. Null when it cannot be opened, the header is
+// refused or the record cannot be read; error (may be null) then names the
+// offset and the item.
+CharacterRecord *Design_ReadFile(const char *path, DesignError *error = nullptr);
+// Writes header and record to path through a temporary file; 1 when the
+// whole file is in place, 0 with the previous file untouched otherwise.
+int Design_WriteFile(const CharacterRecord *record, const char *path);
+
+#endif

@@ -1,0 +1,1 @@
+fig_add_test(design_file_test SOURCES design_file_test.cpp LIBS figcore)
