@@ -1,24 +1,200 @@
-// The design on the pages: a new design, a design file read onto the pages
-// and the pages' design written to a file.
+// The design on the pages: the character record gathered from the three
+// pages and applied to them, a design file read onto the pages and the
+// pages' design written to a file.
 #include "win32/shell/shell.h"
 
+#include "win32/base/win_helpers.h"
 #include "win32/pages/pages.h"
+#include "compose/layer.h"
+#include "model/character.h"
+#include "model/design_file.h"
+#include "model/dress.h"
+#include "resource.h"
 
 #include "dynarray.h"
 
+#include <stdlib.h>
+
+#include <string>
+
+namespace {
+
+// One part choice of the record: its combo box on the CHARA page, its
+// colour (0: none) and where the record keeps index and text.
+struct Choice {
+    int comboId;
+    int32_t colorId;
+    int32_t CharacterRecord::*index;
+    HlsColor CharacterRecord::*color;
+    char *CharacterRecord::*text;
+};
+
+const Choice kChoices[] = {
+    {IDC_CHARA_BROW, LAYER_ID_BROWS, &CharacterRecord::brow, &CharacterRecord::browColor,
+     &CharacterRecord::browText},
+    {IDC_CHARA_EYE, LAYER_ID_EYES, &CharacterRecord::eye, &CharacterRecord::eyeColor,
+     &CharacterRecord::eyeText},
+    {IDC_CHARA_MOUTH, LAYER_ID_MOUTH, &CharacterRecord::mouth, &CharacterRecord::mouthColor,
+     &CharacterRecord::mouthText},
+    {IDC_CHARA_HAIR, LAYER_ID_HAIR, &CharacterRecord::hair, &CharacterRecord::hairColor,
+     &CharacterRecord::hairText},
+    {IDC_CHARA_BACKHAIR, 0, &CharacterRecord::backHair, nullptr, &CharacterRecord::backHairText},
+    {IDC_CHARA_EXPRESSION, 0, &CharacterRecord::expression, nullptr, &CharacterRecord::expressionText},
+};
+const int kChoiceCount = static_cast<int>(sizeof kChoices / sizeof kChoices[0]);
+
+// The texts of the parts a design was read with while their folders are not
+// in the catalogue, by row of kChoices; kept until the next design is put on
+// the pages, and written back while the choice is still none.
+char *g_keptText[kChoiceCount];
+
+void SelectAndNotify(HWND page, int comboId, int32_t index) {
+    SendDlgItemMessageA(page, comboId, CB_SETCURSEL, index, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), 0);
+}
+
+HWND DressList(void) { return g_app.dressPage ? GetDlgItem(g_app.dressPage, IDC_DRESS_LIST) : NULL; }
+
+}  // namespace
+
+CharacterRecord *Character_FromPages(HWND savePage) {
+    CharacterRecord *r = static_cast<CharacterRecord *>(calloc(1, sizeof(CharacterRecord)));
+    if (!r) return nullptr;
+    HWND chara = g_app.charaPage;
+    r->name = WindowText_Dup(GetDlgItem(chara, IDC_CHARA_NAME));
+    r->outputFolder = WindowText_Dup(GetDlgItem(savePage, IDC_SAVE_FOLDER));
+    r->dresses = DynArray_Create(32, 16, sizeof(void *));
+    if (!r->name || !r->outputFolder || !r->dresses) {
+        Character_Free(r);
+        return nullptr;
+    }
+    r->useChosenFolder = IsDlgButtonChecked(savePage, IDC_SAVE_CHOSEN) == BST_CHECKED;
+    for (int i = 0; i < kChoiceCount; i++) {
+        const Choice &c = kChoices[i];
+        r->*c.index = static_cast<int32_t>(SendDlgItemMessageA(chara, c.comboId, CB_GETCURSEL, 0, 0));
+        if (c.color) ColorStore_Get(chara, c.colorId, &(r->*c.color));
+        if (r->*c.index < 0 && g_keptText[i]) r->*c.text = Str_Dup(g_keptText[i]);
+    }
+    r->separateBackHair = IsDlgButtonChecked(chara, IDC_CHARA_SEPARATEBACK) == BST_CHECKED;
+    r->defaultHairColor = IsDlgButtonChecked(chara, IDC_CHARA_DEFAULTHAIRCOLOR) == BST_CHECKED;
+    // The dress records are the list's own; the record only borrows them.
+    HWND list = DressList();
+    int count = list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; i++) {
+        void *dress = reinterpret_cast<void *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
+        if (dress && PtrArray_Append(r->dresses, dress) < 0) {
+            Character_Free(r);
+            return nullptr;
+        }
+    }
+    return r;
+}
+
+void Character_ToPages(CharacterRecord *r, HWND target) {
+    HWND chara = g_app.charaPage;
+    SetDlgItemTextA(chara, IDC_CHARA_NAME, r->name);
+    SetDlgItemTextA(target, IDC_SAVE_FOLDER, r->outputFolder);
+    for (int i = 0; i < kChoiceCount; i++) {
+        const Choice &c = kChoices[i];
+        free(g_keptText[i]);
+        g_keptText[i] = r->*c.index < 0 && r->*c.text ? Str_Dup(r->*c.text) : nullptr;
+        if (c.comboId == IDC_CHARA_HAIR)
+            CheckDlgButton(chara, IDC_CHARA_DEFAULTHAIRCOLOR,
+                           r->defaultHairColor ? BST_CHECKED : BST_UNCHECKED);
+        if (c.comboId == IDC_CHARA_BACKHAIR) {
+            CheckDlgButton(chara, IDC_CHARA_SEPARATEBACK, r->separateBackHair ? BST_CHECKED : BST_UNCHECKED);
+            EnableWindow(GetDlgItem(chara, IDC_CHARA_BACKHAIR), r->separateBackHair != 0);
+        }
+        if (c.color) ColorStore_Set(chara, c.colorId, &(r->*c.color));
+        SelectAndNotify(chara, c.comboId, r->*c.index);
+    }
+
+    // The list takes the dress records over and frees the ones it held.
+    HWND list = DressList();
+    if (!list) {
+        Character_FreeDresses(r);
+        return;
+    }
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; i++)
+        Dress_Free(reinterpret_cast<DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0)));
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++) {
+        DressRecord *dress = static_cast<DressRecord *>(PtrArray_Get(r->dresses, i));
+        LRESULT row = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+        if (row < 0) {
+            Dress_Free(dress);
+            continue;
+        }
+        SendMessageA(list, LB_SETITEMDATA, row, reinterpret_cast<LPARAM>(dress));
+    }
+    PtrArray_Empty(r->dresses, nullptr);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    EnableWindow(GetDlgItem(g_app.dressPage, IDC_DRESS_DELETE), rows > 1);
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    SendMessageA(g_app.dressPage, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    InvalidateRect(list, NULL, TRUE);
+    InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
+    DynArray *shown = DynArray_Create(32, 16, sizeof(void *));
+    for (int i = 0; shown && i < rows; i++)
+        PtrArray_Append(shown, reinterpret_cast<void *>(SendMessageA(list, LB_GETITEMDATA, i, 0)));
+    EnableWindow(GetDlgItem(target, IDC_SAVE_OUTPUT), shown && Dress_CountMarked(shown) > 0);
+    PtrArray_Destroy(shown, nullptr);
+}
+
 int Design_New(HWND) {
+    for (char *&kept : g_keptText) {
+        free(kept);
+        kept = nullptr;
+    }
     CharaPage_ApplyNewDesign(g_app.charaPage);
     return 1;
 }
 
-// Design files cannot be read or written yet: every open is refused and
-// every save reported as failed, so that no user believes a design was kept.
-int Design_Load(HWND, const char *path) {
-    Debug_Printf("open %s: design files cannot be read yet\n", path);
-    return 0;
+int Design_Load(HWND target, const char *path) {
+    DesignError error = {0, nullptr};
+    CharacterRecord *record = Design_ReadFile(path, &error);
+    if (!record) {
+        Debug_Printf("open %s: %s at byte %ld\n", path, error.what ? error.what : "?",
+                     static_cast<long>(error.offset));
+        return 0;
+    }
+    Character_ToPages(record, target);
+    Character_Free(record);
+    return 1;
 }
 
-int Design_Save(HWND, const char *path) {
-    Debug_Printf("save %s: design files cannot be written yet\n", path);
-    return 0;
+int Design_Save(HWND savePage, const char *path) {
+    CharacterRecord *record = Character_FromPages(savePage);
+    int written = record && Design_WriteFile(record, path);
+    Character_Free(record);
+    return written;
+}
+
+namespace {
+
+std::string *g_capture;
+
+size_t CaptureWrite(const void *bytes, size_t size, int) {
+    g_capture->append(static_cast<const char *>(bytes), size);
+    return size;
+}
+
+}  // namespace
+
+int Design_PagesBytes(HWND savePage, std::string *bytes) {
+    bytes->clear();
+    CharacterRecord *record = Character_FromPages(savePage);
+    if (!record) return 0;
+    // The record's own writer, turned to memory for the moment.
+    g_capture = bytes;
+    File_WriteProc previous = File_SetWriteProc(CaptureWrite);
+    int ok = Character_Write(record, 0);
+    File_SetWriteProc(previous);
+    g_capture = nullptr;
+    Character_Free(record);
+    return ok;
 }

@@ -28,6 +28,14 @@ char g_documentPath[FIG_MAX_PATH];
 int g_untitled = 1;
 int g_titleState = 1;  // so that the first title rewrite always happens
 int g_modified = 0;    // the pages hold edits that no file has
+// The design-file bytes of the design as it was last put on the pages or
+// saved; the pages differ from it exactly when the design is modified.
+std::string g_cleanBytes;
+
+void RememberClean(void) {
+    Design_PagesBytes(g_app.savePage, &g_cleanBytes);
+    Document_SetModified(0);
+}
 
 // Sets the title state to modified and rewrites the title as not modified.
 void Title_Force(void) {
@@ -78,7 +86,19 @@ void Document_SetModified(int modified) {
 
 int Document_IsModified(void) { return g_modified; }
 
+void Document_Start(void) {
+    g_cleanBytes.clear();
+    Document_SetModified(0);
+}
+
+void Document_Refresh(void) {
+    if (!g_app.charaPage || g_cleanBytes.empty()) return;  // no design on the pages yet
+    std::string now;
+    if (Design_PagesBytes(g_app.savePage, &now)) Document_SetModified(now != g_cleanBytes);
+}
+
 int Document_ConfirmDiscard(HWND mainWnd) {
+    Document_Refresh();
     if (!g_modified) return 1;
     char name[FIG_MAX_PATH];
     DocumentName(name, sizeof name);
@@ -96,7 +116,7 @@ void Document_New(HWND mainWnd) {
     Document_ResetPath();
     g_untitled = 1;
     Design_New(mainWnd);
-    Document_SetModified(0);
+    RememberClean();
 }
 
 namespace {
@@ -133,8 +153,8 @@ void Document_Open(HWND mainWnd) {
     }
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
-    g_modified = 0;
     Title_Force();
+    RememberClean();
 }
 
 namespace {
@@ -152,7 +172,7 @@ int WriteDocument(HWND mainWnd) {
         Document_SetModified(1);
         return 0;
     }
-    Document_SetModified(0);
+    RememberClean();
     return 1;
 }
 

@@ -99,7 +99,7 @@ BOOL OnInitDialog(HWND wnd) {
     Document_SetDefaultFolder(folder);
     // A main window starts with nothing to save, whatever a window before it
     // (in this process) left.
-    Document_SetModified(0);
+    Document_Start();
 
     SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
     HWND slider = Item(IDC_ZOOMSLIDER);
@@ -183,6 +183,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             ShowWindow(progress, SW_HIDE);
             UpdateHairAccessoryButton(data);
             if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
+            Document_Refresh();
             break;
         case FLN_DBLCLK:
             if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
@@ -228,7 +229,10 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
                 Wnd_MoveTo(dlg, g_app.colorDlgLeft, g_app.colorDlgTop, TRUE);
             }
             return;
-        case COLORDLG_CLOSED: Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop); return;
+        case COLORDLG_CLOSED:
+            Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop);
+            Document_Refresh();
+            return;
         case COLORDLG_CHANGED: break;
         default: return;
     }

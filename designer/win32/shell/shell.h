@@ -9,6 +9,8 @@
 #include <commdlg.h>
 
 #include "picbase.h"
+
+#include <string>
 #include "text_scan.h"
 
 // Program-wide state of the shell, set during start-up.
@@ -59,6 +61,13 @@ void Title_Set(int modified);
 // Setting it rewrites the title when the flag changes.
 void Document_SetModified(int modified);
 int Document_IsModified(void);
+// A main window starts: no design on the pages yet, nothing modified.
+void Document_Start(void);
+// Compares the design on the pages with the one last put on them or saved
+// and sets the modified flag from it; called after each edit the main
+// window sees (a finished load, a closed colour dialog) and before every
+// question about unsaved changes.
+void Document_Refresh(void);
 // Before the design on the pages is replaced or the program ends: with a
 // modified design, asks whether to save it (Yes / No / Cancel). 1 when the
 // caller may go on (saved, or the answer No), 0 when everything must stay as
@@ -81,6 +90,9 @@ int Document_SaveAs(HWND mainWnd);
 int Design_New(HWND target);
 int Design_Load(HWND target, const char *path);
 int Design_Save(HWND savePage, const char *path);
+// The design-file bytes (after the header) of the design on the pages: what
+// a save would write now. 0 when the design cannot be gathered.
+int Design_PagesBytes(HWND savePage, std::string *bytes);
 
 // ---- dialog_seams.cpp
 // Every message box of the designer goes through App_MessageBox and every

@@ -5,6 +5,7 @@
 // extension rule in a real dialog.
 #include "win32/shell/gui_fixture.h"
 
+#include "model/record_io.h"
 #include "resource.h"
 
 #include <string>
@@ -232,6 +233,103 @@ TEST_F(DocumentCommandsTest, SaveDialogGivesTheNameTheTypesExtension) {
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(seen, "hero.tav");
     EXPECT_EQ(CurrentFolder(), startFolder);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadBytes(const std::string &path) {
+    std::string bytes;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, NULL) && n > 0) bytes.append(buf, n);
+    CloseHandle(h);
+    return bytes;
+}
+
+// Save as, Ctrl+S without a dialog, open, save again: the same bytes each
+// time, and the titles follow the file's name up to its last dot.
+TEST_F(DocumentCommandsTest, SaveOpenSaveGivesIdenticalBytes) {
+    HWND chara = Chara();
+    SetDlgItemTextA(chara, IDC_CHARA_NAME, "hero");
+    Choose(chara, IDC_CHARA_EYE, 1);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_TRUE(Document_IsModified());
+    EXPECT_EQ(Title(), std::string(kNewName) + "*" + kSuffix);
+
+    const std::string first = workFolder + "\\a.b.tav";
+    g_dialogAnswer = first.c_str();
+    Command(IDM_SAVEAS);
+    EXPECT_TRUE(messageBoxes.empty());
+    const std::string saved = ReadBytes(first);
+    ASSERT_GT(saved.size(), 8u);
+    EXPECT_EQ(saved.substr(0, 8), std::string("TAV\0\x64\0\0\0", 8));
+    EXPECT_EQ(Title(), std::string("a.b") + kSuffix);
+    EXPECT_FALSE(Document_IsModified());
+
+    g_dialogs.clear();
+    ASSERT_TRUE(DeleteFileA(first.c_str()));
+    Command(IDM_SAVE);
+    EXPECT_TRUE(g_dialogs.empty());
+    EXPECT_EQ(ReadBytes(first), saved);
+
+    Command(IDM_NEW);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(gui::WindowText(GetDlgItem(chara, IDC_CHARA_NAME)), "NEW");
+    Command(IDM_OPEN);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_EQ(gui::WindowText(GetDlgItem(chara, IDC_CHARA_NAME)), "hero");
+    EXPECT_EQ(SendDlgItemMessageA(chara, IDC_CHARA_EYE, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Title(), std::string("a.b") + kSuffix);
+    EXPECT_FALSE(Document_IsUntitled());
+    EXPECT_FALSE(Document_IsModified());
+
+    const std::string second = workFolder + "\\again.tav";
+    g_dialogAnswer = second.c_str();
+    Command(IDM_SAVEAS);
+    EXPECT_EQ(ReadBytes(second), saved);
+}
+
+int g_failAt = -1;
+int g_written = 0;
+size_t FailingWrite(const void *bytes, size_t size, int file) {
+    if (g_failAt >= 0 && g_written + static_cast<int>(size) > g_failAt) {
+        size_t part = static_cast<size_t>(g_failAt - g_written);
+        FILE_Write(bytes, 1, part, file);
+        g_written = g_failAt;
+        return part;
+    }
+    g_written += static_cast<int>(size);
+    return FILE_Write(bytes, 1, size, file);
+}
+
+// A save that fails at any byte leaves the previous file as it was, tells
+// the user, and keeps the design modified.
+TEST_F(DocumentCommandsTest, InterruptedSaveKeepsThePreviousFile) {
+    const std::string path = workFolder + "\\hero.tav";
+    g_dialogAnswer = path.c_str();
+    Command(IDM_SAVEAS);
+    const std::string before = ReadBytes(path);
+    ASSERT_GT(before.size(), 8u);
+    SetDlgItemTextA(Chara(), IDC_CHARA_NAME, "changed");
+    File_WriteProc old = File_SetWriteProc(FailingWrite);
+    for (int at = 0; at < static_cast<int>(before.size()); at++) {
+        SCOPED_TRACE(at);
+        messageBoxes.clear();
+        g_failAt = at;
+        g_written = 0;
+        Command(IDM_SAVE);
+        EXPECT_EQ(ReadBytes(path), before);
+        ASSERT_EQ(messageBoxes.size(), 1u);
+        EXPECT_NE(messageBoxes[0].text.find(path), std::string::npos);
+        EXPECT_TRUE(Document_IsModified());
+    }
+    File_SetWriteProc(old);
+    g_failAt = -1;
 }
 
 }  // namespace
