@@ -14,10 +14,9 @@ static const char kDefaultDressName[] = "ﾃﾞﾌｫﾙﾄ";
 static const char kDefaultDressFolder[] = "default";
 static const HlsColor kDefaultColor = {0, 128, 255};
 
-// The smallest records a file can hold: an accessory is a string, an int32,
-// a point and a colour; a dress three strings, a colour, three int32 values.
+// The smallest accessory record a file can hold: a string, an int32,
+// a point and a colour.
 static const int64_t kAccessoryMinBytes = FILE_STRING_MIN + 4 + 8 + 3;
-static const int64_t kDressMinBytes = 3 * FILE_STRING_MIN + 3 + 4 + 4 + 4;
 
 // The text to store for a catalogue choice: the entry's folder while the
 // index names one, else the text kept from the file the record came from.

@@ -11,7 +11,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -92,18 +91,23 @@ size_t FILE_Write(const void *buffer, size_t size, size_t count, int file) {
     return fwrite(buffer, size, count, f);
 }
 
+// The size is found by seeking to the end and back: the Windows C runtime's
+// fflush throws away what it has read ahead on a read stream.
 int64_t FILE_Size(int file) {
     FILE *f = StreamOf(file);
     if (!f) return -1;
-    fflush(f);
 #if defined(_WIN32)
-    struct _stati64 st;
-    if (_fstati64(_fileno(f), &st) != 0) return -1;
+    int64_t pos = _ftelli64(f);
+    if (pos < 0 || _fseeki64(f, 0, SEEK_END) != 0) return -1;
+    int64_t size = _ftelli64(f);
+    if (_fseeki64(f, pos, SEEK_SET) != 0) return -1;
 #else
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0) return -1;
+    int64_t pos = ftello(f);
+    if (pos < 0 || fseeko(f, 0, SEEK_END) != 0) return -1;
+    int64_t size = ftello(f);
+    if (fseeko(f, pos, SEEK_SET) != 0) return -1;
 #endif
-    return static_cast<int64_t>(st.st_size);
+    return size;
 }
 
 int64_t FILE_Tell(int file) {

@@ -10,3 +10,9 @@ if(TARGET samplegen_lib)
                          -P ${CMAKE_CURRENT_LIST_DIR}/samplegen_check.cmake)
     endif()
 endif()
+
+# Character pictures composed without a window, over the generated data.
+if(TARGET samplegen_lib)
+    fig_add_test(character_picture_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/character_picture_test.cpp
+                 LIBS samplegen_lib figcore)
+endif()

@@ -22,6 +22,11 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
 // faults, 1 with faults, 2 when DIR cannot be entered.
 int Figtool_Check(const char *dir, std::string &out, std::string &err);
 
+// `show DESIGN.tav [--json]`: every field of a design file, parts by the
+// folder texts it stores. 0; 1 for a damaged file (err names the byte offset
+// where it stops making sense); 2 when it cannot be opened.
+int Figtool_Show(const char *file, bool json, std::string &out, std::string &err);
+
 // The printable form of a Shift-JIS text: control bytes and bytes that are
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.
 std::string Figtool_Escape(const std::string &text);

@@ -11,7 +11,8 @@
 static const char kUsage[] =
     "usage: figtool tokens FILE\n"
     "       figtool catalogue [DIR] [--json]\n"
-    "       figtool check [DIR]\n";
+    "       figtool check [DIR]\n"
+    "       figtool show DESIGN.tav [--json]\n";
 
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
 
@@ -42,6 +43,9 @@ int main(int argc, char **argv) {
             status = Figtool_Catalogue(dir, json, out, err);
         else
             fputs(kUsage, stderr);
+    } else if (strcmp(command, "show") == 0 && (argc == 3 || (argc == 4 && strcmp(argv[3], "--json") == 0))) {
+        json = argc == 4;
+        status = Figtool_Show(argv[2], json, out, err);
     } else if (strcmp(command, "check") == 0 && argc <= 3) {
         status = Figtool_Check(argc == 3 ? argv[2] : nullptr, out, err);
     } else {

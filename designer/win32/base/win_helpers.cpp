@@ -1,5 +1,5 @@
 // The designer's Win32 helpers: window text, solid fills, the window-class
-// description and screen-to-client rectangles.
+// description, screen-to-client rectangles and fonts that fit a control.
 #include "win32/base/win_helpers.h"
 
 #include "dynarray.h"
@@ -55,4 +55,67 @@ void Rect_ScreenToClient(RECT *r, HWND window) {
     ScreenToClient(window, &topLeft);
     ScreenToClient(window, &bottomRight);
     Rect_Set(r, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+}
+
+int Text_WidestExtent(HFONT font, const char *const *texts, int count) {
+    HDC dc = GetDC(NULL);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    int widest = 0;
+    for (int i = 0; i < count; i++) {
+        SIZE size;
+        if (texts[i] && GetTextExtentPoint32A(dc, texts[i], lstrlenA(texts[i]), &size) && size.cx > widest)
+            widest = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    return widest;
+}
+
+// The font's average character width, from its metrics.
+static int AverageCharWidth(HFONT font) {
+    HDC dc = GetDC(NULL);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm;
+    int width = GetTextMetricsA(dc, &tm) ? tm.tmAveCharWidth : 0;
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    return width;
+}
+
+// Narrowing keeps the text as tall as its neighbours and is tried first, down
+// to half the font's own width; below that the height shrinks instead, as a
+// much narrower face is harder to read than a smaller one.
+HFONT Static_FitFont(HWND ctrl, const char *const *texts, int count) {
+    RECT client;
+    if (!ctrl || !GetClientRect(ctrl, &client) || client.right <= 0) return NULL;
+    HFONT own = reinterpret_cast<HFONT>(SendMessageA(ctrl, WM_GETFONT, 0, 0));
+    if (!own) own = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    int widest = Text_WidestExtent(own, texts, count);
+    if (widest <= client.right) return NULL;
+    LOGFONTA lf;
+    if (!GetObjectA(own, sizeof lf, &lf)) return NULL;
+    int average = AverageCharWidth(own);
+    if (average <= 0) average = 1;
+
+    HFONT best = NULL;
+    for (int width = average * client.right / widest; width >= average / 2 && width > 0; width--) {
+        lf.lfWidth = width;
+        HFONT font = CreateFontIndirectA(&lf);
+        if (!font) break;
+        if (best) DeleteObject(best);
+        best = font;
+        if (Text_WidestExtent(font, texts, count) <= client.right) return font;
+    }
+    lf.lfWidth = 0;
+    for (int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight; height > 1; height--) {
+        lf.lfHeight = lf.lfHeight < 0 ? -(height - 1) : height - 1;
+        HFONT font = CreateFontIndirectA(&lf);
+        if (!font) break;
+        if (best) DeleteObject(best);
+        best = font;
+        if (Text_WidestExtent(font, texts, count) <= client.right) return font;
+    }
+    return best;
 }

@@ -10,5 +10,13 @@ char *WindowText_Dup(HWND window);
 void DC_FillSolid(HDC dc, const RECT *r, COLORREF color);
 void WndClass_Fill(WNDCLASSA *wc, HINSTANCE instance, const char *name, WNDPROC proc);
 void Rect_ScreenToClient(RECT *r, HWND window);
+// The widest of count texts drawn in font (null: the system font), in pixels.
+int Text_WidestExtent(HFONT font, const char *const *texts, int count);
+// A font in which each of count texts fits the client width of the static
+// control ctrl, for a control whose size is fixed by its template: null when
+// they fit its own font already; otherwise its own face made narrower, and
+// smaller when narrowing alone is not enough. The caller sets the font and
+// deletes it after the control is destroyed.
+HFONT Static_FitFont(HWND ctrl, const char *const *texts, int count);
 
 #endif

@@ -13,59 +13,12 @@
 #include "dynarray.h"
 #include "panekit.h"
 
-#include <stdlib.h>
+#include <new>
 
 namespace {
 
-const char kBodyPicture[] = ".\\data\\body\\sotai.png";
 const char kStartName[] = "TEST";
 const char kNewDesignName[] = "NEW";
-
-// The colour groups, in the order of the store and of their creation under
-// the root.
-struct ColorGroup {
-    int32_t id;
-    const char *name;
-};
-const ColorGroup kColorGroups[] = {
-    {LAYER_ID_HAIR, "髪型"}, {LAYER_ID_DRESS, "服装"},
-    {LAYER_ID_EYES, "目"},   {LAYER_ID_BROWS, "眉"},
-    {LAYER_ID_MOUTH, "口"},  {LAYER_ID_BODY, "ベース"},
-    {LAYER_ID_CHEEKS, "頬"}, {LAYER_ID_HAIR_ACCESSORY_COLOR, "髪アセクサリ"},
-};
-
-// Children of the groups, in creation order.
-struct SubLayers {
-    int32_t group;
-    int32_t subs[3];
-    int count;
-};
-const SubLayers kGroupChildren[] = {
-    {LAYER_ID_DRESS, {LAYER_ID_ROLE_C, LAYER_ID_ROLE_B, LAYER_ID_ROLE_A}, 3},
-    {LAYER_ID_EYES, {LAYER_ID_ROLE_A, LAYER_ID_ROLE_B, LAYER_ID_ROLE_H}, 3},
-    {LAYER_ID_BROWS, {LAYER_ID_ROLE_C, LAYER_ID_ROLE_A}, 2},
-    {LAYER_ID_MOUTH, {LAYER_ID_ROLE_B, LAYER_ID_ROLE_A, LAYER_ID_ROLE_H}, 3},
-};
-const int32_t kHairHalfChildren[] = {LAYER_ID_ROLE_B, LAYER_ID_ROLE_A, LAYER_ID_HAIR_ACCESSORY,
-                                     LAYER_ID_ROLE_H};
-
-// The paint order, entry 0 topmost, with the names the depth list shows.
-struct PaintEntry {
-    int32_t group;
-    int32_t sub;  // 0: the group itself
-    const char *name;
-};
-const PaintEntry kPaintOrder[] = {
-    {LAYER_ID_MOUTH, 0, "口"},
-    {LAYER_ID_EYES, 0, "目"},
-    {LAYER_ID_CHEEKS, 0, "頬"},
-    {LAYER_ID_BROWS, LAYER_ID_ROLE_A, "眉"},
-    {LAYER_ID_HAIR, LAYER_ID_FRONT_HAIR, "前髪"},
-    {LAYER_ID_DRESS, 0, "服装"},
-    {LAYER_ID_BROWS, LAYER_ID_ROLE_C, "眉影"},
-    {LAYER_ID_BODY, 0, "素体"},
-    {LAYER_ID_HAIR, LAYER_ID_BACK_HAIR, "後髪"},
-};
 
 // The colour buttons and the colour each one edits.
 struct ColorButton {
@@ -86,16 +39,7 @@ HWND PreviewOf(HWND page) {
     return GetDlgItem(main, IDC_PREVIEW);
 }
 
-LayerColor *StoreEntry(HWND page, int32_t id) {
-    HWND store = GetDlgItem(page, IDC_CHARA_COLORSTORE);
-    int n = static_cast<int>(SendMessageA(store, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; i++) {
-        LRESULT data = SendMessageA(store, LB_GETITEMDATA, i, 0);
-        LayerColor *entry = data == LB_ERR ? nullptr : reinterpret_cast<LayerColor *>(data);
-        if (entry && entry->id == id) return entry;
-    }
-    return nullptr;
-}
+CharaModel *ModelOf(HWND page) { return reinterpret_cast<CharaModel *>(GetWindowLongPtrA(page, DWLP_USER)); }
 
 // The catalogue entry selected in a drop-down list, or null.
 const CatalogueEntry *Selected(HWND page, int comboId) {
@@ -112,28 +56,28 @@ void SendSelChange(HWND page, int comboId) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), 0);
 }
 
-LayerNode *FindChain(LayerNode *root, const int32_t *ids, int depth) {
-    LayerNode *node = root;
-    for (int i = 0; i < depth && node; i++) node = Layer_FindChild(node, ids[i]);
-    return node;
+void QueueOnPreview(void *context, LoadRequest *request) {
+    Layer_QueueLoad(static_cast<HWND>(context), request);
 }
 
-// Queues the pictures of one part for the chosen entry and the expression
-// (null for the hair, whose files do not depend on it).
-void QueuePart(HWND page, int part, const CatalogueEntry *entry, const CatalogueEntry *expression) {
+// Brings the model's choices up to date with the boxes.
+void SyncChoices(HWND page, CharaModel *model) {
+    model->brow = Selected(page, IDC_CHARA_BROW);
+    model->eye = Selected(page, IDC_CHARA_EYE);
+    model->mouth = Selected(page, IDC_CHARA_MOUTH);
+    model->cheek = Selected(page, IDC_CHARA_CHEEK);
+    model->frontHair = Selected(page, IDC_CHARA_HAIR);
+    model->backHair = Selected(page, IDC_CHARA_BACKHAIR);
+    model->expression = Selected(page, IDC_CHARA_EXPRESSION);
+}
+
+// Queues the pictures of one part for the page's current choices.
+void QueuePart(HWND page, int part) {
     HWND preview = PreviewOf(page);
     PreviewData *data = Preview_GetData(preview);
-    if (!data || !entry) return;
-    CharaFile files[CHARA_FILES_MAX];
-    int n =
-        CharaFiles_For(part, entry->path, entry->folder, expression ? expression->folder : nullptr, files);
-    for (int i = 0; i < n; i++) {
-        LayerNode *layer = FindChain(data->root, files[i].layer, files[i].depth);
-        if (!layer) continue;
-        HlsColor color = kHlsDefaultColor;
-        if (files[i].colorId) ColorStore_Get(page, files[i].colorId, &color);
-        Layer_QueueLoad(preview, LoadRequest_New(layer, files[i].path, files[i].colorId ? &color : nullptr));
-    }
+    CharaModel *model = CharaPage_Model(page);
+    if (!data || !model) return;
+    CharaModel_QueuePart(model, data->root, part, nullptr, QueueOnPreview, preview);
 }
 
 // A face part (eyebrows, eyes, mouth, cheeks) follows its own choice and
@@ -142,7 +86,7 @@ void OnFacePart(HWND page, int comboId, int part) {
     const CatalogueEntry *entry = Selected(page, comboId);
     const CatalogueEntry *expression = Selected(page, IDC_CHARA_EXPRESSION);
     if (!entry || !expression) return;
-    QueuePart(page, part, entry, expression);
+    QueuePart(page, part);
     Layer_StartLoad(PreviewOf(page));
 }
 
@@ -157,7 +101,7 @@ void OnFrontHair(HWND page) {
     const CatalogueEntry *entry = Selected(page, IDC_CHARA_HAIR);
     if (!entry) return;
     if (IsChecked(page, IDC_CHARA_DEFAULTHAIRCOLOR)) ColorStore_Set(page, LAYER_ID_HAIR, &entry->color);
-    QueuePart(page, CHARA_PART_FRONT_HAIR, entry, nullptr);
+    QueuePart(page, CHARA_PART_FRONT_HAIR);
     if (!IsChecked(page, IDC_CHARA_SEPARATEBACK)) {
         LRESULT sel = SendDlgItemMessageA(page, IDC_CHARA_HAIR, CB_GETCURSEL, 0, 0);
         SendDlgItemMessageA(page, IDC_CHARA_BACKHAIR, CB_SETCURSEL, sel, 0);
@@ -171,7 +115,7 @@ void OnFrontHair(HWND page) {
 void OnBackHair(HWND page) {
     const CatalogueEntry *entry = Selected(page, IDC_CHARA_BACKHAIR);
     if (!entry) return;
-    QueuePart(page, CHARA_PART_BACK_HAIR, entry, nullptr);
+    QueuePart(page, CHARA_PART_BACK_HAIR);
     Layer_StartLoad(PreviewOf(page));
 }
 
@@ -190,10 +134,18 @@ void OnSeparateBackHair(HWND page) {
 void OnColorButton(HWND page, int32_t colorId) {
     HWND preview = PreviewOf(page);
     Preview_DropDragCaches(preview);
-    HlsColor color = kHlsDefaultColor;
-    ColorStore_Get(page, colorId, &color);
-    if (ColorDlg_Open(colorId, page, &color.hue) == 1 && colorId == LAYER_ID_HAIR)
-        CheckDlgButton(page, IDC_CHARA_DEFAULTHAIRCOLOR, BST_UNCHECKED);
+    HlsColor start = kHlsDefaultColor;
+    ColorStore_Get(page, colorId, &start);
+    HlsColor color = start;
+    int confirmed = ColorDlg_Open(colorId, page, &color.hue) == 1;
+    if (!confirmed) {
+        // The dialog applied each change at once; a cancelled dialog puts
+        // the colour from before it back into the store and the picture
+        // here, whatever the dialog reported last.
+        CharaPage_ApplyColor(page, colorId, &start);
+        return;
+    }
+    if (colorId == LAYER_ID_HAIR) CheckDlgButton(page, IDC_CHARA_DEFAULTHAIRCOLOR, BST_UNCHECKED);
 }
 
 void FillList(HWND page, int comboId, const DynArray *list) {
@@ -207,36 +159,19 @@ void FillList(HWND page, int comboId, const DynArray *list) {
     SendMessageA(combo, CB_SETCURSEL, 0, 0);
 }
 
-// The character's layer tree under the preview's root and its paint order.
-void BuildCharacter(HWND page, PreviewData *data) {
+// The character's layer tree under the preview's root, its paint order, and
+// the colour store's list box, which mirrors the model's store: each item
+// names a group and points at the model's entry for it.
+void BuildCharacter(HWND page, PreviewData *data, CharaModel *model) {
     HWND store = GetDlgItem(page, IDC_CHARA_COLORSTORE);
-    for (const ColorGroup &g : kColorGroups) {
-        Layer_NewImage(g.id, data->root);
-        LRESULT at = SendMessageA(store, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(g.name));
-        if (at >= 0) SendMessageA(store, LB_SETITEMDATA, at, reinterpret_cast<LPARAM>(LayerColor_New(g.id)));
+    for (int i = 0; i < CHARA_COLOR_GROUPS; i++) {
+        LRESULT at =
+            SendMessageA(store, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kCharaColorGroups[i].name));
+        if (at >= 0) SendMessageA(store, LB_SETITEMDATA, at, reinterpret_cast<LPARAM>(&model->colors[i]));
     }
-
-    LayerNode *body = Layer_FindChild(data->root, LAYER_ID_BODY);
-    if (body) Layer_QueueLoad(PreviewOf(page), LoadRequest_New(body, kBodyPicture, nullptr));
-
-    LayerNode *hair = Layer_FindChild(data->root, LAYER_ID_HAIR);
-    for (int32_t half : {LAYER_ID_BACK_HAIR, LAYER_ID_FRONT_HAIR}) {
-        LayerNode *h = hair ? Layer_NewImage(half, hair) : nullptr;
-        for (int32_t sub : kHairHalfChildren)
-            if (h) Layer_NewImage(sub, h);
-    }
-    for (const SubLayers &s : kGroupChildren) {
-        LayerNode *group = Layer_FindChild(data->root, s.group);
-        for (int i = 0; group && i < s.count; i++) Layer_NewImage(s.subs[i], group);
-    }
-
-    for (const PaintEntry &e : kPaintOrder) {
-        LayerNode *node = Layer_FindChild(data->root, e.group);
-        if (node && e.sub) node = Layer_FindChild(node, e.sub);
-        if (!node) continue;
-        PtrArray_Append(data->paintOrder, node);
-        Layer_SetName(node, e.name);
-    }
+    if (!data) return;
+    CharaModel_BuildTree(data->root, data->paintOrder);
+    CharaModel_QueueBody(data->root, nullptr, QueueOnPreview, PreviewOf(page));
 }
 
 BOOL OnInitDialog(HWND page) {
@@ -246,7 +181,12 @@ BOOL OnInitDialog(HWND page) {
     SetWindowLongA(preview, GWL_EXSTYLE, GetWindowLongA(preview, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(preview, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     Window_SetScrollPos(preview, 1, 0, 1);
-    if (data) BuildCharacter(page, data);
+    CharaModel *model = new (std::nothrow) CharaModel;
+    if (model) {
+        CharaModel_Init(model);
+        SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(model));
+        BuildCharacter(page, data, model);
+    }
 
     SendDlgItemMessageA(page, IDC_CHARA_COLORSTORE, LB_SETCURSEL, 0, 0);
     SetDlgItemTextA(page, IDC_CHARA_NAME, kStartName);
@@ -265,11 +205,9 @@ BOOL OnInitDialog(HWND page) {
 void OnDestroy(HWND page) {
     HWND store = GetDlgItem(page, IDC_CHARA_COLORSTORE);
     int n = static_cast<int>(SendMessageA(store, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; i++) {
-        LRESULT data = SendMessageA(store, LB_GETITEMDATA, i, 0);
-        if (data != LB_ERR) free(reinterpret_cast<LayerColor *>(data));
-        SendMessageA(store, LB_SETITEMDATA, i, 0);
-    }
+    for (int i = 0; i < n; i++) SendMessageA(store, LB_SETITEMDATA, i, 0);
+    delete ModelOf(page);
+    SetWindowLongPtrA(page, DWLP_USER, 0);
 }
 
 void OnCommand(HWND page, int id, int code) {
@@ -300,29 +238,29 @@ void OnCommand(HWND page, int id, int code) {
 
 }  // namespace
 
-LayerColor *LayerColor_New(int32_t id) {
-    LayerColor *entry = static_cast<LayerColor *>(malloc(sizeof(LayerColor)));
-    if (entry) {
-        entry->id = id;
-        entry->color = kHlsDefaultColor;
-    }
-    return entry;
-}
-
-void ColorStore_Get(HWND page, int32_t id, HlsColor *out) {
-    if (!out) return;
-    if (id == LAYER_ID_DRESS) {
-        *out = kHlsDefaultColor;
-        return;
-    }
-    const LayerColor *entry = StoreEntry(page, id);
-    if (entry) *out = entry->color;
-}
+void ColorStore_Get(HWND page, int32_t id, HlsColor *out) { CharaModel_GetColor(ModelOf(page), id, out); }
 
 void ColorStore_Set(HWND page, int32_t id, const HlsColor *color) {
-    if (!color || id == LAYER_ID_DRESS) return;
-    LayerColor *entry = StoreEntry(page, id);
-    if (entry) entry->color = *color;
+    CharaModel_SetColor(ModelOf(page), id, color);
+}
+
+CharaModel *CharaPage_Model(HWND page) {
+    CharaModel *model = page ? ModelOf(page) : nullptr;
+    if (model) SyncChoices(page, model);
+    return model;
+}
+
+int CharaPage_ApplyColor(HWND page, int32_t id, const HlsColor *color) {
+    bool chara = id == LAYER_ID_BROWS || id == LAYER_ID_EYES || id == LAYER_ID_MOUTH || id == LAYER_ID_HAIR ||
+                 id == LAYER_ID_HAIR_ACCESSORY_COLOR;
+    if (!chara || !color) return 0;
+    ColorStore_Set(page, id, color);
+    HWND preview = PreviewOf(page);
+    PreviewData *data = Preview_GetData(preview);
+    if (!data) return 1;
+    CharaModel_ApplyColor(data->root, id, color);
+    Layer_StartLoad(preview);
+    return 1;
 }
 
 void CharaPage_ApplyNewDesign(HWND page) {

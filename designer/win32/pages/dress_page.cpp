@@ -1,31 +1,496 @@
-// The DRESS page. For now the page is created from its template with the
-// same styles its lists will need; depth list, accessories and dress list
-// are still to come, so it holds no dresses and no accessory slots yet.
+// The DRESS page: the depth list over the preview's paint order and the
+// character's wardrobe, the dress list whose item data are the dress
+// records it owns. Selecting a dress shows its body and dress pictures;
+// the list's click request toggles a tile's output mark when the click lay
+// in its check box.
 #include "win32/pages/pages.h"
 
+#include "compose/layer.h"
+#include "compose/layer_image.h"
+#include "compose/preview.h"
+#include "model/catalogue.h"
+#include "model/dress.h"
+#include "win32/compose/preview_wnd.h"
+#include "win32/shell/shell.h"
 #include "resource.h"
+
+#include "dirkit.h"
+#include "dynarray.h"
+#include "panekit.h"
+#include "picbase.h"
+
+#include <string.h>
 
 namespace {
 
-void SetListStyles(HWND list) {
+const int kDepthItemHeight = 16;
+const int kDressItemHeight = 24;
+const int32_t kDepthListStyle = 0xD101;
+const int32_t kDressListStyle = 0xC101;
+const int32_t kStyleAccessorySelected = 0x1000;
+const uint32_t kStateSelected = 0x1000;
+const uint32_t kStateFocused = 0x2000;
+const int kTextFlags = 0x802;
+const int kTileNameWidth = 100;
+
+const char kBodyFile[] = "sotai.png";
+
+// The shown dress: its index in the dress list, -1 when none is shown.
+int32_t g_shownDress = -1;
+
+int32_t *ListWords(HWND list) { return reinterpret_cast<int32_t *>(GetWindowLongPtrA(list, GWLP_USERDATA)); }
+
+HWND PreviewOf(HWND page) {
+    HWND main = GetParent(page);
+    if (!main) main = GetWindow(page, GW_OWNER);
+    return GetDlgItem(main, IDC_PREVIEW);
+}
+
+HWND DressList(HWND page) { return GetDlgItem(page, IDC_DRESS_LIST); }
+HWND DepthList(HWND page) { return GetDlgItem(page, IDC_DRESS_DEPTH); }
+
+int ListCount(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
+int ListSel(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
+
+DressRecord *DressAt(HWND page, int index) {
+    LRESULT data = SendMessageA(DressList(page), LB_GETITEMDATA, index, 0);
+    return data == LB_ERR ? nullptr : reinterpret_cast<DressRecord *>(data);
+}
+
+DressRecord *SelectedDress(HWND page) {
+    int sel = ListSel(DressList(page));
+    return sel < 0 ? nullptr : DressAt(page, sel);
+}
+
+const CatalogueEntry *EntryAt(const DynArray *list, int index) {
+    if (!list || index < 0 || index >= list->count) return nullptr;
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+}
+
+void SetupList(HWND list, int itemHeight, int32_t style) {
     SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | WS_VSCROLL);
     SetWindowLongA(list, GWL_EXSTYLE, GetWindowLongA(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(list, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    int32_t *words = ListWords(list);
+    if (!words) return;
+    RECT rc;
+    GetClientRect(list, &rc);
+    words[5] = style;
+    words[7] = rc.right - rc.left;
+    words[8] = itemHeight;
+    words[13] = 0xFFFFFF;
+}
+
+void FillCombo(HWND page, int comboId, const DynArray *list) {
+    HWND combo = GetDlgItem(page, comboId);
+    for (int i = 0; list && i < list->count; i++) {
+        const CatalogueEntry *e = EntryAt(list, i);
+        LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->name ? e->name : ""));
+        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
+    }
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+}
+
+// The selected-item background of both lists' tiles.
+void FillTileBackground(DIB pic, RECT *rc, uint32_t state) {
+    DIB24_FillRect(pic, NULL, rc, 0xFFFFFF);
+    if (state & kStateSelected)
+        DIB24_GradeH(pic, NULL, (state & kStateFocused) ? 0xFF0000 : 0x400000, 0xFF0000, 255, 0);
+}
+
+void InitText(TextInfo *text, uint32_t color) {
+    TextInfo_Init(text);
+    text->flags |= kTextFlags;
+    text->charWidth = 6;
+    text->charHeight = 12;
+    text->color = color;
+}
+
+// The depth list's tile: the layer's name, red with a colour swatch for an
+// accessory layer.
+void DepthTile_Draw(uint32_t state, const LayerNode *layer, HDC dc, const RECT *item) {
+    int w = item->right - item->left, h = item->bottom - item->top;
+    DIB pic = DIB_Create(24, w, h);
+    if (!pic) return;
+    RECT all = {0, 0, w, h};
+    FillTileBackground(pic, &all, state);
+    int accessory = layer && layer->id >= LAYER_ID_ACCESSORY_FIRST &&
+                    layer->id < LAYER_ID_ACCESSORY_FIRST + ACCESSORY_SLOT_COUNT;
+    TextInfo text;
+    InitText(&text, accessory ? 0x0000FF : (state & kStateSelected) ? 0xFFFFFF : 0);
+    RECT textRc = {accessory ? 16 : 0, 0, w, h};
+    if (layer && layer->name) DIB_DrawTextEx(pic, &textRc, layer->name, &text);
+    if (accessory) {
+        const AccessorySlot &slot = accessorySlots[layer->id - LAYER_ID_ACCESSORY_FIRST];
+        RECT frame = {2, 2, 14, 14}, inner = {3, 3, 13, 13};
+        uint8_t rgb[3];
+        Hls_ToRgb(&slot.color, rgb);
+        DIB24_FillRect(pic, NULL, &frame, 0);
+        DIB24_FillRect(pic, NULL, &inner, rgb[0] | (rgb[1] << 8) | (static_cast<uint32_t>(rgb[2]) << 16));
+    }
+    POINT at = {item->left, item->top};
+    HDC_DrawDIB(dc, NULL, &at, pic, NULL, SRCCOPY);
+    DIB_Delete_(pic);
+}
+
+void OnDrawItem(HWND page, const DRAWITEMSTRUCT *dis) {
+    const int32_t *item = reinterpret_cast<const int32_t *>(dis->itemData);
+    if (!item) return;
+    uint32_t state = static_cast<uint32_t>(item[1]);
+    void *data = *reinterpret_cast<void *const *>(item + 2);
+    if (static_cast<int>(dis->CtlID) == IDC_DRESS_LIST)
+        DressTile_Draw(state, static_cast<const DressRecord *>(data), dis->hDC, &dis->rcItem);
+    else if (static_cast<int>(dis->CtlID) == IDC_DRESS_DEPTH)
+        DepthTile_Draw(state, static_cast<const LayerNode *>(data), dis->hDC, &dis->rcItem);
+    (void)page;
+}
+
+// Queues one picture of a part; 1 when its file was found.
+int QueuePicture(HWND preview, LayerNode *layer, const CatalogueEntry *e, const char *suffix,
+                 const HlsColor *color) {
+    if (!layer || !e) return 0;
+    char path[260];
+    snprintf(path, sizeof path, "%s", e->path);
+    if (suffix) {
+        FilePath_SetName(path, e->folder);
+        size_t n = strlen(path);
+        snprintf(path + n, sizeof path - n, "%s", suffix);
+    } else {
+        FilePath_SetName(path, kBodyFile);
+    }
+    return Layer_QueueLoad(preview, LoadRequest_New(layer, path, color));
+}
+
+void ShowArrow(bool wait) { SetCursor(LoadCursor(NULL, wait ? IDC_WAIT : IDC_ARROW)); }
+
+void SelectDressKind(HWND page, const DressRecord *d) {
+    SendDlgItemMessageA(page, IDC_DRESS_KIND, CB_SETCURSEL, static_cast<WPARAM>(d->dress), 0);
+}
+
+void UpdateDeleteButton(HWND page) {
+    EnableWindow(GetDlgItem(page, IDC_DRESS_DELETE), ListCount(DressList(page)) > 1);
+}
+
+// The dress list's selection: the page leaves the shown dress (which takes
+// the accessories now on the page) and shows the selected one.
+void OnDressSelected(HWND page) {
+    int sel = ListSel(DressList(page));
+    if (sel < 0) return;
+    DressRecord *shown = g_shownDress >= 0 ? DressAt(page, g_shownDress) : nullptr;
+    if (shown) {
+        AccessorySet *now = AccessorySet_FromPage(page);
+        if (now) {
+            AccessorySet_Free(shown->accessorySet);
+            shown->accessorySet = now;
+        }
+    }
+    g_shownDress = sel;
+    DressRecord *d = DressAt(page, sel);
+    if (!d) return;
+    AccessorySet_ToPage(page, d->accessorySet);
+    SelectDressKind(page, d);
+    DressPage_ShowDress(page, d);
+}
+
+// The click request of the dress list: a click inside a tile's check box
+// toggles its output mark; elsewhere the list only selected the tile.
+void OnDressClick(HWND page) {
+    HWND list = DressList(page);
+    SetFocus(list);
+    int32_t *words = ListWords(list);
+    if (!words || words[17] < 0) return;
+    int index = words[17];
+    RECT item;
+    if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return;
+    RECT box = DressTile_CheckRect(&item);
+    OffsetRect(&box, item.left, item.top);
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(list, &pt);
+    if (pt.x < box.left || pt.x >= box.right || pt.y < box.top || pt.y >= box.bottom) return;
+    words[16] &= ~2;
+    DressRecord *d = DressAt(page, index);
+    if (!d) return;
+    Dress_ToggleOutput(d);
+    InvalidateRect(list, &item, FALSE);
+}
+
+void OnDressKind(HWND page) {
+    DressRecord *d = SelectedDress(page);
+    int sel = static_cast<int>(SendDlgItemMessageA(page, IDC_DRESS_KIND, CB_GETCURSEL, 0, 0));
+    const CatalogueEntry *e = EntryAt(Catalogue_Get()->dresses, sel);
+    if (!d || !e) return;
+    ShowArrow(true);
+    Dress_SetDress(d, sel);
+    d->color = e->color;
+    InvalidateRect(DressList(page), NULL, FALSE);
+    DressPage_ShowDress(page, d);
+    ShowArrow(false);
+}
+
+void OnDressColor(HWND page) {
+    DressRecord *d = SelectedDress(page);
+    if (!d) return;
+    Preview_DropDragCaches(PreviewOf(page));
+    ColorDlg_Open(LAYER_ID_DRESS, page, reinterpret_cast<uint8_t *>(&d->color));
+}
+
+// The page's accessories go into the selected dress before it is copied.
+void StoreAccessoriesInSelected(HWND page) {
+    DressRecord *d = SelectedDress(page);
+    if (!d) return;
+    AccessorySet *now = AccessorySet_FromPage(page);
+    if (!now) return;
+    AccessorySet_Free(d->accessorySet);
+    d->accessorySet = now;
+}
+
+void AddDress(HWND page, int commandId, DressRecord *d) {
+    if (!d) return;
+    if (AddDress_Run(commandId, d, page) != IDOK) {
+        Dress_Free(d);
+        return;
+    }
+    HWND list = DressList(page);
+    LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
+    if (at < 0) {
+        Dress_Free(d);
+        return;
+    }
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    InvalidateRect(list, NULL, FALSE);
+    UpdateDeleteButton(page);
+}
+
+void OnAddCopy(HWND page, int commandId) {
+    StoreAccessoriesInSelected(page);
+    DressRecord *source = commandId == IDC_DRESS_ADDCOPY ? SelectedDress(page) : DressAt(page, 0);
+    if (source) AddDress(page, commandId, Dress_Copy(source));
+}
+
+void OnDeleteDress(HWND page) {
+    HWND list = DressList(page);
+    int sel = ListSel(list);
+    if (sel < 0 || ListCount(list) <= 1) return;
+    g_shownDress = -1;
+    DressRecord *d = DressAt(page, sel);
+    SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(sel), 0);
+    Dress_Free(d);
+    InvalidateRect(list, NULL, FALSE);
+    Layer_StartLoad(PreviewOf(page));
+    UpdateDeleteButton(page);
+}
+
+void OnProperties(HWND page) {
+    DressRecord *d = SelectedDress(page);
+    if (d && DressProps_Run(IDC_DRESS_PROPERTIES, d, page) == IDOK)
+        InvalidateRect(DressList(page), NULL, FALSE);
+}
+
+// The depth list's selection: which buttons an accessory row enables, and
+// the preview's selected layer.
+void OnDepthSelected(HWND page) {
+    HWND list = DepthList(page);
+    int sel = ListSel(list);
+    LayerNode *layer =
+        sel < 0 ? nullptr : reinterpret_cast<LayerNode *>(SendMessageA(list, LB_GETITEMDATA, sel, 0));
+    int slot = layer ? layer->id - LAYER_ID_ACCESSORY_FIRST : -1;
+    bool accessory = slot >= 0 && slot < ACCESSORY_SLOT_COUNT;
+    int32_t *words = ListWords(list);
+    if (words)
+        words[5] = accessory ? (words[5] | kStyleAccessorySelected) : (words[5] & ~kStyleAccessorySelected);
+    for (int id : {IDC_DRESS_ACCDELETE, IDC_DRESS_UP, IDC_DRESS_DOWN, IDC_DRESS_ACCESSORY, IDC_DRESS_ORIGIN})
+        EnableWindow(GetDlgItem(page, id), accessory);
+    LayerNode *tinted = accessory ? Layer_FindChild(layer, LAYER_ID_ROLE_A) : nullptr;
+    EnableWindow(GetDlgItem(page, IDC_DRESS_ACCCOLOR), tinted && Slot_GetImage(tinted) != nullptr);
+    Preview_SelectLayer(PreviewOf(page), accessory ? layer->id : -1);
+    if (accessory)
+        SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_SETCURSEL,
+                            static_cast<WPARAM>(accessorySlots[slot].accessory), 0);
+}
+
+void OnInit(HWND page) {
+    Slots_Clear();
+    const Catalogue *cat = Catalogue_Get();
+    FillCombo(page, IDC_DRESS_KIND, cat->dresses);
+    FillCombo(page, IDC_DRESS_ACCESSORY, cat->accessories);
+    HWND depth = DepthList(page);
+    SetupList(depth, kDepthItemHeight, kDepthListStyle);
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    for (int i = 0; data && data->paintOrder && i < PtrArray_Count(data->paintOrder); i++) {
+        LayerNode *layer = static_cast<LayerNode *>(PtrArray_Get(data->paintOrder, i));
+        layer->rect.right = layer->rect.left + PREVIEW_CANVAS_WIDTH;
+        layer->rect.bottom = layer->rect.top + PREVIEW_CANVAS_HEIGHT;
+        SendMessageA(depth, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(layer));
+    }
+    SendMessageA(depth, LB_SETCURSEL, 0, 0);
+    SetupList(DressList(page), kDressItemHeight, kDressListStyle);
+}
+
+void OnCommand(HWND page, int id, int code) {
+    switch (id) {
+        case IDC_DRESS_LIST:
+            if (code == LBN_SELCHANGE)
+                OnDressSelected(page);
+            else if (code == 13)
+                OnDressClick(page);
+            break;
+        case IDC_DRESS_KIND:
+            if (code == CBN_SELCHANGE) OnDressKind(page);
+            break;
+        case IDC_DRESS_COLOR: OnDressColor(page); break;
+        case IDC_DRESS_ADD: {
+            DressRecord *d = Dress_New();
+            AddDress(page, IDC_DRESS_ADD, d);
+            break;
+        }
+        case IDC_DRESS_ADDCOPY:
+        case IDC_DRESS_ADDDEFAULT: OnAddCopy(page, id); break;
+        case IDC_DRESS_DELETE: OnDeleteDress(page); break;
+        case IDC_DRESS_PROPERTIES: OnProperties(page); break;
+        case IDC_DRESS_DEPTH:
+            if (code == LBN_SELCHANGE) OnDepthSelected(page);
+            break;
+    }
 }
 
 }  // namespace
 
-INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        SetListStyles(GetDlgItem(page, IDC_DRESS_DEPTH));
-        SetListStyles(GetDlgItem(page, IDC_DRESS_LIST));
-        return FALSE;
+RECT DressTile_CheckRect(const RECT *item) {
+    DIB check = g_app.checkImage;
+    int w = check ? DIB_Width(check) : 11, h = check ? DIB_Height(check) : 33;
+    int s = h / 3;
+    int o = ((item->bottom - item->top) - s) / 2;
+    RECT r = {o, o, w + o, s + o};
+    return r;
+}
+
+void DressTile_Draw(uint32_t state, const DressRecord *d, HDC dc, const RECT *item) {
+    int w = item->right - item->left, h = item->bottom - item->top;
+    if (!d || w <= 0 || h <= 0) return;
+    DIB pic = DIB_Create(24, w, h);
+    if (!pic) return;
+    TextInfo text;
+    InitText(&text, (state & kStateSelected) ? 0xFFFFFF : 0);
+    RECT all = {0, 0, w, h};
+    if (state & kStateSelected) {
+        DIB24_FillRect(pic, NULL, &all, 0);
+        DIB24_GradeH(pic, NULL, (state & kStateFocused) ? 0xFF0000 : 0x400000, 0xFF0000, 255, 0);
+    } else {
+        DIB24_FillRect(pic, NULL, &all, 0xFFFFFF);
+    }
+    DIB check = g_app.checkImage;
+    if (check) {
+        int cw = DIB_Width(check), ch = DIB_Height(check) / 3;
+        int s = Dress_CheckImage(d);
+        RECT part = {0, s * ch, cw, (s + 1) * ch};
+        POINT at = {(h - cw) / 2, (h - ch) / 2};
+        DIB_Blt(pic, NULL, &at, check, &part);
+    }
+    RECT nameRc = {h, 0, h + kTileNameWidth, h};
+    if (d->name) DIB_DrawTextEx(pic, &nameRc, d->name, &text);
+    RECT folderRc = {2 * h + kTileNameWidth, 0, w, h};
+    if (d->folder) DIB_DrawTextEx(pic, &folderRc, d->folder, &text);
+    POINT at = {item->left, item->top};
+    HDC_DrawDIB(dc, NULL, &at, pic, NULL, SRCCOPY);
+    DIB_Delete_(pic);
+}
+
+AccessorySet *AccessorySet_FromPage(HWND page) {
+    AccessorySet *set = AccessorySet_New();
+    if (!set) return nullptr;
+    HWND list = DepthList(page);
+    set->selected = ListSel(list);
+    int32_t others = 0;
+    for (int i = 0; i < ListCount(list); i++) {
+        const LayerNode *layer =
+            reinterpret_cast<const LayerNode *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
+        int slot = layer ? layer->id - LAYER_ID_ACCESSORY_FIRST : -1;
+        if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !accessorySlots[slot].inUse) {
+            others++;
+            continue;
+        }
+        AccessoryRecord *r = Accessory_FromSlot(slot, others, layer->rect.left, layer->rect.top);
+        if (!r || PtrArray_Append(set->records, r) < 0) {
+            Accessory_Free(r);
+            AccessorySet_Free(set);
+            return nullptr;
+        }
+    }
+    return set;
+}
+
+void AccessorySet_ToPage(HWND page, const AccessorySet *set) {
+    // Accessory layers are not built on this page yet: the page has none to
+    // take off, and a dress's stored accessories stay in its record.
+    (void)set;
+    Slots_Clear();
+    EnableWindow(GetDlgItem(page, IDC_DRESS_ACCADD), accessorySlotsInUse < ACCESSORY_SLOT_COUNT);
+    OnDepthSelected(page);
+}
+
+void DressPage_ShowDress(HWND page, const DressRecord *d) {
+    HWND preview = PreviewOf(page);
+    PreviewData *data = Preview_GetData(preview);
+    const CatalogueEntry *e = d ? EntryAt(Catalogue_Get()->dresses, d->dress) : nullptr;
+    if (!data || !e) {
+        EnableWindow(GetDlgItem(page, IDC_DRESS_COLOR), FALSE);
+        return;
+    }
+    QueuePicture(preview, Layer_FindChild(data->root, LAYER_ID_BODY), e, nullptr, nullptr);
+    LayerNode *group = Layer_FindChild(data->root, LAYER_ID_DRESS);
+    LayerNode *a = group ? Layer_FindChild(group, LAYER_ID_ROLE_A) : nullptr;
+    int found = QueuePicture(preview, a, e, "_a.png", &d->color);
+    EnableWindow(GetDlgItem(page, IDC_DRESS_COLOR), found);
+    if (group) {
+        QueuePicture(preview, Layer_FindChild(group, LAYER_ID_ROLE_B), e, "_b.png", nullptr);
+        QueuePicture(preview, Layer_FindChild(group, LAYER_ID_ROLE_C), e, "_c.png", nullptr);
+    }
+    Layer_StartLoad(preview);
+}
+
+int DressList_CountMarked(HWND page) {
+    int n = 0;
+    for (int i = 0; i < ListCount(DressList(page)); i++) {
+        const DressRecord *d = DressAt(page, i);
+        if (d && d->output == DRESS_OUTPUT_ON) n++;
+    }
+    return n;
+}
+
+int32_t DressPage_ShownDress(void) { return g_shownDress; }
+void DressPage_SetShownDress(int32_t index) { g_shownDress = index; }
+
+void DressPage_ApplyNewDesign(HWND page) {
+    HWND list = DressList(page);
+    for (int i = ListCount(list) - 1; i >= 0; i--) Dress_Free(DressAt(page, i));
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    g_shownDress = -1;
+    DressRecord *d = Dress_New();
+    const CatalogueEntry *e = EntryAt(Catalogue_Get()->dresses, 0);
+    if (!d) return;
+    if (e) d->color = e->color;
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    UpdateDeleteButton(page);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_INITDIALOG: OnInit(page); return FALSE;
+        case WM_COMMAND: OnCommand(page, LOWORD(wp), HIWORD(wp)); return TRUE;
+        case WM_DRAWITEM: OnDrawItem(page, reinterpret_cast<const DRAWITEMSTRUCT *>(lp)); return TRUE;
     }
     return FALSE;
 }
 
-// Without a dress list there is no selected dress to take the colour.
-void DressPage_SetDressColor(HWND, const HlsColor *) {}
+void DressPage_SetDressColor(HWND page, const HlsColor *color) {
+    DressRecord *d = SelectedDress(page);
+    if (d && color) d->color = *color;
+}
 
-// Without accessory slots there is no slot to take the colour.
-void DressPage_SetAccessoryColor(HWND, int, const HlsColor *) {}
+void DressPage_SetAccessoryColor(HWND, int slot, const HlsColor *color) {
+    if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !color || !accessorySlots[slot].inUse) return;
+    accessorySlots[slot].color = *color;
+}

@@ -3,6 +3,7 @@
 // bar and two status texts. One small handler per message.
 #include "win32/shell/shell.h"
 
+#include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
 #include "compose/zoom.h"
 #include "model/catalogue.h"
@@ -35,7 +36,23 @@ const PageRow kPages[] = {
     {"出力", "SAVE", SavePage_Proc, &g_app.savePage},
 };
 
+// The zoom text's font when the template's font is too wide for it.
+HFONT g_zoomFont = NULL;
+
 HWND Item(int id) { return GetDlgItem(g_app.mainWnd, id); }
+
+// The zoom text keeps its template size; where the dialog font (or its
+// stand-in) is too wide for "800.00%" in it, the text gets a font that fits
+// every scale the slider and the buttons can reach.
+void FitZoomText(void) {
+    char texts[ZOOM_SLIDER_MAX + 1][16];
+    const char *list[ZOOM_SLIDER_MAX + 1];
+    for (int p = 0; p <= ZOOM_SLIDER_MAX; p++)
+        list[p] = Zoom_Text(Zoom_FromSlider(p), texts[p], sizeof texts[p]);
+    HWND text = Item(IDC_ZOOMTEXT);
+    g_zoomFont = Static_FitFont(text, list, ZOOM_SLIDER_MAX + 1);
+    if (g_zoomFont) SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(g_zoomFont), TRUE);
+}
 
 // The picture point in the middle of the preview's client area.
 POINT PreviewCentre(HWND preview) {
@@ -105,6 +122,7 @@ BOOL OnInitDialog(HWND wnd) {
     HWND slider = Item(IDC_ZOOMSLIDER);
     SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, ZOOM_SLIDER_MAX));
     SendMessageA(slider, TBM_SETPOS, TRUE, ZOOM_SLIDER_START);
+    FitZoomText();
     Wnd_CenterOnParent(wnd);
     g_app.checkImage = DIB_CreateFromResource(g_app.instance, "BTN_CHECK");
     Catalogue_Load();
@@ -211,14 +229,6 @@ void OnPreviewNotify(int code, LPARAM lp) {
     }
 }
 
-// Gives a colour to the recoloured layer `sub` under group/half (half 0:
-// directly under the group).
-void RecolourLayer(PreviewData *data, int32_t group, int32_t half, int32_t sub, const HlsColor *color) {
-    LayerNode *node = Layer_FindChild(data->root, group);
-    if (node && half) node = Layer_FindChild(node, half);
-    if (node) Slot_SetColor(Layer_FindChild(node, sub), color);
-}
-
 void OnColorDlgNotify(int id, int code, HWND dlg) {
     switch (code) {
         case COLORDLG_OPENED:
@@ -239,32 +249,22 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
 
     HlsColor color;
     ColorDlg_GetColorHLS(dlg, &color.hue);
+    // Each change reaches only the layers of the colour the dialog was
+    // opened for (the command id), through the model's one table.
+    if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
     HWND preview = Main_Preview();
     PreviewData *data = Preview_GetData(preview);
     if (!data) return;
     if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
         DressPage_SetAccessoryColor(g_app.dressPage, id - LAYER_ID_ACCESSORY_FIRST, &color);
-        RecolourLayer(data, id, 0, LAYER_ID_ROLE_A, &color);
-        RecolourLayer(data, id, 0, LAYER_ID_ROLE_C_COLORED, &color);
         if (g_app.dressPage) InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
     } else if (id == LAYER_ID_DRESS) {
         if (g_app.dressPage && IsWindowVisible(g_app.dressPage))
             DressPage_SetDressColor(g_app.dressPage, &color);
-        RecolourLayer(data, LAYER_ID_DRESS, 0, LAYER_ID_ROLE_A, &color);
-    } else if (id == LAYER_ID_HAIR) {
-        ColorStore_Set(g_app.charaPage, id, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_BACK_HAIR, LAYER_ID_ROLE_A, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_FRONT_HAIR, LAYER_ID_ROLE_A, &color);
-    } else if (id == LAYER_ID_HAIR_ACCESSORY_COLOR) {
-        ColorStore_Set(g_app.charaPage, id, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_BACK_HAIR, LAYER_ID_HAIR_ACCESSORY, &color);
-        RecolourLayer(data, LAYER_ID_HAIR, LAYER_ID_FRONT_HAIR, LAYER_ID_HAIR_ACCESSORY, &color);
-    } else if (id == LAYER_ID_BROWS || id == LAYER_ID_EYES || id == LAYER_ID_MOUTH) {
-        ColorStore_Set(g_app.charaPage, id, &color);
-        RecolourLayer(data, id, 0, LAYER_ID_ROLE_A, &color);
     } else {
         return;
     }
+    CharaModel_ApplyColor(data->root, id, &color);
     Layer_StartLoad(preview);
 }
 
@@ -316,6 +316,8 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCDESTROY:
             // The pages are gone by now.
             g_app.mainWnd = g_app.charaPage = g_app.dressPage = g_app.savePage = NULL;
+            if (g_zoomFont) DeleteObject(g_zoomFont);
+            g_zoomFont = NULL;
             return 0;
     }
     return 0;

@@ -108,7 +108,7 @@ void FILE_Close(int file);
 size_t FILE_Read(void *buffer, size_t size, size_t count, int file);
 size_t FILE_Write(const void *buffer, size_t size, size_t count, int file);
 // Size of the open file in bytes and the current position; -1 for a bad
-// handle. Size flushes pending writes first.
+// handle. Pending writes count.
 int64_t FILE_Size(int file);
 int64_t FILE_Tell(int file);
 // Pushes buffered bytes to the operating system and asks it to put them on

@@ -195,3 +195,35 @@ TEST(DebugPrintf, GoesToOutputDebugStringCutAt511Bytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StaticFitFont, TextsTooWideGetAFontInWhichTheyFit) {
+    const char *texts[] = {"25.00%", "100.00%", "800.00%"};
+    HFONT own = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_TRUE(own != NULL);
+    int widest = Text_WidestExtent(own, texts, 3);
+    ASSERT_GT(widest, 8);
+    for (int width : {widest * 2, widest, widest * 3 / 4, widest / 2}) {
+        SCOPED_TRACE(width);
+        HWND text = CreateWindowExA(0, "STATIC", "", WS_POPUP | SS_RIGHT, 0, 0, width, 20, NULL, NULL,
+                                    GetModuleHandleA(NULL), NULL);
+        ASSERT_TRUE(text != NULL);
+        SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+        RECT client;
+        GetClientRect(text, &client);
+        HFONT fitted = Static_FitFont(text, texts, 3);
+        if (widest <= client.right) {
+            EXPECT_TRUE(fitted == NULL);  // its own font serves
+        } else {
+            ASSERT_TRUE(fitted != NULL);
+            EXPECT_LE(Text_WidestExtent(fitted, texts, 3), client.right);
+            EXPECT_GT(Text_WidestExtent(fitted, texts, 3), 0);
+            DeleteObject(fitted);
+        }
+        DestroyWindow(text);
+    }
+    DeleteObject(own);
+}
+
+}  // namespace

@@ -199,7 +199,8 @@ TEST_F(CharaPageTest, BuildsTheCharacterTreeAndPaintOrder) {
         EXPECT_STREQ(order[i].node->name, order[i].name);
     }
     EXPECT_TRUE(GetWindowLongA(Preview(), GWL_STYLE) & WS_VSCROLL);
-    EXPECT_TRUE(HoldsFile(Chain(d, {2001}), ".\\data\\body\\sotai.png"));
+    // The new design's first dress brings its own body picture.
+    EXPECT_TRUE(HoldsFile(Chain(d, {2001}), Join(EntryAt(Catalogue_Get()->dresses, 0), "sotai.png")));
 }
 
 TEST_F(CharaPageTest, ColourStoreKeepsEachGroupAndIgnoresTheDress) {

@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
     // written as numbers on purpose: the check is that the template carries
     // these very ids, whatever resource.h calls them.
     const TemplateItem dress[] = {
-        {1014, "ComboBox", "", 39, 8, 66, 129, true},
+        {1014, "ComboBox", "なし", 39, 8, 66, 129, true},
         {1023, "Button", "色変更...", 109, 7, 29, 15, true},
         {1029, "TileView", "Depth", 39, 26, 99, 107, true},
         {1026, "Button", "↑(&U)", 12, 48, 22, 14, true},
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
         {1021, "Button", "初期位置", 39, 137, 35, 14, true},
         {1034, "Button", "削除", 77, 137, 29, 14, true},
         {1033, "Button", "追加", 109, 137, 29, 14, true},
-        {1002, "ComboBox", "", 39, 160, 66, 87, true},
+        {1002, "ComboBox", "ブレザー", 39, 160, 66, 87, true},
         {1016, "Button", "色変更...", 110, 160, 28, 14, true},
         {1037, "TileView", "Dress", 7, 177, 131, 107, true},
         {1048, "Button", "ﾌﾟﾛﾊﾟﾃｨ(&P)...", 33, 290, 40, 14, true},
@@ -239,7 +239,8 @@ TEST_F(MainWindowTest, DressAndSavePagesComeFromTheirTemplates) {
         {1041, "Button", "ﾃﾞﾌｫﾙﾄのｺﾋﾟｰ追加", 77, 320, 61, 14, true},
     };
     HWND page = g_app.dressPage;
-    // The DRESS page is not the shown tab, so its items are not visible.
+    // The DRESS page is not the shown tab, so its items are not visible; its
+    // drop-down lists show their first entries.
     ExpectTemplateItems(page, dress, false);
     for (int list : {IDC_DRESS_DEPTH, IDC_DRESS_LIST}) {
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, list), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
@@ -300,6 +301,41 @@ TEST_F(MainWindowTest, SliderSetsTheZoom) {
     SendMessageA(slider, TBM_SETPOS, TRUE, 40);
     SendMessageA(Main(), WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(slider));
     EXPECT_NEAR(Zoom(Data()), 0.4, 1e-9);
+}
+
+// Every zoom the slider reaches is shown in full in the zoom text, whose
+// template size stays 25 x 8 dialog units whatever font stands in for the
+// template's.
+TEST_F(MainWindowTest, ZoomTextShowsEveryScaleInFull) {
+    HWND slider = GetDlgItem(Main(), IDC_ZOOMSLIDER);
+    HWND text = GetDlgItem(Main(), IDC_ZOOMTEXT);
+    RECT want = {377, 354, 377 + 25, 354 + 8};
+    MapDialogRect(Main(), &want);
+    RECT client;
+    GetClientRect(text, &client);
+    EXPECT_EQ(client.right, want.right - want.left);
+    EXPECT_EQ(client.bottom, want.bottom - want.top);
+    EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & SS_RIGHT);
+
+    HDC dc = GetDC(text);
+    ASSERT_TRUE(dc != NULL);
+    for (int pos = 0; pos <= 155; pos++) {
+        SCOPED_TRACE(pos);
+        ASSERT_TRUE(IsWindowEnabled(slider));
+        SendMessageA(slider, TBM_SETPOS, TRUE, pos);
+        SendMessageA(Main(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), reinterpret_cast<LPARAM>(slider));
+        std::string shown = ZoomText(Main());
+        EXPECT_EQ(shown, std::to_string(25 + 5 * pos) + ".00%");
+        // The static draws its text in the font it was given; a text wider
+        // than the client area loses its left end.
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        SelectObject(dc, old);
+        EXPECT_GT(size.cx, 0);
+        EXPECT_LE(size.cx, client.right) << shown;
+    }
+    ReleaseDC(text, dc);
 }
 
 TEST_F(MainWindowTest, ZoomButtonsStepAndSnap) {

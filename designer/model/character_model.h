@@ -1,0 +1,110 @@
+// The character as the CHARA page edits it, free of any window: the colour
+// groups with their store, the layer tree and paint order the character is
+// drawn with, which layers each colour reaches, and the load requests each
+// choice turns into. The CHARA page keeps one CharaModel current; the main
+// window, the composition of a picture without a window (character_picture.h)
+// and later the export go through the same functions, so what a choice fills
+// and what a colour reaches are decided in one place.
+#ifndef FIG_MODEL_CHARACTER_MODEL_H
+#define FIG_MODEL_CHARACTER_MODEL_H
+
+#include "compose/hls.h"
+#include "model/catalogue.h"
+
+#include "dynarray.h"
+
+#include <stdint.h>
+
+struct LayerNode;
+struct LoadRequest;
+
+// The body picture every character starts with, relative to the folder that
+// holds "data".
+extern const char kCharaBodyPicture[];
+
+// ---- Colour groups and the colour store
+
+#define CHARA_COLOR_GROUPS 8
+
+// One colour group: its layer id (the colour id) and the name the store
+// gives it.
+struct CharaColorGroup {
+    int32_t id;
+    const char *name;
+};
+
+// The eight groups in store order, which is also the order their group layers
+// are created under the root.
+extern const CharaColorGroup kCharaColorGroups[CHARA_COLOR_GROUPS];
+
+// One entry of the colour store: the colour of one layer group.
+struct LayerColor {
+    int32_t id;  // colour id: the layer group's id
+    HlsColor color;
+};
+
+// The CHARA page's choices (catalogue entries, null for none) and its colour
+// store. Entries are borrowed from the catalogue, which outlives every model.
+struct CharaModel {
+    const CatalogueEntry *brow, *eye, *mouth, *cheek, *frontHair, *backHair;
+    const CatalogueEntry *expression;
+    LayerColor colors[CHARA_COLOR_GROUPS];  // kCharaColorGroups order
+};
+
+// No choices, every group in the default colour (0, 128, 255).
+void CharaModel_Init(CharaModel *model);
+// The store entry of a colour id, or null when the store has none. The dress
+// (2006) has an entry but its colour lives in the dress records.
+LayerColor *CharaModel_ColorEntry(CharaModel *model, int32_t id);
+// The stored colour: for 2006 always the default colour; for an id the store
+// does not hold, out is left unchanged.
+void CharaModel_GetColor(const CharaModel *model, int32_t id, HlsColor *out);
+// Stores a colour; 2006 and ids not in the store change nothing.
+void CharaModel_SetColor(CharaModel *model, int32_t id, const HlsColor *color);
+
+// ---- Layer tree
+
+// A layer reached from the root by a chain of ids, each a direct child of
+// the one before: {2002, 2019} is the eyebrow, {2008} the cheek group.
+struct LayerChain {
+    int32_t ids[3];
+    int32_t depth;
+};
+// The layer at the end of the chain, or null.
+LayerNode *LayerChain_Find(LayerNode *root, const LayerChain *chain);
+
+// Builds the character under the root: the eight group layers, their
+// children, and the nine paint order entries with their names appended to
+// paintOrder. 0 when memory ran out (what was made stays in the tree).
+int CharaModel_BuildTree(LayerNode *root, DynArray *paintOrder);
+
+// ---- Colours and layers
+
+#define CHARA_RECOLOURED_MAX 2
+
+// The layers a colour recolours: 2002, 2003, 2004 their 2019; 2005 the 2019
+// of both hair halves; 2009 the 2007 of both halves; 2006 the dress's 2019;
+// an accessory layer 2100..2131 its 2019 and 2020. Returns the count, 0 for
+// a colour that recolours nothing (the body, the cheeks, unknown ids).
+int CharaModel_RecolouredLayers(int32_t colorId, LayerChain out[CHARA_RECOLOURED_MAX]);
+// Gives the colour to the palette of every layer the colour id recolours.
+void CharaModel_ApplyColor(LayerNode *root, int32_t colorId, const HlsColor *color);
+
+// ---- Load requests
+
+// Where a request goes: the preview's queue or a composition's own. Takes
+// the request (which may be null when memory ran out).
+typedef void (*CharaModel_QueueProc)(void *context, LoadRequest *request);
+
+// Queues the pictures of one part (CharaPart, chara_files.h) for the model's
+// choice of it, the face parts in the model's expression, recoloured layers
+// with the stored colour of their group. Picture paths are relative to the
+// folder that holds "data"; with a non-empty dataFolder they are put under
+// it. Returns the number of requests queued: 0 when the part has no choice
+// (or a face part no expression).
+int CharaModel_QueuePart(const CharaModel *model, LayerNode *root, int part, const char *dataFolder,
+                         CharaModel_QueueProc queue, void *context);
+// Queues the body picture for layer 2001. 1 when queued.
+int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_QueueProc queue, void *context);
+
+#endif

@@ -1,0 +1,1 @@
+fig_add_test(character_model_test SOURCES character_model_test.cpp LIBS figcore)
