@@ -125,7 +125,17 @@ void DressesToPage(CharacterRecord *r) {
     InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
 }
 
+int g_applying;
+
+// Marks the time a record is put on the pages.
+struct Applying {
+    Applying() { g_applying++; }
+    ~Applying() { g_applying--; }
+};
+
 }  // namespace
+
+int Design_IsApplying(void) { return g_applying > 0; }
 
 CharacterRecord *Character_FromPages(HWND savePage) {
     CharacterRecord *r = static_cast<CharacterRecord *>(calloc(1, sizeof(CharacterRecord)));
@@ -168,6 +178,7 @@ CharacterRecord *Character_FromPages(HWND savePage) {
 }
 
 void Character_ToPages(CharacterRecord *r, HWND target) {
+    Applying applying;
     HWND chara = g_app.charaPage;
     SetDlgItemTextA(chara, IDC_CHARA_NAME, r->name);
     SetDlgItemTextA(target, IDC_SAVE_FOLDER, r->outputFolder);

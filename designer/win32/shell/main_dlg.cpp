@@ -295,6 +295,9 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_OPEN: Document_Open(wnd); return;
         case IDM_SAVEAS: Document_SaveAs(wnd); return;
         case IDM_VERSION: VersionDlg_Show(wnd); return;
+        case IDC_CHARA_NAME:
+            if (code == EN_CHANGE && !Design_IsApplying()) Document_Refresh();
+            return;
     }
     if ((id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
         (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST))

@@ -90,6 +90,9 @@ int Document_SaveAs(HWND mainWnd);
 int Design_New(HWND target);
 int Design_Load(HWND target, const char *path);
 int Design_Save(HWND savePage, const char *path);
+// 1 while a design is being put on the pages: the pages' notifications of
+// that moment are no edits of the user.
+int Design_IsApplying(void);
 // The design-file bytes (after the header) of the design on the pages: what
 // a save would write now. 0 when the design cannot be gathered.
 int Design_PagesBytes(HWND savePage, std::string *bytes);

@@ -89,6 +89,23 @@ TEST_F(DocumentCommandsTest, TitleShowsTheNameAndTheModifiedMark) {
     EXPECT_FALSE(Document_IsModified());
 }
 
+// Typing in the name field marks the design modified with the first key,
+// and typing it back as it was clears the mark again.
+TEST_F(DocumentCommandsTest, TypingTheNameMarksTheDesignModified) {
+    HWND name = GetDlgItem(Chara(), IDC_CHARA_NAME);
+    ASSERT_TRUE(IsWindowEnabled(name));
+    SetFocus(name);
+    SendMessageA(name, EM_SETSEL, 3, 3);  // after "NEW"
+    SendMessageA(name, WM_CHAR, 'X', 1);
+    EXPECT_EQ(gui::WindowText(name), "NEWX");
+    EXPECT_TRUE(Document_IsModified());
+    EXPECT_EQ(Title(), std::string(kNewName) + "*" + kSuffix);
+    SendMessageA(name, WM_CHAR, '\b', 1);
+    EXPECT_EQ(gui::WindowText(name), "NEW");
+    EXPECT_FALSE(Document_IsModified());
+    EXPECT_EQ(Title(), std::string(kNewName) + kSuffix);
+}
+
 // New, open and exit with a modified design ask first; Cancel, and a save
 // that fails, keep everything as it was.
 TEST_F(DocumentCommandsTest, ModifiedDesignAsksBeforeItIsReplaced) {
