@@ -220,6 +220,8 @@ HWND FindThreadWindow(const char *caption) {
     return s.found;
 }
 
+std::string SampleFolder() { return SampleRoot(); }
+
 bool FileExists(const std::string &path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);

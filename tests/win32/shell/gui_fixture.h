@@ -99,6 +99,9 @@ class ModalDriver {
 // The first visible top-level window of this thread with that caption.
 HWND FindThreadWindow(const char *caption);
 
+// The folder that holds the generated "data" and the demo design "demo.tav".
+std::string SampleFolder();
+
 // Whole-file helpers.
 bool FileExists(const std::string &path);
 std::string WindowText(HWND wnd);
