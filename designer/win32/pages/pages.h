@@ -8,6 +8,7 @@
 
 #include "compose/hls.h"
 #include "model/character_model.h"
+#include "wintypes.h"
 
 #include <stdint.h>
 
@@ -40,6 +41,9 @@ void CharaPage_ApplyNewDesign(HWND page);
 
 INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
+// The export's output root R: the first host's picture folder when its radio
+// button is checked, else the second's, else the text of the folder field.
+void SavePage_GetOutputRoot(HWND page, char root[FIG_MAX_PATH]);
 
 struct DressRecord;
 struct AccessorySet;

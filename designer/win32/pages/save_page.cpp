@@ -1,22 +1,169 @@
-// The SAVE page. For now the page is created from its template with the
-// chosen-folder target selected and the working folder as that folder; the
-// registry, the folder picker and the export are still to come.
+// The SAVE page: where the export goes (one of the two host products' picture
+// folders when installed, or a folder of the user's choice), the folder
+// remembered in the registry between runs, and the output button that checks
+// the character name and runs the export.
 #include "win32/pages/pages.h"
 
+#include "dirkit.h"
+#include "dynarray.h"
+#include "model/name_checks.h"
+#include "picbase.h"
 #include "resource.h"
+#include "win32/base/win_helpers.h"
+#include "win32/export/export_dlg.h"
+#include "win32/shell/shell.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
 
 #include "wintypes.h"
 
-INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        char folder[FIG_MAX_PATH];
-        if (!GetCurrentDirectoryA(sizeof folder, folder)) folder[0] = '\0';
+namespace {
+
+const char kDesignerKey[] = "Software\\Vantor\\Tav\\";
+const char kHost1Key[] = "Software\\Vantor\\SilverOrchard\\";
+const char kHost2Key[] = "Software\\Vantor\\TidalLantern\\";
+const char kSaveDirValue[] = "SaveDir";
+const char kInstallDirValue[] = "InstallDir";
+const char kHostPictureFolder[] = "Data\\Picture\\CHARA\\";
+
+const char kNameCaption[] = "名前入力";
+const char kNamePlainMessage[] = "次の文字は使えません。\n\n全角文字 半角ｽﾍﾟｰｽ _";
+const char kNamePathCharsMessage[] = "名前には次の文字は使えません。\n\n\tTAB \\ / : ; * ? \" < > |";
+const char kNameEmptyMessage[] = "名前を入力して下さい。";
+const char kExportCaption[] = "イメージ出力";
+const char kExportDoneMessage[] = "イメージ出力が終了しました。";
+const char kExportFailedFormat[] = "%d 個のファイルを出力できませんでした。\n\n最初のファイル:\n%s";
+const char kBrowseTitle[] = "出力ﾌｫﾙﾀﾞの指定";
+const char kBrowsePrompt[] = "出力ﾌｫﾙﾀﾞを選択して下さい";
+
+// A host product's picture folder, settled once at page start.
+struct HostFolder {
+    char path[FIG_MAX_PATH];
+    int available;
+};
+HostFolder g_hosts[2];
+
+// The host's "InstallDir" with the picture folder appended; a value that is
+// missing, does not fit or would not fit with the sub-folder leaves the host
+// unavailable.
+void ReadHost(const char *key, HostFolder *host) {
+    host->path[0] = '\0';
+    host->available = 0;
+    if (!Reg_GetString(key, kInstallDirValue, host->path, sizeof host->path)) return;
+    if (FilePath_SetName(host->path, kHostPictureFolder))
+        host->available = 1;
+    else
+        host->path[0] = '\0';
+}
+
+void OnInit(HWND page) {
+    char folder[FIG_MAX_PATH];
+    if (!Reg_GetString(kDesignerKey, kSaveDirValue, folder, sizeof folder)) {
+        DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+        if (n == 0 || n >= sizeof folder) folder[0] = '\0';
+    }
+    ReadHost(kHost1Key, &g_hosts[0]);
+    ReadHost(kHost2Key, &g_hosts[1]);
+    SendDlgItemMessageA(page, IDC_SAVE_FOLDER, EM_LIMITTEXT, FIG_MAX_PATH - 1, 0);
+    SetDlgItemTextA(page, IDC_SAVE_FOLDER, folder);
+    EnableWindow(GetDlgItem(page, IDC_SAVE_HOST1), g_hosts[0].available);
+    EnableWindow(GetDlgItem(page, IDC_SAVE_HOST2), g_hosts[1].available);
+    CheckRadioButton(page, IDC_SAVE_HOST1, IDC_SAVE_CHOSEN, IDC_SAVE_CHOSEN);
+}
+
+// The CHARA page in front, as a tab click would bring it, with its name
+// field's text selected.
+void BackToName(void) {
+    HWND tab = GetDlgItem(g_app.mainWnd, IDC_TAB);
+    NMHDR hdr;
+    hdr.hwndFrom = tab;
+    hdr.idFrom = IDC_TAB;
+    hdr.code = TCN_SELCHANGING;
+    SendMessageA(g_app.mainWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&hdr));
+    SendMessageA(tab, TCM_SETCURSEL, 0, 0);
+    hdr.code = TCN_SELCHANGE;
+    SendMessageA(g_app.mainWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&hdr));
+    HWND name = GetDlgItem(g_app.charaPage, IDC_CHARA_NAME);
+    SendMessageA(name, EM_SETSEL, 0, -1);
+    SetFocus(name);
+}
+
+// The message of the first name check that fails, or null.
+const char *NameProblem(const char *name) {
+    if (!Text_CheckPlain(name)) return kNamePlainMessage;
+    if (!Text_CheckPathChars(name)) return kNamePathCharsMessage;
+    if (Text_IsBlank(name)) return kNameEmptyMessage;
+    return nullptr;
+}
+
+void OnOutput(HWND page) {
+    if (DressList_CountMarked(g_app.dressPage) <= 0) return;
+    char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
+    const char *problem = NameProblem(name ? name : "");
+    Mem_Free(name);
+    if (problem) {
+        App_MessageBox(page, problem, kNameCaption, MB_OK | MB_ICONERROR);
+        BackToName();
+        return;
+    }
+    ExportReport report;
+    Export_Run(g_app.mainWnd, &report);
+    if (report.failed == 0) {
+        App_MessageBox(page, kExportDoneMessage, kExportCaption, MB_OK);
+        return;
+    }
+    char text[FIG_MAX_PATH + 128];
+    snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed), report.firstFailed);
+    App_MessageBox(page, text, kExportCaption, MB_OK | MB_ICONERROR);
+}
+
+void OnBrowse(HWND page) {
+    char folder[FIG_MAX_PATH];
+    GetDlgItemTextA(page, IDC_SAVE_FOLDER, folder, sizeof folder);
+    if (FileSys_GetFolderName(g_app.mainWnd, folder, sizeof folder, kBrowseTitle, kBrowsePrompt))
         SetDlgItemTextA(page, IDC_SAVE_FOLDER, folder);
-        SendDlgItemMessageA(page, IDC_SAVE_FOLDER, EM_LIMITTEXT, FIG_MAX_PATH - 1, 0);
-        EnableWindow(GetDlgItem(page, IDC_SAVE_HOST1), FALSE);
-        EnableWindow(GetDlgItem(page, IDC_SAVE_HOST2), FALSE);
-        CheckRadioButton(page, IDC_SAVE_HOST1, IDC_SAVE_CHOSEN, IDC_SAVE_CHOSEN);
-        return FALSE;
+}
+
+void OnDestroy(HWND page) {
+    char folder[FIG_MAX_PATH];
+    GetDlgItemTextA(page, IDC_SAVE_FOLDER, folder, sizeof folder);
+    Reg_SetString(kDesignerKey, kSaveDirValue, folder);
+
+    char program[FIG_MAX_PATH];
+    DWORD n = GetModuleFileNameA(NULL, program, sizeof program);
+    // A path cut at the buffer's end names no real folder.
+    if (n == 0 || n >= sizeof program) return;
+    char *fileName = FilePath_GetName(program);
+    if (fileName && fileName > program) fileName[-1] = '\0';
+    Reg_SetString(kDesignerKey, kInstallDirValue, program);
+}
+
+}  // namespace
+
+void SavePage_GetOutputRoot(HWND page, char root[FIG_MAX_PATH]) {
+    if (IsDlgButtonChecked(page, IDC_SAVE_HOST1) == BST_CHECKED)
+        lstrcpynA(root, g_hosts[0].path, FIG_MAX_PATH);
+    else if (IsDlgButtonChecked(page, IDC_SAVE_HOST2) == BST_CHECKED)
+        lstrcpynA(root, g_hosts[1].path, FIG_MAX_PATH);
+    else
+        GetDlgItemTextA(page, IDC_SAVE_FOLDER, root, FIG_MAX_PATH);
+}
+
+INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+        case WM_INITDIALOG: OnInit(page); return FALSE;
+        case WM_SHOWWINDOW:
+            EnableWindow(GetDlgItem(page, IDC_SAVE_OUTPUT), DressList_CountMarked(g_app.dressPage) > 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wp)) {
+                case IDC_SAVE_OUTPUT: OnOutput(page); return TRUE;
+                case IDC_SAVE_BROWSE: OnBrowse(page); return TRUE;
+            }
+            return FALSE;
+        case WM_DESTROY: OnDestroy(page); return FALSE;
     }
     return FALSE;
 }

@@ -75,4 +75,7 @@
 #define IDC_SAVE_BROWSE 1031
 #define IDC_SAVE_OUTPUT 1006
 
+// Progress dialog "PROGRESS" (its bar is IDC_PROGRESS).
+#define IDC_PROGRESS_PATH 1042
+
 #endif

@@ -83,6 +83,18 @@ void MainWindowTest::SetUp() {
     oldFolder_ = old;
     SetCurrentDirectoryA(workFolder.c_str());
 
+    // Every test starts as a fresh installation: no remembered folder, no
+    // host products (the SAVE page writes its values at every exit).
+    for (const char *key : {"Software\\Vantor\\Tav\\", "Software\\Vantor\\SilverOrchard\\",
+                            "Software\\Vantor\\TidalLantern\\"}) {
+        HKEY k;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+            RegDeleteValueA(k, "SaveDir");
+            RegDeleteValueA(k, "InstallDir");
+            RegCloseKey(k);
+        }
+    }
+
     messageBoxes.clear();
     messageBoxAnswer = IDNO;
     Seam_SetMessageBox(RecordingMessageBox);

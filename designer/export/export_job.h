@@ -1,0 +1,73 @@
+// The export job: for each dress marked for output (in list order) and each
+// expression (in box order) one 32-bit PNG with alpha at R\N\F\X.png, then
+// the macro list R\N\macro.txt. The designer's progress dialog and a
+// headless export run this same job; they differ only in how a picture is
+// composed (the designer drives its pages, a headless export composes from
+// the design's records), which the hooks supply.
+//
+// Every file is written under a temporary name in its folder and renamed
+// when it is complete, so a failed write never leaves a half file under the
+// final name. Failures do not stop the job: they are counted in the report
+// with the first path that failed.
+#ifndef FIG_EXPORT_JOB_H
+#define FIG_EXPORT_JOB_H
+
+#include "picbase.h"
+
+#include <stdint.h>
+
+// A dress as the export sees it.
+struct ExportDress {
+    const char *folder;  // output folder name F
+    int32_t output;      // exported when exactly 1
+};
+
+struct ExportHooks {
+    void *context;
+    // Dress i (an index into the job's dresses) is about to be exported.
+    void (*selectDress)(void *context, int32_t dress);
+    // Expression j of dress i is about to be exported.
+    void (*selectExpression)(void *context, int32_t dress, int32_t expression);
+    // A picture is about to be written at the path.
+    void (*file)(void *context, const char *path);
+    // Draws the picture of dress i and expression j into `picture` (32 bits,
+    // cleared to transparent black). 0 when it could not be composed.
+    int (*compose)(void *context, int32_t dress, int32_t expression, DIB picture);
+    // Every picture is done; the macro list comes next.
+    void (*finish)(void *context);
+};
+
+struct ExportJob {
+    const char *name;  // the character name, whole; its first 31 bytes name the folder
+    const char *root;  // the output root R
+    const ExportDress *dresses;
+    int32_t dressCount;
+    const char *const *expressions;  // short names X, in the order exported
+    int32_t expressionCount;
+    const char *const *macroExpressions;  // the catalogue's expressions, for macro.txt
+    int32_t macroCount;
+    int width, height;  // picture size
+    ExportHooks hooks;
+};
+
+struct ExportReport {
+    int32_t written;                 // pictures written
+    int32_t failed;                  // pictures and macro lists that could not be written
+    char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
+};
+
+// k x m: the dresses whose output is exactly 1 times the expressions.
+int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount);
+
+// Runs the whole job. A dress or character name that is not a safe folder
+// name, or a path that does not fit, fails its pictures without touching the
+// file system.
+void Export_Execute(const ExportJob *job, ExportReport *report);
+
+// Writes the picture as PNG at the path, creating missing folders, through
+// a temporary file. 1 on success.
+int Export_WritePicture(DIB picture, const char *path);
+// Writes bytes at the path the same way. 1 on success.
+int Export_WriteBytes(const void *bytes, size_t size, const char *path);
+
+#endif
