@@ -9,6 +9,8 @@
 #include <string.h>
 #include <string>
 
+const char kExportFailedFormat[] = "%d 個のファイルを出力できませんでした。\n\n最初のファイル:\n%s";
+
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount) {
     int32_t k = 0;
     for (int32_t i = 0; i < dressCount; i++)

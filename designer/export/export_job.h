@@ -56,6 +56,11 @@ struct ExportReport {
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
 };
 
+// What the user is told when an export could not write everything: the
+// count of files not written and the first of them (printf format, %d then
+// %s).
+extern const char kExportFailedFormat[];
+
 // k x m: the dresses whose output is exactly 1 times the expressions.
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount);
 

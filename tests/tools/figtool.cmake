@@ -4,3 +4,7 @@ if(NOT WIN32)
 endif()
 fig_add_test(figtool_show_test SOURCES figtool_show_test.cpp LIBS figtool_lib)
 target_include_directories(figtool_show_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
+# The headless export over the generated sample data and its demo design.
+if(TARGET samplegen_lib)
+    fig_add_test(figtool_export_test SOURCES figtool_export_test.cpp LIBS figtool_lib samplegen_lib)
+endif()

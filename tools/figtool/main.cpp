@@ -12,7 +12,8 @@ static const char kUsage[] =
     "usage: figtool tokens FILE\n"
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n"
-    "       figtool show DESIGN.tav [--json]\n";
+    "       figtool show DESIGN.tav [--json]\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR\n";
 
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
 
@@ -46,6 +47,23 @@ int main(int argc, char **argv) {
     } else if (strcmp(command, "show") == 0 && (argc == 3 || (argc == 4 && strcmp(argv[3], "--json") == 0))) {
         json = argc == 4;
         status = Figtool_Show(argv[2], json, out, err);
+    } else if (strcmp(command, "export") == 0 && argc >= 3) {
+        const char *data = nullptr, *outDir = nullptr;
+        bool ok = true;
+        for (int i = 3; i < argc; i++) {
+            if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
+                data = argv[++i];
+            else if (strcmp(argv[i], "--out") == 0 && i + 1 < argc && !outDir)
+                outDir = argv[++i];
+            else
+                ok = false;
+        }
+        if (!ok || !outDir) {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+        status =
+            Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
     } else if (strcmp(command, "check") == 0 && argc <= 3) {
         status = Figtool_Check(argc == 3 ? argv[2] : nullptr, out, err);
     } else {
