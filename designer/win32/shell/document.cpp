@@ -157,6 +157,22 @@ void Document_Open(HWND mainWnd) {
     RememberClean();
 }
 
+int Document_OpenFile(HWND mainWnd, const char *path) {
+    if (!Document_ConfirmDiscard(mainWnd)) return 0;
+    char full[FIG_MAX_PATH];
+    DWORD n = GetFullPathNameA(path, sizeof full, full, NULL);
+    if (n == 0 || n >= sizeof full || !Design_Load(g_app.savePage, full)) {
+        App_MessageBox(mainWnd, kOpenFailed, kOpenTitle, MB_ICONERROR | MB_OK);
+        return 0;
+    }
+    FilePath_CopyFolder(full, g_defaultFolder);
+    g_untitled = 0;
+    snprintf(g_documentPath, sizeof g_documentPath, "%s", full);
+    Title_Force();
+    RememberClean();
+    return 1;
+}
+
 namespace {
 
 // Writes the design to the document path; a failure is told to the user

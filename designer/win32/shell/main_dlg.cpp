@@ -14,6 +14,7 @@
 #include "panekit.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <stdio.h>
 
 AppState g_app;
@@ -135,6 +136,7 @@ BOOL OnInitDialog(HWND wnd) {
     change.code = TCN_SELCHANGE;
     SendMessageA(wnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&change));
     ShowWindow(wnd, SW_SHOW);
+    DragAcceptFiles(wnd, TRUE);
     SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_NEW, 0), 0);
     return FALSE;
 }
@@ -304,9 +306,41 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         OnColorDlgNotify(id, code, reinterpret_cast<HWND>(lp));
 }
 
+// A design waiting to be opened until no load runs (command line, drop).
+const UINT_PTR kOpenTimer = 0x4F50;
+const UINT kOpenRetryMs = 50;
+char g_openWhenIdle[FIG_MAX_PATH];
+
+void OnOpenTimer(HWND wnd) {
+    PreviewData *data = Preview_GetData(Main_Preview());
+    if (data && data->loaderThread != 0) return;  // the timer tries again
+    KillTimer(wnd, kOpenTimer);
+    if (!g_openWhenIdle[0]) return;
+    char path[FIG_MAX_PATH];
+    snprintf(path, sizeof path, "%s", g_openWhenIdle);
+    g_openWhenIdle[0] = '\0';
+    Document_OpenFile(wnd, path);
+}
+
+// The first file dropped on the window is opened; the others are ignored,
+// as the designer edits one design at a time.
+void OnDropFiles(HWND wnd, HDROP drop) {
+    // A path longer than the buffer arrives cut short and names no file:
+    // it meets the open failure like any file that cannot be read.
+    char path[FIG_MAX_PATH] = "";
+    UINT n = DragQueryFileA(drop, 0, path, sizeof path);
+    DragFinish(drop);
+    if (n > 0) Main_OpenWhenIdle(wnd, path);
+}
+
 }  // namespace
 
 HWND Main_Preview(void) { return Item(IDC_PREVIEW); }
+
+void Main_OpenWhenIdle(HWND wnd, const char *path) {
+    snprintf(g_openWhenIdle, sizeof g_openWhenIdle, "%s", path);
+    SetTimer(wnd, kOpenTimer, kOpenRetryMs, NULL);
+}
 
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -315,6 +349,10 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;
         case WM_COMMAND: OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp); return 0;
         case WM_CLOSE: SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); return TRUE;
+        case WM_DROPFILES: OnDropFiles(wnd, reinterpret_cast<HDROP>(wp)); return TRUE;
+        case WM_TIMER:
+            if (wp == kOpenTimer) OnOpenTimer(wnd);
+            return TRUE;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_NCDESTROY:
             // The pages are gone by now.

@@ -33,12 +33,22 @@ extern AppState g_app;
 // loop (the GUI tests): library start-up, then the main window from "TEST".
 void App_Init(HINSTANCE instance);
 HWND App_CreateMainWindow(void);
-int App_Main(HINSTANCE instance);
+// Runs the program; the command line (as WinMain receives it) may name a
+// design to open at start.
+int App_Main(HINSTANCE instance, const char *commandLine = nullptr);
+// What the message loop does with a message before it is dispatched: the
+// main window's accelerators (except the keys a focused text field keeps,
+// TextField_KeepsKey) and its dialog navigation. 1 when the message was
+// handled there.
+int App_PreTranslate(HWND main, HACCEL accel, MSG *msg);
 
 // ---- main_dlg.cpp
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 // The preview window (item 1011 of the main window).
 HWND Main_Preview(void);
+// Opens the design at the path as soon as no load runs (the start-up
+// load, or a choice the user just made), through Document_OpenFile.
+void Main_OpenWhenIdle(HWND wnd, const char *path);
 
 // ---- version_dlg.cpp
 void VersionDlg_Show(HWND owner);
@@ -75,6 +85,10 @@ void Document_Refresh(void);
 int Document_ConfirmDiscard(HWND mainWnd);
 void Document_New(HWND mainWnd);
 void Document_Open(HWND mainWnd);
+// Opens a design named outside the open dialog (the command line, a file
+// dropped on the main window): the question about unsaved changes first,
+// then the file, or the open failure with nothing changed. 1 when opened.
+int Document_OpenFile(HWND mainWnd, const char *path);
 // Save and save as: 1 when the design was written, 0 when it was not (the
 // dialog cancelled or the file could not be written; the user is told).
 int Document_Save(HWND mainWnd);
