@@ -226,9 +226,10 @@ void OnCommand(HWND page, int id, int code) {
     switch (id) {
         case IDC_CHARA_NAME:
             // The name is part of the design: the main window keeps the
-            // modified mark up to date with each change of it.
-            if (code == EN_CHANGE)
-                SendMessageA(MainOf(page), WM_COMMAND, MAKEWPARAM(IDC_CHARA_NAME, EN_CHANGE),
+            // modified mark up to date with each change of it, and takes the
+            // edit as one undo step when the field loses the focus.
+            if (code == EN_CHANGE || code == EN_KILLFOCUS)
+                SendMessageA(MainOf(page), WM_COMMAND, MAKEWPARAM(IDC_CHARA_NAME, code),
                              reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_CHARA_NAME)));
             return;
         case IDC_CHARA_SEPARATEBACK: OnSeparateBackHair(page); return;

@@ -24,6 +24,8 @@
 #define IDM_OPEN    40008
 #define IDM_SAVEAS  40009
 #define IDM_VERSION 40011
+#define IDM_UNDO    40012
+#define IDM_REDO    40013
 
 // CHARA page.
 #define IDC_CHARA_NAME             1007

@@ -66,7 +66,11 @@ int App_Main(HINSTANCE instance, const char *commandLine) {
         Main_OpenWhenIdle(main, design);
     HACCEL accel = LoadAcceleratorsA(instance, "MAIN");
     MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+    for (;;) {
+        // Each time the queue runs empty the user has finished an action:
+        // the design's state becomes an undo step if it changed.
+        if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) Document_Refresh();
+        if (GetMessageA(&msg, NULL, 0, 0) <= 0) break;
         if (App_PreTranslate(main, accel, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

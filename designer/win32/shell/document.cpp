@@ -4,6 +4,10 @@
 
 #include "win32/pages/pages.h"
 
+#include "model/design_file.h"
+#include "model/design_history.h"
+#include "resource.h"
+
 #include "dirkit.h"
 #include "dynarray.h"
 
@@ -35,6 +39,66 @@ std::string g_cleanBytes;
 void RememberClean(void) {
     Design_PagesBytes(g_app.savePage, &g_cleanBytes);
     Document_SetModified(0);
+}
+
+// The undo history of the design on the pages; a new or opened design
+// starts it afresh, a save keeps it.
+DesignHistory g_history;
+
+void StartDesign(void) {
+    RememberClean();
+    DesignHistory_Reset(&g_history, g_cleanBytes);
+}
+
+// The user is still editing the name while its field has the focus; the
+// whole edit becomes one step when the focus leaves it (or before an undo).
+int NameBeingEdited(void) {
+    HWND focus = GetFocus();
+    return focus && g_app.charaPage && focus == GetDlgItem(g_app.charaPage, IDC_CHARA_NAME);
+}
+
+// Sets the modified mark from the pages and, when allowed, records the
+// design as a step of the history.
+void Observe(bool recordNow) {
+    if (!g_app.charaPage || g_cleanBytes.empty() || g_app.exportRunning || Design_IsApplying()) return;
+    std::string now;
+    if (!Design_PagesBytes(g_app.savePage, &now)) return;
+    Document_SetModified(now != g_cleanBytes);
+    // A drag (mouse capture) is one step when it ends.
+    if (recordNow || (!NameBeingEdited() && !GetCapture())) DesignHistory_Record(&g_history, now);
+}
+
+// Puts a state of the history on the pages.
+int ApplyState(const std::string &state) {
+    char folder[FIG_MAX_PATH], path[FIG_MAX_PATH];
+    DWORD n = GetTempPathA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder || !GetTempFileNameA(folder, "fig", 0, path)) return 0;
+    uint8_t header[DESIGN_HEADER_SIZE];
+    DesignHeader_Init(header);
+    std::string file = std::string(reinterpret_cast<const char *>(header), sizeof header) + state;
+    int ok = 0;
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, NULL);
+    if (h != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        ok = WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &written, NULL) &&
+             written == file.size();
+        CloseHandle(h);
+    }
+    ok = ok && Design_Load(g_app.savePage, path);
+    DeleteFileA(path);
+    return ok;
+}
+
+void StepHistory(int (*step)(DesignHistory *, std::string *)) {
+    Observe(true);
+    std::string state;
+    if (!step(&g_history, &state)) return;
+    if (!ApplyState(state)) return;
+    // What the pages give back is the state from now on, so that the loads
+    // it starts do not count as an edit that would drop the redo steps.
+    std::string now;
+    if (Design_PagesBytes(g_app.savePage, &now)) g_history.current = now;
+    Document_SetModified(g_history.current != g_cleanBytes);
 }
 
 // Sets the title state to modified and rewrites the title as not modified.
@@ -88,14 +152,16 @@ int Document_IsModified(void) { return g_modified; }
 
 void Document_Start(void) {
     g_cleanBytes.clear();
+    DesignHistory_Reset(&g_history, "");
     Document_SetModified(0);
 }
 
-void Document_Refresh(void) {
-    if (!g_app.charaPage || g_cleanBytes.empty()) return;  // no design on the pages yet
-    std::string now;
-    if (Design_PagesBytes(g_app.savePage, &now)) Document_SetModified(now != g_cleanBytes);
-}
+void Document_Refresh(void) { Observe(false); }
+
+void Document_Undo(HWND) { StepHistory(DesignHistory_Undo); }
+void Document_Redo(HWND) { StepHistory(DesignHistory_Redo); }
+int Document_CanUndo(void) { return DesignHistory_CanUndo(&g_history); }
+int Document_CanRedo(void) { return DesignHistory_CanRedo(&g_history); }
 
 int Document_ConfirmDiscard(HWND mainWnd) {
     Document_Refresh();
@@ -116,7 +182,7 @@ void Document_New(HWND mainWnd) {
     Document_ResetPath();
     g_untitled = 1;
     Design_New(mainWnd);
-    RememberClean();
+    StartDesign();
 }
 
 namespace {
@@ -154,7 +220,7 @@ void Document_Open(HWND mainWnd) {
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
     Title_Force();
-    RememberClean();
+    StartDesign();
 }
 
 int Document_OpenFile(HWND mainWnd, const char *path) {
@@ -169,7 +235,7 @@ int Document_OpenFile(HWND mainWnd, const char *path) {
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", full);
     Title_Force();
-    RememberClean();
+    StartDesign();
     return 1;
 }
 

@@ -297,8 +297,10 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_OPEN: Document_Open(wnd); return;
         case IDM_SAVEAS: Document_SaveAs(wnd); return;
         case IDM_VERSION: VersionDlg_Show(wnd); return;
+        case IDM_UNDO: Document_Undo(wnd); return;
+        case IDM_REDO: Document_Redo(wnd); return;
         case IDC_CHARA_NAME:
-            if (code == EN_CHANGE && !Design_IsApplying()) Document_Refresh();
+            if ((code == EN_CHANGE || code == EN_KILLFOCUS) && !Design_IsApplying()) Document_Refresh();
             return;
     }
     if ((id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
@@ -349,6 +351,12 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;
         case WM_COMMAND: OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp); return 0;
         case WM_CLOSE: SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); return TRUE;
+        case WM_INITMENUPOPUP: {
+            HMENU menu = reinterpret_cast<HMENU>(wp);
+            EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (Document_CanUndo() ? MF_ENABLED : MF_GRAYED));
+            EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (Document_CanRedo() ? MF_ENABLED : MF_GRAYED));
+            return 0;
+        }
         case WM_DROPFILES: OnDropFiles(wnd, reinterpret_cast<HDROP>(wp)); return TRUE;
         case WM_TIMER:
             if (wp == kOpenTimer) OnOpenTimer(wnd);

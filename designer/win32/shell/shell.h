@@ -78,6 +78,15 @@ void Document_Start(void);
 // window sees (a finished load, a closed colour dialog) and before every
 // question about unsaved changes.
 void Document_Refresh(void);
+// Undo and redo of the edits of the design: each step puts an earlier (or
+// later) design file on the pages. The history holds at most 100 steps and
+// 8 MB (design_history.h); new and open start it afresh. Edits are recorded
+// by Document_Refresh when the user is not in the middle of one (typing the
+// name, a drag), and by the undo itself for the edit in progress.
+void Document_Undo(HWND mainWnd);
+void Document_Redo(HWND mainWnd);
+int Document_CanUndo(void);
+int Document_CanRedo(void);
 // Before the design on the pages is replaced or the program ends: with a
 // modified design, asks whether to save it (Yes / No / Cancel). 1 when the
 // caller may go on (saved, or the answer No), 0 when everything must stay as
