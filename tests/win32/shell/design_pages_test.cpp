@@ -20,30 +20,12 @@
 #include <vector>
 
 using gui::MainWindowTest;
+using gui::ReadBytes;
+using gui::WriteBytes;
 
 namespace {
 
 const char kOpenFailed[] = "ﾌｧｲﾙが開けません。";
-
-std::string ReadBytes(const std::string &path) {
-    std::string bytes;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE) return bytes;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, NULL) && n > 0) bytes.append(buf, n);
-    CloseHandle(h);
-    return bytes;
-}
-
-bool WriteBytes(const std::string &path, const std::string &bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD n = 0;
-    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, NULL);
-    CloseHandle(h);
-    return ok && n == bytes.size();
-}
 
 std::string Int32(int32_t v) {
     std::string b(4, '\0');
@@ -80,23 +62,10 @@ std::string DressBytes(const DressRecord *dress) {
     return bytes;
 }
 
-BOOL AnswerWith(OPENFILENAMEA *ofn, const char *path) {
-    if (!path) return FALSE;
-    lstrcpynA(ofn->lpstrFile, path, ofn->nMaxFile);
-    return TRUE;
-}
-const char *g_answer = nullptr;
-BOOL FakeFileDialog(OPENFILENAMEA *ofn, int) { return AnswerWith(ofn, g_answer); }
-
 class DesignPagesTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        Seam_SetFileDialog(FakeFileDialog);
-    }
     void TearDown() override {
-        Seam_SetFileDialog(nullptr);
-        g_answer = nullptr;
+        gui::StopAnsweringFileDialogs();
         MainWindowTest::TearDown();
     }
     HWND Dress() const { return g_app.dressPage; }
@@ -112,7 +81,7 @@ class DesignPagesTest : public MainWindowTest {
     bool Open(const std::string &path) {
         messageBoxes.clear();
         messageBoxAnswer = IDNO;
-        g_answer = path.c_str();
+        gui::AnswerFileDialogs(path.c_str());
         Command(IDM_OPEN);
         EXPECT_TRUE(PumpUntilIdle());
         for (const auto &m : messageBoxes)
@@ -120,7 +89,7 @@ class DesignPagesTest : public MainWindowTest {
         return true;
     }
     void SaveAs(const std::string &path) {
-        g_answer = path.c_str();
+        gui::AnswerFileDialogs(path.c_str());
         Command(IDM_SAVEAS);
         ASSERT_TRUE(PumpUntilIdle());
     }

@@ -12,6 +12,8 @@
 #include <vector>
 
 using gui::MainWindowTest;
+using gui::ReadBytes;
+using gui::WriteBytes;
 
 namespace {
 
@@ -47,15 +49,6 @@ std::string CurrentFolder() {
     char f[MAX_PATH];
     GetCurrentDirectoryA(sizeof f, f);
     return f;
-}
-
-bool WriteBytes(const std::string &path, const std::string &bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD n = 0;
-    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, NULL);
-    CloseHandle(h);
-    return ok && n == bytes.size();
 }
 
 class DocumentCommandsTest : public MainWindowTest {
@@ -255,17 +248,6 @@ TEST_F(DocumentCommandsTest, SaveDialogGivesTheNameTheTypesExtension) {
 }  // namespace
 
 namespace {
-
-std::string ReadBytes(const std::string &path) {
-    std::string bytes;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE) return bytes;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, NULL) && n > 0) bytes.append(buf, n);
-    CloseHandle(h);
-    return bytes;
-}
 
 // Save as, Ctrl+S without a dialog, open, save again: the same bytes each
 // time, and the titles follow the file's name up to its last dot.

@@ -103,6 +103,14 @@ HWND FindThreadWindow(const char *caption);
 std::string SampleFolder();
 
 // Whole-file helpers.
+std::string ReadBytes(const std::string &path);
+bool WriteBytes(const std::string &path, const std::string &bytes);
+
+// Every file dialog the designer opens from now on answers with the path
+// (null: the user cancels), until StopAnsweringFileDialogs.
+void AnswerFileDialogs(const char *path);
+void StopAnsweringFileDialogs();
+
 bool FileExists(const std::string &path);
 std::string WindowText(HWND wnd);
 

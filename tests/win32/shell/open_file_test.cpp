@@ -10,21 +10,14 @@
 #include <string>
 
 using gui::MainWindowTest;
+using gui::ReadBytes;
+using gui::WriteBytes;
 
 namespace {
 
 const char kSuffix[] = " - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
 const char kNewName[] = "新規ｷｬﾗｸﾀｰ";
 const char kOpenFailed[] = "ﾌｧｲﾙが開けません。";
-
-bool WriteBytes(const std::string &path, const std::string &bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD n = 0;
-    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, NULL);
-    CloseHandle(h);
-    return ok && n == bytes.size();
-}
 
 // What the shell hands a window a file is dropped on.
 HDROP DropOf(const std::string &path) {

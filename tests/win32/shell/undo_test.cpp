@@ -16,22 +16,14 @@ namespace {
 
 const char kSuffix[] = " - TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
 
-const char *g_answer = nullptr;
-BOOL FakeFileDialog(OPENFILENAMEA *ofn, int) {
-    if (!g_answer) return FALSE;
-    lstrcpynA(ofn->lpstrFile, g_answer, ofn->nMaxFile);
-    return TRUE;
-}
-
 class UndoTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        Seam_SetFileDialog(FakeFileDialog);
+        gui::AnswerFileDialogs(nullptr);
     }
     void TearDown() override {
-        Seam_SetFileDialog(nullptr);
-        g_answer = nullptr;
+        gui::StopAnsweringFileDialogs();
         MainWindowTest::TearDown();
     }
     std::string Bytes() {
@@ -108,7 +100,7 @@ TEST_F(UndoTest, EditsUndoneOneByOneAndRedone) {
     // Saved at the last state: undo marks the design modified, redo back to
     // the saved state clears the mark.
     const std::string path = workFolder + "\\hero.tav";
-    g_answer = path.c_str();
+    gui::AnswerFileDialogs(path.c_str());
     Command(IDM_SAVEAS);
     EXPECT_FALSE(Document_IsModified());
     Command(IDM_UNDO);
