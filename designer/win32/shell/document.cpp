@@ -221,6 +221,7 @@ void Document_Open(HWND mainWnd) {
     snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
     Title_Force();
     StartDesign();
+    Recent_Note(path);
 }
 
 int Document_OpenFile(HWND mainWnd, const char *path) {
@@ -236,6 +237,7 @@ int Document_OpenFile(HWND mainWnd, const char *path) {
     snprintf(g_documentPath, sizeof g_documentPath, "%s", full);
     Title_Force();
     StartDesign();
+    Recent_Note(full);
     return 1;
 }
 
@@ -255,6 +257,7 @@ int WriteDocument(HWND mainWnd) {
         return 0;
     }
     RememberClean();
+    Recent_Note(g_documentPath);
     return 1;
 }
 

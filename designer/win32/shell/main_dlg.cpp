@@ -137,6 +137,7 @@ BOOL OnInitDialog(HWND wnd) {
     SendMessageA(wnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&change));
     ShowWindow(wnd, SW_SHOW);
     DragAcceptFiles(wnd, TRUE);
+    Recent_Load();
     SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_NEW, 0), 0);
     return FALSE;
 }
@@ -298,6 +299,14 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_SAVEAS: Document_SaveAs(wnd); return;
         case IDM_VERSION: VersionDlg_Show(wnd); return;
         case IDM_UNDO: Document_Undo(wnd); return;
+        case IDM_RECENT_FIRST + 0:
+        case IDM_RECENT_FIRST + 1:
+        case IDM_RECENT_FIRST + 2:
+        case IDM_RECENT_FIRST + 3:
+        case IDM_RECENT_FIRST + 4:
+        case IDM_RECENT_FIRST + 5:
+        case IDM_RECENT_FIRST + 6:
+        case IDM_RECENT_FIRST + 7: Recent_Choose(wnd, id - IDM_RECENT_FIRST); return;
         case IDM_REDO: Document_Redo(wnd); return;
         case IDC_CHARA_NAME:
             if ((code == EN_CHANGE || code == EN_KILLFOCUS) && !Design_IsApplying()) Document_Refresh();
@@ -353,6 +362,7 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE: SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); return TRUE;
         case WM_INITMENUPOPUP: {
             HMENU menu = reinterpret_cast<HMENU>(wp);
+            if (GetMenuState(menu, IDM_EXIT, MF_BYCOMMAND) != static_cast<UINT>(-1)) Recent_FillMenu(menu);
             EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (Document_CanUndo() ? MF_ENABLED : MF_GRAYED));
             EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (Document_CanRedo() ? MF_ENABLED : MF_GRAYED));
             return 0;

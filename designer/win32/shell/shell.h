@@ -120,6 +120,17 @@ int Design_IsApplying(void);
 // a save would write now. 0 when the design cannot be gathered.
 int Design_PagesBytes(HWND savePage, std::string *bytes);
 
+// ---- recent_menu.cpp
+// The ﾌｧｲﾙ menu's last eight designs opened or saved, kept in the registry.
+// Recent_Load reads the list (at start); Recent_Note puts a design in front
+// and stores the list; Recent_FillMenu rewrites the numbered items of the
+// menu (as it opens); Recent_Choose opens entry index, or, when the file is
+// gone, says so and drops it from the list.
+void Recent_Load(void);
+void Recent_Note(const char *path);
+void Recent_FillMenu(HMENU fileMenu);
+void Recent_Choose(HWND mainWnd, int index);
+
 // ---- dialog_seams.cpp
 // Every message box of the designer goes through App_MessageBox and every
 // file dialog through FileDlg_Open / FileDlg_Save, which call the functions
