@@ -83,6 +83,11 @@ DressRecord *DressAt(HWND list, int row) {
     return data == LB_ERR ? nullptr : reinterpret_cast<DressRecord *>(data);
 }
 
+// The dress whose accessories the DRESS page could not put on itself when
+// the design was applied (it shows fewer than the record holds): its record
+// keeps its own set, as the page has nothing of it to give back.
+const DressRecord *g_unheldAccessories;
+
 // The accessories on the DRESS page belong to the dress it shows; they go
 // into that record before the design is gathered, so a save holds what the
 // user is editing.
@@ -90,7 +95,7 @@ void StoreShownAccessories(HWND list) {
     int sel = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
     if (sel < 0 || sel != DressPage_ShownDress()) return;
     DressRecord *dress = DressAt(list, sel);
-    if (!dress) return;
+    if (!dress || dress == g_unheldAccessories) return;
     AccessorySet *now = AccessorySet_FromPage(g_app.dressPage);
     if (!now) return;  // out of memory: the record keeps the set it has
     AccessorySet_Free(dress->accessorySet);
@@ -119,8 +124,12 @@ void DressesToPage(CharacterRecord *r) {
     int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
     EnableWindow(GetDlgItem(g_app.dressPage, IDC_DRESS_DELETE), rows > 1);
     SendMessageA(list, LB_SETCURSEL, 0, 0);
+    g_unheldAccessories = nullptr;
     SendMessageA(g_app.dressPage, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
+    const DressRecord *shown = DressAt(list, 0);
+    if (shown && shown->accessorySet && PtrArray_Count(shown->accessorySet->records) != accessorySlotsInUse)
+        g_unheldAccessories = shown;
     InvalidateRect(list, NULL, TRUE);
     InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
 }

@@ -233,6 +233,21 @@ TEST_F(DesignPagesTest, MissingFrontHairKeepsItsFolderText) {
     Character_Free(back);
 }
 
+// Opening a design and saving it at once gives back the file byte for
+// byte: nothing of it, the accessories of every dress included, is lost on
+// the way through the pages.
+TEST_F(DesignPagesTest, OpenedDesignSavesBackTheSameBytes) {
+    const std::string demo = gui::SampleFolder() + "\\demo.tav";
+    const std::string before = ReadBytes(demo);
+    ASSERT_GT(before.size(), 8u);
+    ASSERT_TRUE(Open(demo));
+    EXPECT_FALSE(Document_IsModified());
+    const std::string again = workFolder + "\\again.tav";
+    SaveAs(again);
+    EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_EQ(ReadBytes(again), before);
+}
+
 // The demo design's three dresses come back in order, row 0 shown, delete
 // enabled; a new design's single dress disables delete again.
 TEST_F(DesignPagesTest, ThreeDressesComeBackOnTheDressPage) {
