@@ -5,6 +5,7 @@
 
 #include "compose/layer_image.h"
 #include "compose/preview.h"
+#include "model/accessory_layers.h"
 #include "model/chara_files.h"
 
 #include <string.h>
@@ -35,9 +36,20 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
     if (!preview) return 0;
     int ok = CharaModel_BuildTree(preview->root, preview->paintOrder);
     if (ok) {
-        CharaModel_QueueBody(preview->root, dataFolder, QueueOnPreview, preview);
         for (int part : kParts)
             CharaModel_QueuePart(&choice, preview->root, part, dataFolder, QueueOnPreview, preview);
+        if (choice.dress) {
+            // A dress brings its own body picture, as the DRESS page shows it.
+            PartPicture pics[DRESS_PICTURES];
+            int n = DressPictures_For(preview->root, choice.dress, dataFolder, pics);
+            for (int i = 0; i < n; i++)
+                LoadQueue_Append(preview, LoadRequest_New(pics[i].layer, pics[i].path,
+                                                          pics[i].colored ? &choice.dressColor : nullptr));
+        } else {
+            CharaModel_QueueBody(preview->root, dataFolder, QueueOnPreview, preview);
+        }
+        CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder, QueueOnPreview,
+                                    preview);
         Loader_Run(preview, nullptr);
         Preview_Compose(preview);
         out->canvas = DIB_MakeCopy(preview->canvas);

@@ -16,7 +16,7 @@ struct CharacterPicture {
 };
 
 // Composes the model's choices in the given expression (null: the model's
-// own). dataFolder is the folder that holds "data" (null or empty: the
+// own), with the model's dress and accessories (CharaModel_WearDress). dataFolder is the folder that holds "data" (null or empty: the
 // working folder, as the designer reads it). Pictures that are missing
 // leave their layers empty, as in the preview. Returns 1 with both pictures
 // set (the caller frees them with CharacterPicture_Free), 0 when memory ran

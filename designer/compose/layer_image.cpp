@@ -128,7 +128,12 @@ ImageCache *ImageCache_New(int32_t limit) {
     ImageCache *cache = static_cast<ImageCache *>(calloc(1, sizeof(ImageCache)));
     if (!cache) return nullptr;
     cache->entries = DynArray_Create(32, 16, sizeof(CacheEntry *));
-    if (!cache->entries) {
+    cache->unreadable = DynArray_Create(8, 8, sizeof(char *));
+    cache->toldUnreadable = DynArray_Create(8, 8, sizeof(char *));
+    if (!cache->entries || !cache->unreadable || !cache->toldUnreadable) {
+        DynArray_Free(cache->entries);
+        DynArray_Free(cache->unreadable);
+        DynArray_Free(cache->toldUnreadable);
         free(cache);
         return nullptr;
     }
@@ -136,6 +141,41 @@ ImageCache *ImageCache_New(int32_t limit) {
     cache->clock = ImageCache_PlatformTicks;
     return cache;
 }
+
+static bool Listed(const DynArray *list, const char *path) {
+    for (int32_t i = 0; i < PtrArray_Count(list); ++i)
+        if (strcmp(static_cast<const char *>(PtrArray_Get(list, i)), path) == 0) return true;
+    return false;
+}
+
+// Notes a picture that is there but gave no picture, once per path.
+static void NoteUnreadable(ImageCache *cache, const char *path) {
+    if (!cache->unreadable || !cache->toldUnreadable) return;
+    if (Listed(cache->unreadable, path) || Listed(cache->toldUnreadable, path)) return;
+    char *copy = Str_Dup(path);
+    if (copy && PtrArray_Append(cache->unreadable, copy) < 0) free(copy);
+}
+
+int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
+    if (out && size) out[0] = 0;
+    if (!cache || !cache->unreadable) return 0;
+    int32_t n = 0;
+    size_t len = 0;
+    while (PtrArray_Count(cache->unreadable) > 0) {
+        char *path = static_cast<char *>(PtrArray_Take(cache->unreadable, 0));
+        size_t need = strlen(path) + (len ? 1 : 0);
+        if (out && len + need < size) {
+            if (len) out[len++] = '\n';
+            strcpy(out + len, path);
+            len += strlen(path);
+        }
+        if (PtrArray_Append(cache->toldUnreadable, path) < 0) free(path);
+        n++;
+    }
+    return n;
+}
+
+static void FreePath(void *p) { free(p); }
 
 static bool FileReadable(const char *path) {
     int file = FILE_Open(path, "rb");
@@ -203,6 +243,8 @@ static void FreeEntryProc(void *p) {
 void ImageCache_Free(ImageCache *cache) {
     if (!cache) return;
     PtrArray_Destroy(cache->entries, FreeEntryProc);
+    PtrArray_Destroy(cache->unreadable, FreePath);
+    PtrArray_Destroy(cache->toldUnreadable, FreePath);
     free(cache);
 }
 
@@ -241,6 +283,9 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     int32_t k = ImageCache_Lookup(cache, request->path);
     if (k != -1) picture = ImageCache_GetImage(ImageCache_Entry(cache, k));
     if (!picture) {
+        // A missing picture is an empty layer by design (optional layers);
+        // one that is there and gives nothing is worth telling the user.
+        if (FILE_Status(request->path, -1) != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
         Slot_SetImage(layer, nullptr);
         return;
     }

@@ -79,9 +79,19 @@ struct ImageCache {
     int32_t loadedCount;     // entries holding a picture
     DynArray *entries;       // CacheEntry*, capacity 32, growth 16; never shrinks
     ImageCache_Clock clock;  // ImageCache_PlatformTicks unless a test sets one
+    // Pictures that are there but could not be read (a damaged PNG, a folder
+    // or device in its place), each path once: `unreadable` holds those not
+    // yet taken by ImageCache_TakeUnreadable, `toldUnreadable` those taken.
+    // Written by the loader, taken by the UI thread once a load has ended.
+    DynArray *unreadable;
+    DynArray *toldUnreadable;
 };
 
 ImageCache *ImageCache_New(int32_t limit);
+// Pictures that could not be read since the last call, each file once per
+// cache: their paths, one per line, into out (cut at a whole line to fit
+// size bytes with its terminator), and their number; 0 when there is none.
+int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size);
 // Index of the entry for the path (added when new), or -1 when the file
 // cannot be opened for reading or memory runs out.
 int32_t ImageCache_Lookup(ImageCache *cache, const char *path);

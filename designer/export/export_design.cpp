@@ -2,6 +2,8 @@
 
 #include "compose/character_picture.h"
 #include "compose/preview.h"
+#include "model/accessory_layers.h"
+#include "model/catalogue.h"
 
 #include <string.h>
 
@@ -14,11 +16,19 @@ struct DesignContext {
     const char *dataFolder;
 };
 
-int ComposeFromModel(void *c, int32_t, int32_t expression, DIB picture) {
+// Dress i as the DRESS page shows it when the export selects it: the model
+// wears the dress's kind, colour and accessory set, looked up in the
+// catalogue as the page does.
+int ComposeFromModel(void *c, int32_t dress, int32_t expression, DIB picture) {
     const DesignContext *ctx = static_cast<const DesignContext *>(c);
+    CharaModel worn = *ctx->design->model;
+    const DressRecord *record = ctx->design->dresses[dress].record;
+    if (record) {
+        const Catalogue *cat = Catalogue_Get();
+        CharaModel_WearDress(&worn, record, cat ? cat->dresses : nullptr, cat ? cat->accessories : nullptr);
+    }
     CharacterPicture composed;
-    if (!CharacterPicture_Compose(ctx->design->model, ctx->dataFolder, ctx->design->expressions[expression],
-                                  &composed))
+    if (!CharacterPicture_Compose(&worn, ctx->dataFolder, ctx->design->expressions[expression], &composed))
         return 0;
     int ok = DIB_Width(composed.picture) == DIB_Width(picture) &&
              DIB_Height(composed.picture) == DIB_Height(picture);
@@ -61,4 +71,22 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     job.hooks.compose = ComposeFromModel;
     job.hooks.file = TellFile;
     Export_Execute(&job, report);
+}
+
+void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                           void *context) {
+    DesignContext ctx = {design, dataFolder};
+    DIB canvas = DIB_Create(32, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
+    for (int32_t i = 0; i < design->dressCount; i++) {
+        if (!ExportDress_IsMarked(&design->dresses[i])) continue;
+        for (int32_t j = 0; j < design->expressionCount; j++) {
+            int ok = canvas != nullptr;
+            if (ok) {
+                memset(DIB_Pixels(canvas), 0, (size_t)DIB_Pitch(canvas) * DIB_Height(canvas));
+                ok = ComposeFromModel(&ctx, i, j, canvas);
+            }
+            picture(context, i, j, ok ? canvas : nullptr);
+        }
+    }
+    DIB_Delete_(canvas);
 }

@@ -16,17 +16,27 @@ struct ExportDesign {
     int32_t expressionCount;
     const DynArray *macroExpressions;  // CatalogueEntry*, the catalogue's list for macro.txt
     // Told the path of each picture before it is written; may be null.
-    void (*file)(void *context, const char *path);
-    void *fileContext;
+    void (*file)(void *context, const char *path) = nullptr;
+    void *fileContext = nullptr;
 };
 
 // Writes the export under root, reading part pictures below dataFolder (the
 // folder that holds "data"; null or "" for the working folder).
 //
-// The model composes the CHARA parts (body, face, hair); a dress's own
-// layers and accessories are not part of it, so its pictures show the
-// character without them.
+// The model composes the CHARA parts (body, face, hair); each dress with a
+// record is worn over them with its accessories, as the DRESS page shows it,
+// by the catalogue loaded for dataFolder.
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report);
+
+// The pictures Export_Design would write, composed the same way, handed to
+// `picture` instead of being written: marked dresses in list order, each
+// with every expression in order. Dress and expression are indices into the
+// design's arrays; the picture (32 bits, the export's size) is lent for the
+// call only, and is null when it could not be composed. Names are not
+// checked: a dress the export refuses for its folder name is still shown.
+typedef void (*ExportPictureProc)(void *context, int32_t dress, int32_t expression, DIB picture);
+void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                           void *context);
 
 #endif

@@ -11,10 +11,12 @@
 
 const char kExportFailedFormat[] = "%d 個のファイルを出力できませんでした。\n\n最初のファイル:\n%s";
 
+int ExportDress_IsMarked(const ExportDress *dress) { return dress->output == 1; }
+
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount) {
     int32_t k = 0;
     for (int32_t i = 0; i < dressCount; i++)
-        if (dresses[i].output == 1) k++;
+        if (ExportDress_IsMarked(&dresses[i])) k++;
     return k * expressionCount;
 }
 
@@ -71,7 +73,7 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
 
     DIB picture = DIB_Create(32, job->width, job->height);
     for (int32_t i = 0; i < job->dressCount; i++) {
-        if (job->dresses[i].output != 1) continue;
+        if (!ExportDress_IsMarked(&job->dresses[i])) continue;
         const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
         char path[FIG_MAX_PATH];
         // A dress whose pictures cannot be named is not selected at all.

@@ -16,10 +16,15 @@
 
 #include <stdint.h>
 
+struct DressRecord;
+
 // A dress as the export sees it.
 struct ExportDress {
     const char *folder;  // output folder name F
     int32_t output;      // exported when exactly 1
+    // The dress worn in its pictures (kind, colour, accessories); null for
+    // the character without a dress. Borrowed.
+    const DressRecord *record = nullptr;
 };
 
 struct ExportHooks {
@@ -61,7 +66,9 @@ struct ExportReport {
 // %s).
 extern const char kExportFailedFormat[];
 
-// k x m: the dresses whose output is exactly 1 times the expressions.
+// 1 when the dress is exported: its output is exactly 1.
+int ExportDress_IsMarked(const ExportDress *dress);
+// k x m: the marked dresses times the expressions.
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount);
 
 // Runs the whole job. A dress or character name that is not a safe folder

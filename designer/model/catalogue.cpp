@@ -113,6 +113,21 @@ void Catalogue_Load(void) {
 
 const Catalogue *Catalogue_Get(void) { return &catalogue; }
 
+int Catalogue_DataState(void) {
+    switch (FILE_Status(CATALOGUE_DATA_FOLDER, -1)) {
+        case FILE_STATUS_FOLDER: break;
+        case FILE_STATUS_MISSING: return CATALOGUE_DATA_MISSING;
+        default: return CATALOGUE_DATA_NOT_FOLDER;
+    }
+    for (const ListInfo &l : kLists) {
+        if (!l.pattern) continue;
+        // The accessory list always holds the built-in "なし".
+        int32_t builtIn = l.list == &Catalogue::accessories ? 1 : 0;
+        if (PtrArray_Count(catalogue.*l.list) > builtIn) return CATALOGUE_DATA_OK;
+    }
+    return CATALOGUE_DATA_EMPTY;
+}
+
 const char *Catalogue_ListKey(int i) { return i >= 0 && i < CATALOGUE_LIST_COUNT ? kLists[i].key : ""; }
 
 const char *Catalogue_ListPattern(int i) {

@@ -61,6 +61,19 @@ int32_t Catalogue_IndexOfFolder(const DynArray *list, const char *text);
 // the list (-1 is "no selection").
 const char *Catalogue_FolderAt(const DynArray *list, int32_t index);
 
+// What is wrong with the data folder of the working folder as a whole,
+// judged after Catalogue_Load: it is missing, it is no folder, or no list
+// taken from it has a part.
+enum CatalogueData {
+    CATALOGUE_DATA_OK = 0,
+    CATALOGUE_DATA_MISSING = 1,
+    CATALOGUE_DATA_NOT_FOLDER = 2,
+    CATALOGUE_DATA_EMPTY = 3,
+};
+int Catalogue_DataState(void);
+// The folder the data lists are taken from, relative to the working folder.
+#define CATALOGUE_DATA_FOLDER ".\\data"
+
 // The lists in load order: their key ("accessories", "eyes", ... "dresses"),
 // their folder pattern (".\data\eye\*"; null for the expressions) and the list.
 const char *Catalogue_ListKey(int i);

@@ -89,19 +89,19 @@ const CatalogueEntry *ChoiceOf(const CharaModel *model, int part) {
     return nullptr;
 }
 
-// The path of a picture under the data folder; false when it does not fit.
-bool UnderFolder(const char *dataFolder, const char *path, char out[FIG_MAX_PATH]) {
+}  // namespace
+
+int CharaModel_PathUnder(const char *dataFolder, const char *path, char out[FIG_MAX_PATH]) {
+    if (!path) return 0;
     if (!dataFolder || !dataFolder[0]) {
-        if (strlen(path) >= FIG_MAX_PATH) return false;
+        if (strlen(path) >= FIG_MAX_PATH) return 0;
         strcpy(out, path);
-        return true;
+        return 1;
     }
-    if (strlen(dataFolder) >= FIG_MAX_PATH) return false;
+    if (strlen(dataFolder) >= FIG_MAX_PATH) return 0;
     strcpy(out, dataFolder);
     return FilePath_SetName(out, path) != 0;
 }
-
-}  // namespace
 
 void CharaModel_Init(CharaModel *model) {
     if (!model) return;
@@ -206,7 +206,7 @@ int CharaModel_QueuePart(const CharaModel *model, LayerNode *root, int part, con
         LayerChain chain = {{files[i].layer[0], files[i].layer[1], files[i].layer[2]}, files[i].depth};
         LayerNode *layer = LayerChain_Find(root, &chain);
         char path[FIG_MAX_PATH];
-        if (!layer || !UnderFolder(dataFolder, files[i].path, path)) continue;
+        if (!layer || !CharaModel_PathUnder(dataFolder, files[i].path, path)) continue;
         HlsColor color = kHlsDefaultColor;
         if (files[i].colorId) CharaModel_GetColor(model, files[i].colorId, &color);
         queue(context, LoadRequest_New(layer, path, files[i].colorId ? &color : nullptr));
@@ -218,7 +218,7 @@ int CharaModel_QueuePart(const CharaModel *model, LayerNode *root, int part, con
 int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_QueueProc queue, void *context) {
     LayerNode *body = Layer_FindChild(root, LAYER_ID_BODY);
     char path[FIG_MAX_PATH];
-    if (!body || !queue || !UnderFolder(dataFolder, kCharaBodyPicture, path)) return 0;
+    if (!body || !queue || !CharaModel_PathUnder(dataFolder, kCharaBodyPicture, path)) return 0;
     queue(context, LoadRequest_New(body, path, nullptr));
     return 1;
 }

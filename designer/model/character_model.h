@@ -12,6 +12,7 @@
 #include "model/catalogue.h"
 
 #include "dynarray.h"
+#include "wintypes.h"
 
 #include <stdint.h>
 
@@ -43,15 +44,33 @@ struct LayerColor {
     HlsColor color;
 };
 
+#define CHARA_ACCESSORIES_MAX 32
+
+// An accessory the character wears: its entry (null for none: its layer
+// stays empty), colour, place among the other paint order entries (the
+// number of them above it) and position.
+struct CharaAccessory {
+    const CatalogueEntry *entry;
+    HlsColor color;
+    int32_t position;
+    int32_t x, y;
+};
+
 // The CHARA page's choices (catalogue entries, null for none) and its colour
-// store. Entries are borrowed from the catalogue, which outlives every model.
+// store, and the dress the character wears with its accessories. Entries
+// are borrowed from the catalogue, which outlives every model.
 struct CharaModel {
     const CatalogueEntry *brow, *eye, *mouth, *cheek, *frontHair, *backHair;
     const CatalogueEntry *expression;
     LayerColor colors[CHARA_COLOR_GROUPS];  // kCharaColorGroups order
+    // Null: the bare body of the data folder and no dress pictures.
+    const CatalogueEntry *dress;
+    HlsColor dressColor;
+    int32_t accessoryCount;                             // 0..CHARA_ACCESSORIES_MAX
+    CharaAccessory accessories[CHARA_ACCESSORIES_MAX];  // in depth order, topmost first
 };
 
-// No choices, every group in the default colour (0, 128, 255).
+// No choices, no dress, every group in the default colour (0, 128, 255).
 void CharaModel_Init(CharaModel *model);
 // The store entry of a colour id, or null when the store has none. The dress
 // (2006) has an entry but its colour lives in the dress records.
@@ -104,6 +123,10 @@ typedef void (*CharaModel_QueueProc)(void *context, LoadRequest *request);
 // (or a face part no expression).
 int CharaModel_QueuePart(const CharaModel *model, LayerNode *root, int part, const char *dataFolder,
                          CharaModel_QueueProc queue, void *context);
+// The path of a picture (relative to the folder that holds "data") under
+// dataFolder, or the path itself for a null or empty dataFolder. 0 when it
+// does not fit in FIG_MAX_PATH bytes.
+int CharaModel_PathUnder(const char *dataFolder, const char *path, char out[FIG_MAX_PATH]);
 // Queues the body picture for layer 2001. 1 when queued.
 int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_QueueProc queue, void *context);
 

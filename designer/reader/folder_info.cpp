@@ -5,8 +5,12 @@
 #include "dirkit.h"
 #include "model/catalogue.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+static const char kMsgNotNumber[] = "%s の値が数値でも定義済みのマクロでもありません: %s";
+static const char kMsgNotString[] = "%s の値が文字列ではありません: %s";
 
 enum InfoKey { KEY_NONE, KEY_NAME, KEY_FOLDER, KEY_COLOR };
 
@@ -52,6 +56,16 @@ FolderInfo *FolderInfo_Read(PreProc *pp) {
             if (t.type == TOKEN_ASSIGN) {
                 PreProc_GetToken(pp, &t);
                 int32_t wanted = key == KEY_COLOR ? TOKEN_NUMBER : TOKEN_STRING;
+                // An error token has been reported by the reader already.
+                if (t.type != wanted && t.type != TOKEN_ERROR) {
+                    char message[TOKEN_TEXT_SIZE + 128];
+                    snprintf(message, sizeof message, key == KEY_COLOR ? kMsgNotNumber : kMsgNotString,
+                             key == KEY_NAME     ? "Name"
+                             : key == KEY_FOLDER ? "Folder"
+                                                 : "Color",
+                             t.text);
+                    PreProc_Error(pp, message);
+                }
                 if (t.type == wanted) {
                     if (key == KEY_NAME) {
                         ReplaceText(&info->name, t.text);

@@ -19,6 +19,13 @@
 // error token.
 static const int kRawTextMax = TOKEN_TEXT_SIZE - 2;
 
+// The faults of the raw reader; each shows the start of the text it cut.
+static const char kMsgOpenString[] = "文字列が閉じていません: \"%s\"";
+static const char kMsgOpenComment[] = "コメントが閉じていません (ファイルの終わりまで): %s";
+static const char kMsgLongToken[] = "字句が長すぎます (%d 文字まで): %s";
+// Characters of the cut text a fault message shows.
+static const size_t kFaultShown = 40;
+
 static const char *const kKeywords[29] = {
     "auto",   "break",  "case",   "char",   "continue", "default", "do",       "double", "else",  "extern",
     "float",  "for",    "goto",   "if",     "int",      "long",    "register", "return", "short", "signed",
@@ -125,9 +132,41 @@ static void Store(RawText *r, int32_t c) {
     r->token->text[r->len] = 0;
 }
 
+// The first characters of a cut text, for a message: never half a
+// double-byte character, line feeds shown as spaces, "..." when cut.
+static void ShownText(const char *text, char *out, size_t size) {
+    size_t n = 0, i = 0;
+    while (text[i] && n + 6 < size) {
+        size_t k = Sjis_IsLead(static_cast<unsigned char>(text[i])) && text[i + 1] ? 2 : 1;
+        if (i + k > kFaultShown) break;
+        for (size_t j = 0; j < k; j++)
+            out[n++] = text[i + j] == '\n' || text[i + j] == '\r' ? ' ' : text[i + j];
+        i += k;
+    }
+    if (text[i]) {
+        memcpy(out + n, "...", 3);
+        n += 3;
+    }
+    out[n] = 0;
+}
+
+static void Fault(TokenIn *t, int32_t line, const char *format, const char *text, int number) {
+    if (!t->onFault) return;
+    char shown[kFaultShown + 8];
+    ShownText(text, shown, sizeof shown);
+    char message[256];
+    if (number >= 0)
+        snprintf(message, sizeof message, format, number, shown);
+    else
+        snprintf(message, sizeof message, format, shown);
+    t->onFault(t->faultUser, line, message);
+}
+
 // Ends a token that could not be read: empty text, and the line counter
-// names the line where the token began until the next advance.
-static void MakeError(TokenIn *t, Token *token, int32_t startLine) {
+// names the line where the token began until the next advance. The reader's
+// fault callback learns why, with the start of the text read so far.
+static void MakeError(TokenIn *t, Token *token, int32_t startLine, const char *format, int number) {
+    Fault(t, startLine, format, token->text, number);
     token->type = TOKEN_ERROR;
     token->text[0] = 0;
     t->lineOwed += t->line - startLine;
@@ -172,7 +211,9 @@ static bool ReadString(TokenIn *t, RawText *r) {
             TokenIn_NextChar(t);
             return true;
         }
-        if (t->ch == 0 || t->ch == '\n' || r->overflow) return false;
+        // A string beyond the text field is still read up to its closing
+        // quote, so that the rest of it never reads as code.
+        if (t->ch == 0 || t->ch == '\n') return false;
         int b = LowByte(t->ch);
         if (Sjis_IsLead(static_cast<unsigned char>(b)) || b == '\\') {
             Store(r, t->ch);
@@ -225,20 +266,23 @@ void TokenIn_ReadRaw(TokenIn *t, Token *token) {
                 TokenIn_NextChar(t);
             }
             token->type = TOKEN_IDENT;
-            if (r.overflow) MakeError(t, token, startLine);
+            if (r.overflow) MakeError(t, token, startLine, kMsgLongToken, kRawTextMax);
             return;
         }
         if (IsDigit(b)) {
             ReadNumber(t, &r);
             token->type = TOKEN_NUMBER;
-            if (r.overflow) MakeError(t, token, startLine);
+            if (r.overflow) MakeError(t, token, startLine, kMsgLongToken, kRawTextMax);
             return;
         }
         if (b == '"') {
-            if (ReadString(t, &r))
-                token->type = TOKEN_STRING;
+            bool closed = ReadString(t, &r);
+            if (!closed)
+                MakeError(t, token, startLine, kMsgOpenString, -1);
+            else if (r.overflow)
+                MakeError(t, token, startLine, kMsgLongToken, kRawTextMax);
             else
-                MakeError(t, token, startLine);
+                token->type = TOKEN_STRING;
             return;
         }
         if (b == '/') {
@@ -249,7 +293,8 @@ void TokenIn_ReadRaw(TokenIn *t, Token *token) {
                 TokenIn_NextChar(t);
                 bool closed = ReadBlockComment(t, &r);
                 if (!closed || r.overflow) {
-                    MakeError(t, token, startLine);
+                    MakeError(t, token, startLine, closed ? kMsgLongToken : kMsgOpenComment,
+                              closed ? kRawTextMax : -1);
                     return;
                 }
                 token->type = TOKEN_CHAR;

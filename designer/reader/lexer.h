@@ -123,6 +123,11 @@ struct TokenIn {
     // back at stack index m exactly when this is below m. The preprocessor
     // uses it to tell whether a name came out of a macro's own expansion.
     int32_t tokenTop;
+    // Told of every token the raw reader cannot read (an unterminated string
+    // or comment, a token cut at its length), with the line where it began
+    // and a message that shows what was cut; null: nobody is told.
+    void (*onFault)(void *user, int32_t line, const char *message);
+    void *faultUser;
 };
 
 // ---- lexer.cpp ----

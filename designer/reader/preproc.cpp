@@ -31,6 +31,18 @@ static const char kMsgCannotOpen[] = "%s が開けません";
 static const char kMsgIncludeDepth[] = "%s のインクルードが深すぎます";
 static const char kMsgIncludeCount[] = "%s のインクルードが多すぎます";
 static const char kMsgExpansionLimit[] = "マクロの展開が多すぎます";
+static const char kMsgBodyCut[] = "マクロ %s の本体が長すぎるため %d バイトで切りました";
+static const char kMsgTooManyParams[] = "マクロ %s の引数が多すぎます (%d 個まで)";
+static const char kMsgOpenParams[] = "マクロ %s の引数リストが \")\" で閉じていません";
+static const char kMsgIncludeNoName[] = "#include の後にファイル名がありません";
+static const char kMsgIncludeNotQuoted[] = "#include のファイル名が \"\" で囲まれていません";
+static const char kMsgIncludeEmpty[] = "#include のファイル名が空です";
+static const char kMsgIncludeOpenName[] = "#include のファイル名が \" で閉じていません";
+static const char kMsgIncludeTooLong[] = "#include のパスが長すぎます (%d バイトまで): %s";
+static const char kMsgIncludeFolder[] = "%s はフォルダです";
+static const char kMsgIncludeNotFile[] = "%s は通常のファイルではありません";
+static const char kMsgIncludeTooLarge[] = "%s が大きすぎます (%d バイトまで)";
+static const char kMsgIncludeUnreadable[] = "%s が読めません";
 
 // Include names may grow to this many characters, folder included.
 static const size_t kIncludePathMax = 261;
@@ -64,6 +76,25 @@ static void ErrorAt(PreProc *pp, int32_t line, const char *message) {
 }
 
 static void Error(PreProc *pp, const char *message) { ErrorAt(pp, pp->in->line, message); }
+
+void PreProc_Error(PreProc *pp, const char *message) {
+    if (pp && message) Error(pp, message);
+}
+
+// The readers' own faults (unterminated strings and comments, cut tokens)
+// are errors of the file being read.
+static void OnLexerFault(void *user, int32_t line, const char *message) {
+    ErrorAt(static_cast<PreProc *>(user), line, message);
+}
+
+static TokenIn *OpenReader(PreProc *pp, const char *path) {
+    TokenIn *in = TokenIn_New(path);
+    if (in) {
+        in->onFault = OnLexerFault;
+        in->faultUser = pp;
+    }
+    return in;
+}
 
 void PreProcError_Free(void *error) {
     PreProcError *e = static_cast<PreProcError *>(error);
@@ -141,7 +172,7 @@ static void Macro_Remove(DynArray *macros, const char *name) {
 // Reads the rest of the line raw into an encoded body. Pieces that would
 // take the body beyond MACRO_BODY_MAX bytes (end mark included) are dropped
 // whole, so a parameter reference or a double-byte character is never cut.
-static std::string Macro_EncodeBody(PreProc *pp, const std::vector<std::string> &params) {
+static std::string Macro_EncodeBody(PreProc *pp, const char *name, const std::vector<std::string> &params) {
     std::string body;
     const size_t room = MACRO_BODY_MAX - 2;
     bool cut = false;
@@ -170,7 +201,12 @@ static std::string Macro_EncodeBody(PreProc *pp, const std::vector<std::string> 
         else
             add(t.text);
     }
-    if (cut) Debug_Printf("[define: body cut at %d bytes]\n", MACRO_BODY_MAX);
+    if (cut) {
+        char message[TOKEN_TEXT_SIZE];
+        snprintf(message, sizeof message, kMsgBodyCut, name, MACRO_BODY_MAX);
+        // The line feed that ended the body has been read.
+        ErrorAt(pp, pp->in->line - (IsText(t, "\n") ? 1 : 0), message);
+    }
     body += '\0';
     body += '\xFF';
     return body;
@@ -409,11 +445,21 @@ static void OpenInclude(PreProc *pp, const char *path) {
         Error(pp, message);
         return;
     }
-    TokenIn *in = TokenIn_New(path);
+    TokenIn *in = OpenReader(pp, path);
     char *name = in ? Str_Dup(path) : nullptr;
     if (!in || !name) {
         TokenIn_Free(in);
-        snprintf(message, sizeof message, kMsgCannotOpen, path);
+        switch (FILE_Status(path, FILEIN_MAX_BYTES)) {
+            case FILE_STATUS_FOLDER: snprintf(message, sizeof message, kMsgIncludeFolder, path); break;
+            case FILE_STATUS_NOT_REGULAR: snprintf(message, sizeof message, kMsgIncludeNotFile, path); break;
+            case FILE_STATUS_TOO_LARGE:
+                snprintf(message, sizeof message, kMsgIncludeTooLarge, path, FILEIN_MAX_BYTES);
+                break;
+            case FILE_STATUS_UNREADABLE:
+                snprintf(message, sizeof message, kMsgIncludeUnreadable, path);
+                break;
+            default: snprintf(message, sizeof message, kMsgCannotOpen, path); break;
+        }
         Error(pp, message);
         return;
     }
@@ -429,6 +475,11 @@ static void Directive_Include(PreProc *pp) {
     TokenIn *in = pp->in;
     TokenIn_SkipBlanks(in);
     if (in->ch != '"') {
+        // The rest of the line reads as ordinary tokens.
+        // A line feed in the look-ahead is counted already; the fault is
+        // on the line it ends.
+        ErrorAt(pp, in->line - (in->ch == '\n' ? 1 : 0),
+                in->ch == '\n' || in->ch == 0 ? kMsgIncludeNoName : kMsgIncludeNotQuoted);
         ReadLook(pp);
         return;
     }
@@ -438,10 +489,18 @@ static void Directive_Include(PreProc *pp) {
         return;
     }
     size_t len = strlen(path);
+    const size_t folderLen = len;
     TokenIn_NextChar(in);
     for (;;) {
         if (in->ch == '"') break;
         if (in->ch == '\n' || in->ch == 0 || len >= kIncludePathMax) {
+            char message[TOKEN_TEXT_SIZE];
+            if (len >= kIncludePathMax)
+                snprintf(message, sizeof message, kMsgIncludeTooLong, static_cast<int>(kIncludePathMax),
+                         path);
+            else
+                snprintf(message, sizeof message, "%s", kMsgIncludeOpenName);
+            ErrorAt(pp, in->line - (in->ch == '\n' ? 1 : 0), message);
             ReadLook(pp);
             return;
         }
@@ -451,7 +510,11 @@ static void Directive_Include(PreProc *pp) {
     }
     TokenIn_NextChar(in);
     Debug_Printf("[include %s]\n", path);
-    OpenInclude(pp, path);
+    // An empty name would name the including file's folder.
+    if (strlen(path) == folderLen)
+        Error(pp, kMsgIncludeEmpty);
+    else
+        OpenInclude(pp, path);
     ReadLook(pp);
 }
 
@@ -469,20 +532,37 @@ static void Directive_Define(PreProc *pp) {
         TokenIn_NextChar(pp->in);
         Token t;
         TokenIn_Read(pp->in, &t);
+        // Parameters beyond MACRO_PARAMS_MAX are dropped (and reported): the
+        // macro takes the first ones, and names of the others stay text.
+        int32_t count = 0;
         while (t.type == TOKEN_IDENT) {
-            if (params.size() < MACRO_PARAMS_MAX)
-                params.push_back(t.text);
-            else
-                Debug_Printf("[define %s: parameter %s dropped]\n", name.c_str(), t.text);
+            if (params.size() < MACRO_PARAMS_MAX) params.push_back(t.text);
+            count++;
             TokenIn_Read(pp->in, &t);
             if (t.type != TOKEN_COMMA) break;
             TokenIn_Read(pp->in, &t);
         }
         PruneExpansions(pp);
+        char message[TOKEN_TEXT_SIZE];
+        if (count > MACRO_PARAMS_MAX) {
+            snprintf(message, sizeof message, kMsgTooManyParams, name.c_str(), MACRO_PARAMS_MAX);
+            Error(pp, message);
+        }
+        if (t.type != TOKEN_RPAREN) {
+            snprintf(message, sizeof message, kMsgOpenParams, name.c_str());
+            // The end of the line ends the definition: the body stays
+            // empty rather than taking the next line.
+            if (t.type == TOKEN_CHAR && (IsText(t, "\n") || t.text[0] == 0)) {
+                TokenIn_PutToken(pp->in, &t);
+                ErrorAt(pp, pp->in->line, message);
+            } else {
+                Error(pp, message);
+            }
+        }
         paramCount = static_cast<int32_t>(params.size());
     }
     Macro_Remove(pp->macros, name.c_str());
-    std::string body = Macro_EncodeBody(pp, params);
+    std::string body = Macro_EncodeBody(pp, name.c_str(), params);
     Macro m;
     m.name = Str_Dup(name.c_str());
     m.paramCount = paramCount;
@@ -518,7 +598,7 @@ static bool Directive(PreProc *pp, Token *out) {
 PreProc *PreProc_New(const char *path, DynArray *errors) {
     PreProc *pp = static_cast<PreProc *>(calloc(1, sizeof(PreProc)));
     if (!pp) return nullptr;
-    pp->in = TokenIn_New(path);
+    pp->in = OpenReader(pp, path);
     pp->fileName = Str_Dup(path);
     pp->macros = DynArray_Create(32, 16, sizeof(Macro));
     pp->active = DynArray_Create(16, 16, sizeof(PreProcExpansion));
@@ -531,9 +611,10 @@ PreProc *PreProc_New(const char *path, DynArray *errors) {
         return nullptr;
     }
     pp->includeTop = PREPROC_INCLUDE_NONE;
-    ReadLook(pp);
     pp->failed = 0;
+    // Set before the first token is read, which may itself be a fault.
     pp->errors = errors;
+    ReadLook(pp);
     return pp;
 }
 

@@ -72,6 +72,10 @@ PreProc *PreProc_New(const char *path, DynArray *errors);
 void PreProc_GetToken(PreProc *pp, Token *out);
 int PreProc_IsEof(PreProc *pp);
 void PreProc_Free(PreProc *pp);
+// Reports a fault of the text being read at the current line, as the
+// preprocessor reports its own (the folder info reader reports its values
+// through it).
+void PreProc_Error(PreProc *pp, const char *message);
 
 // Frees one record of an error list (for PtrArray_Destroy and the like).
 void PreProcError_Free(void *error);

@@ -7,10 +7,17 @@
 #include "internal.h"
 #include "native_path.h"
 
+#include <errno.h>
 #include <mutex>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #if defined(_WIN32)
 #include <io.h>
@@ -36,15 +43,83 @@ static FILE *StreamOf(int file) {
     return g_files[file - 1];
 }
 
+static int StatusOfStat(const struct stat &st, int64_t maxBytes) {
+    if (S_ISDIR(st.st_mode)) return FILE_STATUS_FOLDER;
+    if (!S_ISREG(st.st_mode)) return FILE_STATUS_NOT_REGULAR;
+    if (maxBytes >= 0 && static_cast<int64_t>(st.st_size) > maxBytes) return FILE_STATUS_TOO_LARGE;
+    return FILE_STATUS_OK;
+}
+
+// Opens a file for reading only when it is a regular file within maxBytes
+// (-1: any size). A FIFO, a device or a folder would block or never end, so
+// the kind is known before the first byte is read: natively the file is
+// opened without blocking and then examined, so that what is read is what
+// was examined.
+FILE *OpenRegular(const char *path, int64_t maxBytes, int *status) {
+    int dummy;
+    if (!status) status = &dummy;
+    *status = FILE_STATUS_MISSING;
+    if (!path) return nullptr;
+    std::string native = NativePath(path);
+#if defined(_WIN32)
+    struct _stat64 st;
+    if (_stat64(native.c_str(), &st) != 0) {
+        *status = errno == ENOENT || errno == ENOTDIR ? FILE_STATUS_MISSING : FILE_STATUS_UNREADABLE;
+        return nullptr;
+    }
+    *status = (st.st_mode & _S_IFMT) == _S_IFDIR       ? FILE_STATUS_FOLDER
+              : (st.st_mode & _S_IFMT) != _S_IFREG     ? FILE_STATUS_NOT_REGULAR
+              : maxBytes >= 0 && st.st_size > maxBytes ? FILE_STATUS_TOO_LARGE
+                                                       : FILE_STATUS_OK;
+    if (*status != FILE_STATUS_OK) return nullptr;
+    FILE *f = fopen(native.c_str(), "rb");
+    if (!f) *status = FILE_STATUS_UNREADABLE;
+    return f;
+#else
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st;
+        if (errno == ENOENT || errno == ENOTDIR)
+            *status = FILE_STATUS_MISSING;
+        else if (stat(native.c_str(), &st) == 0 && StatusOfStat(st, -1) != FILE_STATUS_OK)
+            *status = StatusOfStat(st, -1);
+        else
+            *status = FILE_STATUS_UNREADABLE;
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        *status = FILE_STATUS_UNREADABLE;
+        return nullptr;
+    }
+    *status = StatusOfStat(st, maxBytes);
+    // Reads of a regular file never block; the flag only kept the open
+    // from waiting for a FIFO's writer.
+    if (*status != FILE_STATUS_OK || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (*status == FILE_STATUS_OK) *status = FILE_STATUS_UNREADABLE;
+        close(fd);
+        return nullptr;
+    }
+    FILE *f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        *status = FILE_STATUS_UNREADABLE;
+    }
+    return f;
+#endif
+}
+
 bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes) {
     bytes->clear();
-    if (!path) return false;
-    FILE *f = fopen(NativePath(path).c_str(), "rb");
+    FILE *f = OpenRegular(path, PICTURE_FILE_MAX_BYTES, nullptr);
     if (!f) return false;
     uint8_t chunk[16384];
     size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-    bool ok = !ferror(f);
+    // The bound holds even for a file that grows while it is read.
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0 && bytes->size() <= size_t(PICTURE_FILE_MAX_BYTES))
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    bool ok = !ferror(f) && bytes->size() <= size_t(PICTURE_FILE_MAX_BYTES);
     fclose(f);
     return ok;
 }
@@ -53,9 +128,18 @@ bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes) {
 
 using namespace picbase;
 
+int FILE_Status(const char *path, int64_t maxBytes) {
+    int status;
+    FILE *f = OpenRegular(path, maxBytes, &status);
+    if (f) fclose(f);
+    return status;
+}
+
 int FILE_Open(const char *path, const char *mode) {
     if (!path || !mode) return 0;
-    FILE *f = fopen(NativePath(path).c_str(), mode);
+    // Reading is for regular files only; writing may name a device.
+    bool reading = mode[0] == 'r' && !strchr(mode, '+');
+    FILE *f = reading ? OpenRegular(path, -1, nullptr) : fopen(NativePath(path).c_str(), mode);
     if (!f) return 0;
     std::lock_guard<std::mutex> lock(g_tableLock);
     for (size_t i = 0; i < g_files.size(); ++i) {
@@ -153,6 +237,7 @@ int FILE_Remove(const char *path) {
 // end is known exactly when the caller asks for it.
 struct FileIn {
     FILE *f;
+    int64_t left;  // bytes still allowed: the bound holds for a file that grows
     size_t pos;
     size_t len;
     unsigned char buf[4096];
@@ -161,7 +246,9 @@ struct FileIn {
 static bool FillIfEmpty(FileIn *in) {
     if (in->pos < in->len) return true;
     in->pos = 0;
-    in->len = fread(in->buf, 1, sizeof in->buf, in->f);
+    size_t want = in->left < int64_t(sizeof in->buf) ? size_t(in->left) : sizeof in->buf;
+    in->len = want > 0 ? fread(in->buf, 1, want, in->f) : 0;
+    in->left -= int64_t(in->len);
     return in->len > 0;
 }
 
@@ -173,7 +260,7 @@ FileIn *FileIn_Open(const char *path) {
     static std::once_flag raised;
     std::call_once(raised, [] { _setmaxstdio(2048); });
 #endif
-    FILE *f = fopen(NativePath(path).c_str(), "rb");
+    FILE *f = OpenRegular(path, FILEIN_MAX_BYTES, nullptr);
     if (!f) return nullptr;
     FileIn *in = static_cast<FileIn *>(malloc(sizeof(FileIn)));
     if (!in) {
@@ -181,6 +268,7 @@ FileIn *FileIn_Open(const char *path) {
         return nullptr;
     }
     in->f = f;
+    in->left = FILEIN_MAX_BYTES;
     in->pos = in->len = 0;
     return in;
 }

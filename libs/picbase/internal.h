@@ -8,6 +8,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,33 @@ inline const DibHeader *Header(const uint8_t *dib) { return reinterpret_cast<con
 // Pixel byte (x, y) with y counted from the top of the image.
 uint8_t *PixelAt(DIB dib, int x, int y);
 
+// Blends `color` (0x00BBGGRR) with coverage a (0..255) into the pixel of a
+// 24-bit picture, or over the pixel of a 32-bit one by straight alpha, where
+// the pixel's alpha becomes the joint coverage: how both text halves put a
+// glyph's antialiased edge on a picture.
+inline void BlendCoverage(uint8_t *p, int bits, uint32_t color, int a) {
+    const int c[3] = {int(color >> 16 & 255), int(color >> 8 & 255), int(color & 255)};  // b, g, r
+    if (bits == 24) {
+        for (int i = 0; i < 3; i++) p[i] = uint8_t((c[i] * a + p[i] * (255 - a) + 127) / 255);
+        return;
+    }
+    int da = p[3];
+    int outA = a + da - (a * da + 127) / 255;
+    if (outA <= 0) return;
+    for (int i = 0; i < 3; i++)
+        p[i] = uint8_t((c[i] * a * 255 + p[i] * da * (255 - a) + outA * 255 / 2) / (outA * 255));
+    p[3] = uint8_t(outA);
+}
+
 // The path as the operating system takes it (Path_ToNative of dirkit):
 // `\` becomes `/` natively, stepping over double-byte characters.
 std::string NativePath(const char *path);
 
-// The whole file, or false when it cannot be opened or read.
+// A regular file opened for reading, or null; status (may be null) gets a
+// FILE_STATUS_* value.
+FILE *OpenRegular(const char *path, int64_t maxBytes, int *status);
+// The whole file, or false when it is not a regular file of at most
+// PICTURE_FILE_MAX_BYTES or cannot be read.
 bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes);
 
 // What the PNG signature and chunks say before any pixel is decoded.

@@ -22,12 +22,38 @@ static bool DepthFitsType(int depth, int type) {
     }
 }
 
+// The CRC-32 of PNG chunks (the zlib polynomial), for the checks below.
+static uint32_t Crc32(const uint8_t *p, size_t n) {
+    static uint32_t table[256];
+    static bool ready = [] {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        return true;
+    }();
+    (void)ready;
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A whole chunk at `at` whose CRC is right.
+static bool ChunkSound(const uint8_t *bytes, size_t size, size_t at) {
+    if (at + 12 > size) return false;
+    uint32_t len = BigEndian32(bytes + at);
+    if (len > size - at - 12) return false;
+    return Crc32(bytes + at + 4, size_t(len) + 4) == BigEndian32(bytes + at + 8 + len);
+}
+
 bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     *facts = PngFacts();
     if (!bytes || size < 8 + 25 || memcmp(bytes, kSignature, 8) != 0) return false;
     const uint8_t *ihdr = bytes + 8;
-    if (BigEndian32(ihdr) != 13 || memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
+    if (BigEndian32(ihdr) != 13 || memcmp(ihdr + 4, "IHDR", 4) != 0 || !ChunkSound(bytes, size, 8))
+        return false;
     const uint8_t *d = ihdr + 8;
     uint32_t w = BigEndian32(d), h = BigEndian32(d + 4);
     if (w < 1 || h < 1 || w > uint32_t(kMaxPngSide) || h > uint32_t(kMaxPngSide)) return false;
@@ -37,13 +63,32 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
     facts->colorType = d[9];
     if (!DepthFitsType(d[8], d[9]) || d[10] != 0 || d[11] != 0 || d[12] > 1) return false;
     facts->interlaced = d[12] == 1;
+    // Deflate expands at most 1032 to 1: a header that declares more filtered
+    // rows than the whole file could inflate to is damaged or truncated, and
+    // is refused before the codec allocates the rows. (Interlacing only adds
+    // filter bytes, so the plain row size is a lower bound.)
+    static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    uint64_t rowBytes = (uint64_t(w) * kChannels[facts->colorType] * facts->bitDepth + 7) / 8 + 1;
+    if (rowBytes * h > uint64_t(size) * 1032u + 1024u) return false;
     // Walk the chunks before the image data; a tRNS chunk must come before it.
     size_t at = 8 + 25;
     while (at + 8 <= size) {
         uint32_t len = BigEndian32(bytes + at);
         const uint8_t *type = bytes + at + 4;
-        if (memcmp(type, "IDAT", 4) == 0) return true;
+        if (memcmp(type, "IDAT", 4) == 0) {
+            // Every image data chunk must be whole and sound: the decoders
+            // differ on a cut or damaged last one (libspng stops reading
+            // once the pixels are complete), so it is refused here for both.
+            bool any = false;
+            while (at + 8 <= size && memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+                if (!ChunkSound(bytes, size, at)) return false;
+                at += 12 + size_t(BigEndian32(bytes + at));
+                any = true;
+            }
+            return any;
+        }
         if (len > size - at - 8) return false;
+        if (memcmp(type, "PLTE", 4) == 0 && !ChunkSound(bytes, size, at)) return false;
         if (memcmp(type, "tRNS", 4) == 0) {
             facts->hasTrns = true;
             const uint8_t *t = bytes + at + 8;

@@ -9,6 +9,8 @@
 
 #include <string.h>
 
+#include <string>
+
 namespace {
 
 // "ＭＳ Ｐゴシック" in code page 932, the bytes GDI's ANSI calls take.
@@ -106,6 +108,83 @@ int DIB_DrawTextEx(DIB dib, RECT *rc, const char *text, const TextInfo *info) {
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
+    return 1;
+}
+
+static thread_local const char *textError = "";
+
+const char *DIB_TextError(void) { return textError; }
+
+// One line in "MS PGothic" (IPA P Gothic under Wine), decoded from code page
+// 932 whatever the process's ANSI code page is. GDI draws white on black
+// into a mask of the area; the mask's grey is the coverage the colour is
+// blended with, so a 32-bit picture gets a true alpha edge even where the
+// text colour equals the colour below.
+int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color) {
+    textError = "";
+    if (!dib || !text || pixelHeight < 1 || pixelHeight > 1024 ||
+        (DIB_Bits(dib) != 24 && DIB_Bits(dib) != 32)) {
+        textError = "bad arguments";
+        return 0;
+    }
+    RECT area = {0, 0, DIB_Width(dib), DIB_Height(dib)};
+    if (rc) IntersectRect(&area, &area, rc);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0) return 1;
+    int length = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
+    if (length <= 0) {
+        textError = "the text is not Shift-JIS";
+        return 0;
+    }
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(932, 0, text, -1, &wide[0], length);
+    HFONT font =
+        CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, L"MS PGothic");
+    if (!font) {
+        textError = "no Japanese font (MS PGothic) found";
+        return 0;
+    }
+    BITMAPINFO bmi;
+    memset(&bmi, 0, sizeof bmi);
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;  // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void *bits = nullptr;
+    HBITMAP mask = dc ? CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!mask || !bits) {
+        if (mask) DeleteObject(mask);
+        if (dc) DeleteDC(dc);
+        DeleteObject(font);
+        textError = "GDI could not make the text mask";
+        return 0;
+    }
+    memset(bits, 0, size_t(w) * h * 4);
+    HGDIOBJ oldBitmap = SelectObject(dc, mask);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    // The mask starts at rc's corner, which may lie outside the picture.
+    RECT box = {(rc ? rc->left : 0) - area.left, (rc ? rc->top : 0) - area.top, w, h};
+    DrawTextW(dc, wide.c_str(), -1, &box, DT_NOPREFIX | DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    GdiFlush();
+    const uint8_t *m = static_cast<const uint8_t *>(bits);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t *px = m + (size_t(y) * w + x) * 4;
+            int a = (px[0] + px[1] + px[2]) / 3;
+            if (a)
+                picbase::BlendCoverage(picbase::PixelAt(dib, area.left + x, area.top + y), DIB_Bits(dib),
+                                       color, a);
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(mask);
+    DeleteDC(dc);
+    DeleteObject(font);
     return 1;
 }
 

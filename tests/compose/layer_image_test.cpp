@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <atomic>
 #include <functional>
 #include <map>
@@ -288,6 +290,50 @@ TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty) {
     EXPECT_EQ(preview->imageCache->loadedCount, 0);
     EXPECT_EQ(PtrArray_Count(preview->imageCache->entries), 1);
     EXPECT_EQ(Slot_GetImage(layer), nullptr);
+}
+
+// Pictures that are there but give nothing (damaged, a folder in their
+// place) are noted once each, for one message after the load; missing ones
+// are empty layers by design and are not noted.
+TEST_F(ImageTest, UnreadablePicturesAreNotedOnceAndMissingOnesNot) {
+    std::string bad = ScratchPath("cut.png");
+    const char damaged[] = "\x89PNG\r\n\x1a\n-cut";
+    ASSERT_TRUE(pbtest::WriteBytes(bad, std::vector<uint8_t>(damaged, damaged + sizeof damaged - 1)));
+    std::string folder = ScratchPath("folder.png");
+    std::string nativeFolder = folder;
+#if !defined(_WIN32)
+    for (char &c : nativeFolder)
+        if (c == '\\') c = '/';
+#endif
+    std::filesystem::create_directories(nativeFolder);
+    std::string missing = ScratchPath("gone.png");
+    for (int round = 0; round < 2; ++round) {
+        // Two layers of the damaged file, one of the folder, one missing.
+        Queue(NewLayer(2001 + 4 * round), bad);
+        Queue(NewLayer(2002 + 4 * round), bad);
+        Queue(NewLayer(2003 + 4 * round), folder);
+        Queue(NewLayer(2004 + 4 * round), missing);
+        Recorder r;
+        Run(&r);
+        char names[512];
+        int32_t n = ImageCache_TakeUnreadable(preview->imageCache, names, sizeof names);
+        if (round == 0) {
+            EXPECT_EQ(n, 2);
+            EXPECT_EQ(std::string(names), bad + "\n" + folder);
+        } else {
+            // Told already: the same pictures again say nothing.
+            EXPECT_EQ(n, 0);
+            EXPECT_STREQ(names, "");
+        }
+    }
+    // Names that do not fit are counted but cut at a whole line.
+    Queue(NewLayer(2010), ScratchPath("cut2.png"));
+    ASSERT_TRUE(pbtest::WriteBytes(ScratchPath("cut2.png"), std::vector<uint8_t>(damaged, damaged + 8)));
+    Recorder r;
+    Run(&r);
+    char tiny[4];
+    EXPECT_EQ(ImageCache_TakeUnreadable(preview->imageCache, tiny, sizeof tiny), 1);
+    EXPECT_STREQ(tiny, "");
 }
 
 TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette) {

@@ -4,6 +4,7 @@
 #if defined(_WIN32)
 #include <windows.h>  // declares picbase's Win32 half (DIB_CreateFromResource)
 #endif
+#include "internal.h"
 #include "picbase_png_writer.h"
 #include "picbase_test_util.h"
 
@@ -488,4 +489,106 @@ TEST(PicbasePngDamaged, RandomByteDamageNeverCrashes) {
         }
         DIB_Delete_(dib);
     }
+}
+
+namespace {
+
+struct ChunkSpan {
+    std::string type;
+    size_t start;  // offset of the length field
+    size_t end;    // one past the CRC
+};
+
+std::vector<ChunkSpan> Chunks(const std::vector<uint8_t> &png) {
+    std::vector<ChunkSpan> out;
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        uint32_t len = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) |
+                       (uint32_t(png[at + 2]) << 8) | png[at + 3];
+        out.push_back({std::string(reinterpret_cast<const char *>(&png[at + 4]), 4), at, at + 12 + len});
+        at += 12 + len;
+    }
+    return out;
+}
+
+DIB Decode(const std::vector<uint8_t> &bytes, const std::string &name) {
+    std::string path = ScratchPath(name);
+    EXPECT_TRUE(WriteBytes(path, bytes));
+    return DIB_CreateFromFile(path.c_str());
+}
+
+}  // namespace
+
+// Every colour type and bit depth the fixtures hold, cut at every chunk
+// boundary before the image data is complete, and with the checksum of each
+// critical chunk broken: always null, with whichever codec the build has.
+TEST(PicbasePngHostile, CutsAtChunkBoundariesAndBadCrcsGiveNull) {
+    for (const Fixture &fx : Fixtures()) {
+        const std::vector<uint8_t> good = pngfix::Encode(fx.image);
+        std::vector<ChunkSpan> chunks = Chunks(good);
+        size_t idatEnd = 0;
+        for (const ChunkSpan &c : chunks)
+            if (c.type == "IDAT") idatEnd = c.end;
+        ASSERT_GT(idatEnd, 0u) << fx.name;
+        std::vector<size_t> cuts = {0, 7, 8, idatEnd - 1, idatEnd - 4};
+        for (const ChunkSpan &c : chunks) {
+            if (c.end > idatEnd) continue;
+            for (size_t cut : {c.start + 4, c.start + 8, c.end - 4, c.end}) cuts.push_back(cut);
+        }
+        for (size_t cut : cuts) {
+            if (cut >= idatEnd) continue;
+            DIB dib = Decode(std::vector<uint8_t>(good.begin(), good.begin() + cut), "cut.png");
+            EXPECT_EQ(dib, nullptr) << fx.name << " cut at " << cut;
+            DIB_Delete_(dib);
+        }
+        for (const ChunkSpan &c : chunks) {
+            if (c.type != "IHDR" && c.type != "PLTE" && c.type != "IDAT") continue;
+            std::vector<uint8_t> bad = good;
+            bad[c.end - 1] ^= 0x5A;
+            DIB dib = Decode(bad, "crc.png");
+            EXPECT_EQ(dib, nullptr) << fx.name << " with a bad " << c.type << " checksum";
+            DIB_Delete_(dib);
+        }
+    }
+}
+
+// Headers that declare no pixels, or more than the file could ever hold,
+// are refused by the header scan, before either codec allocates rows.
+TEST(PicbasePngHostile, ImpossibleDimensionsAreRefusedByTheHeader) {
+    const std::vector<uint8_t> good = pngfix::Encode(Make(8, 8, 6, 8, false, Rgba8));
+    const size_t ihdr = 16;
+    struct {
+        const char *what;
+        uint32_t width, height;
+        int depth, type;
+    } cases[] = {
+        {"zero width", 0, 8, 8, 6},
+        {"zero height", 8, 0, 8, 6},
+        {"60000 x 60000", 60000, 60000, 8, 6},
+        {"2^31 wide", 0x80000000u, 1, 8, 6},
+        {"16384 x 16384 from a few bytes", 16384, 16384, 8, 6},
+        {"16384 x 16384 of 1-bit palette", 16384, 16384, 1, 3},
+        {"16-bit 10000 x 10000", 10000, 10000, 16, 2},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint8_t> png = good;
+        for (int i = 0; i < 4; ++i) {
+            png[ihdr + i] = uint8_t(c.width >> (24 - 8 * i));
+            png[ihdr + 4 + i] = uint8_t(c.height >> (24 - 8 * i));
+        }
+        png[ihdr + 8] = uint8_t(c.depth);
+        png[ihdr + 9] = uint8_t(c.type);
+        FixCrc(&png, ihdr, 13);
+        picbase::PngFacts facts;
+        EXPECT_FALSE(picbase::ScanPng(png.data(), png.size(), &facts)) << c.what;
+        DIB dib = Decode(png, "huge.png");
+        EXPECT_EQ(dib, nullptr) << c.what;
+        DIB_Delete_(dib);
+    }
+    // The bound never refuses a real picture: 2048 x 2048, written with
+    // stored (uncompressed) blocks, passes the scan.
+    Image plain = Make(2048, 2048, 0, 8, false, [](int, int) { return std::vector<unsigned>{7}; });
+    std::vector<uint8_t> stored = pngfix::Encode(plain);
+    picbase::PngFacts facts;
+    EXPECT_TRUE(picbase::ScanPng(stored.data(), stored.size(), &facts));
 }

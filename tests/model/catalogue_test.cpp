@@ -95,6 +95,20 @@ TEST_F(CatalogueLoad, MissingDataFolderLeavesOnlyBuiltIns) {
     EXPECT_EQ(PtrArray_Count(c->hairs), 0);
 }
 
+// The data folder as a whole: missing, a file, without any part, with a
+// part only in one list (the accessories' built-in entry does not count).
+TEST_F(CatalogueLoad, DataStateTellsAFolderThatGivesNoParts) {
+    EXPECT_EQ((Catalogue_Load(), Catalogue_DataState()), CATALOGUE_DATA_MISSING);
+    Write("data", "");
+    EXPECT_EQ((Catalogue_Load(), Catalogue_DataState()), CATALOGUE_DATA_NOT_FOLDER);
+    std::filesystem::remove(dir_ / "data");
+    MakeFolder("data\\eye\\no_info");
+    MakeFolder("data\\accesary");
+    EXPECT_EQ((Catalogue_Load(), Catalogue_DataState()), CATALOGUE_DATA_EMPTY);
+    Write("data\\dress\\d1\\tav.inf", "Name = \"d\"; Folder = \"d\";\n");
+    EXPECT_EQ((Catalogue_Load(), Catalogue_DataState()), CATALOGUE_DATA_OK);
+}
+
 TEST_F(CatalogueLoad, FolderWithoutNameOrFolderIsKeptWithEmptyTexts) {
     Write("data\\accesary\\odd\\tav.inf", "Color = 5;\n");
     Write("data\\dress\\n\\tav.inf", "Folder = \"f\";\n");

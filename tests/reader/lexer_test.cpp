@@ -184,12 +184,12 @@ TEST_F(Lexer, IdentifierLengthLimit) {
     EXPECT_EQ(ReadAll(std::string(1022, 'a') + "\n"),
               (Tokens{{TOKEN_IDENT, std::string(1022, 'a')}, {TOKEN_CHAR, "\n"}}));
     EXPECT_EQ(ReadAll(std::string(1023, 'a') + " b"), (Tokens{{TOKEN_ERROR, ""}, {TOKEN_IDENT, "b"}}));
-    // An over-long string ends at the overflow; reading goes on after it.
-    Tokens tokens = ReadAll("\"" + std::string(1100, 's') + " b");
-    ASSERT_EQ(tokens.size(), 3u);
-    EXPECT_EQ(tokens[0], (std::pair<int, std::string>{TOKEN_ERROR, ""}));
-    EXPECT_EQ(tokens[1].first, TOKEN_IDENT);
-    EXPECT_EQ(tokens[2], (std::pair<int, std::string>{TOKEN_IDENT, "b"}));
+    // An over-long string is read to its closing quote, so its rest never
+    // reads as code; an unterminated one ends at the line end.
+    EXPECT_EQ(ReadAll("\"" + std::string(1100, 's') + "\" b"),
+              (Tokens{{TOKEN_ERROR, ""}, {TOKEN_IDENT, "b"}}));
+    EXPECT_EQ(ReadAll("\"" + std::string(1100, 's') + " b\nc"),
+              (Tokens{{TOKEN_ERROR, ""}, {TOKEN_CHAR, "\n"}, {TOKEN_IDENT, "c"}}));
 }
 
 TEST_F(Lexer, JoinedStringsStayWithinTheField) {
@@ -335,6 +335,52 @@ TEST_F(Lexer, ErrorTokenNamesTheLineWhereItBegan) {
         // Counting goes on correctly after the error.
         EXPECT_EQ(t->line, 4) << *text;
         TokenIn_Free(t);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every token the reader cannot read is told to the fault callback with the
+// line where it began and the start of what was cut; good tokens are not.
+TEST_F(Lexer, FaultsNameTheLineAndWhatWasCut) {
+    struct {
+        std::string input;
+        int line;
+        std::string message;  // empty: no fault
+    } cases[] = {
+        {"a \"b\" /* c */ 1.5\n", -1, ""},
+        {"x\n\"open string\n", 1, "文字列が閉じていません: \"open string\""},
+        {"x\ny\n/* never closed\nName = \"n\";\n", 2,
+         "コメントが閉じていません (ファイルの終わりまで): /* never closed Name = \"n\"; "},
+        {"\n" + std::string(1100, 'i'), 1,
+         "字句が長すぎます (1022 文字まで): " + std::string(40, 'i') + "..."},
+        {"Folder = \"" + std::string(5000, 'f') + "\";\n", 0,
+         "字句が長すぎます (1022 文字まで): " + std::string(40, 'f') + "..."},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::pair<int, std::string>> faults;
+        TokenIn *t = Open(c.input);
+        ASSERT_NE(t, nullptr);
+        t->faultUser = &faults;
+        t->onFault = [](void *user, int32_t line, const char *message) {
+            static_cast<std::vector<std::pair<int, std::string>> *>(user)->emplace_back(line, message);
+        };
+        Token tok;
+        std::vector<int> types;
+        for (int guard = 0; !TokenIn_IsEof(t) && guard < 10000; guard++) {
+            TokenIn_Read(t, &tok);
+            types.push_back(tok.type);
+        }
+        TokenIn_Free(t);
+        if (c.message.empty()) {
+            EXPECT_TRUE(faults.empty()) << c.input;
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.input.substr(0, 60);
+        EXPECT_EQ(faults[0].first, c.line) << c.input.substr(0, 60);
+        EXPECT_EQ(faults[0].second, c.message) << c.input.substr(0, 60);
     }
 }
 

@@ -16,6 +16,7 @@ using Tokens = std::vector<std::pair<int, std::string>>;
 
 const char kArgCount[] = "マクロ引数の個数が違います。";
 const char kPreProcError[] = "プリプロセッサエラー";
+const char kOpenParams[] = "マクロ G の引数リストが \")\" で閉じていません";
 
 class Preproc : public figtest::TempFolder {
   protected:
@@ -112,7 +113,16 @@ TEST_F(Preproc, MacrosAndDirectives) {
           {TOKEN_STRING, "s,t"}},
          {}},
         {"#define F1(x) x\nF1()\n", {}, {kArgCount}},
-        {"#define F1(x) x\nF1(\"open\n)\n", {{TOKEN_RPAREN, ")"}}, {kPreProcError, kArgCount}},
+        {"#define F1(x) x\nF1(\"open\n)\n",
+         {{TOKEN_RPAREN, ")"}},
+         {"文字列が閉じていません: \"open\"", kPreProcError, kArgCount}},
+        // A parameter list cut by the end of the line: the body is empty
+        // and the next line stays ordinary text.
+        {"#define G(\nNext;\n", {{TOKEN_IDENT, "Next"}, {TOKEN_SEMICOLON, ";"}}, {kOpenParams}},
+        {"#define G(a b\nG\n", {}, {kOpenParams, kArgCount}},
+        // Odd includes are named; reading goes on after them.
+        {"#include\nx\n", {{TOKEN_IDENT, "x"}}, {"#include の後にファイル名がありません"}},
+        {"#include \"\" x\n", {{TOKEN_IDENT, "x"}}, {"#include のファイル名が空です"}},
         // A macro that reaches itself ends, directly or through others.
         {"#define A A\nA;\n", {{TOKEN_IDENT, "A"}, {TOKEN_SEMICOLON, ";"}}, {}},
         {"#define A B\n#define B A\nA B\n", {{TOKEN_IDENT, "A"}, {TOKEN_IDENT, "B"}}, {}},
@@ -201,10 +211,14 @@ TEST_F(Preproc, IncludeFailuresNameFileAndLine) {
                               {TOKEN_IDENT, "h"},
                               {TOKEN_GT, ">"},
                               {TOKEN_IDENT, "c"}}));
-    ASSERT_EQ(PtrArray_Count(errors_), 1);
+    ASSERT_EQ(PtrArray_Count(errors_), 3);
     EXPECT_EQ(ErrorAt(0)->message, Path("gone.inf") + " が開けません");
     EXPECT_EQ(ErrorAt(0)->file, x);
     EXPECT_EQ(ErrorAt(0)->line, 1);
+    EXPECT_STREQ(ErrorAt(1)->message, "#include のファイル名が \"\" で囲まれていません");
+    EXPECT_EQ(ErrorAt(1)->line, 2);
+    EXPECT_STREQ(ErrorAt(2)->message, "#include のファイル名が \" で閉じていません");
+    EXPECT_EQ(ErrorAt(2)->line, 3);
 }
 
 TEST_F(Preproc, ErrorsCarryTheIncludedFileName) {
@@ -289,10 +303,48 @@ TEST_F(Preproc, ParametersBeyond127AreDropped) {
     ASSERT_GE(i, 0);
     EXPECT_EQ(static_cast<Macro *>(DynArray_At(pp->macros, i))->paramCount, 127);
     PreProc_Free(pp);
+    ASSERT_EQ(PtrArray_Count(errors_), 1);
+    EXPECT_STREQ(ErrorAt(0)->message, "マクロ F の引数が多すぎます (127 個まで)");
+    EXPECT_EQ(ErrorAt(0)->line, 0);
     std::string call = "#define F(" + params + ") p0 p126 p127\nF(";
     for (int k = 0; k < 127; k++) call += (k ? "," : "") + std::to_string(k);
     EXPECT_EQ(RunText(call + ")\n"),
               (Tokens{{TOKEN_NUMBER, "0"}, {TOKEN_NUMBER, "126"}, {TOKEN_IDENT, "p127"}}));
+}
+
+// Includes that name no regular file, and bodies cut at their limit, are
+// reported with the file and line; nothing is read from them.
+TEST_F(Preproc, IncludesOfFoldersAndDevicesAndCutBodiesAreNamed) {
+    Write("sub\\keep.txt", "");
+    struct {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"#include \"sub\" x\n", Path("sub") + " はフォルダです"},
+#if !defined(_WIN32)
+        {"#include \"" + std::string(40, 'x').replace(0, 40, "../../../../../../../../../../../../dev/zero") +
+             "\" x\n",
+         "dev/zero は通常のファイルではありません"},
+#endif
+        {"#define B" +
+             [] {
+                 std::string body;
+                 for (int i = 0; i < 600; i++) body += " b";
+                 return body;
+             }() +
+             "\nx\n",
+         "マクロ B の本体が長すぎるため 1020 バイトで切りました"},
+    };
+    for (const auto &c : cases) {
+        PtrArray_Destroy(errors_, PreProcError_Free);
+        errors_ = DynArray_Create(8, 8, sizeof(void *));
+        EXPECT_EQ(RunText(c.input), (Tokens{{TOKEN_IDENT, "x"}})) << c.input;
+        ASSERT_EQ(PtrArray_Count(errors_), 1) << c.input;
+        std::string message = ErrorAt(0)->message;
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), c.message.size())), c.message)
+            << c.input;
+        EXPECT_EQ(ErrorAt(0)->line, 0) << c.input;
+    }
 }
 
 }  // namespace

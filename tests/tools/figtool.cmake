@@ -8,3 +8,17 @@ target_include_directories(figtool_show_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/m
 if(TARGET samplegen_lib)
     fig_add_test(figtool_export_test SOURCES figtool_export_test.cpp LIBS figtool_lib samplegen_lib)
 endif()
+
+# The contact sheet over the generated sample data: natively written by the
+# test itself, under Wine the GUI tests' generated folder.
+if(WIN32)
+    include(${CMAKE_SOURCE_DIR}/tests/win32/shell/sample_data.cmake.inc)
+    fig_add_test(figtool_sheet_test SOURCES figtool_sheet_test.cpp LIBS figtool_lib)
+    fig_gui_test(figtool_sheet_test)
+else()
+    fig_add_test(figtool_sheet_test SOURCES figtool_sheet_test.cpp LIBS figtool_lib samplegen_lib)
+endif()
+target_compile_definitions(figtool_sheet_test PRIVATE FIGTOOL_PROGRAM="$<TARGET_FILE:figtool>")
+add_dependencies(figtool_sheet_test figtool)
+# Japanese literals are Shift-JIS bytes at run time, as in the data.
+target_compile_options(figtool_sheet_test PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)

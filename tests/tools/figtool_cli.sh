@@ -26,4 +26,8 @@ grep -qx "$(printf '3\tTOKEN_STRING\tロング')" "$dir/tokens.txt" || fail "tok
 
 "$tool" check "$dir/nowhere" 2>/dev/null; [ $? -eq 2 ] || fail "missing folder"
 "$tool" 2>/dev/null; [ $? -eq 2 ] || fail "usage"
+"$tool" --help | grep -q "usage: figtool tokens FILE" || fail "--help output"
+"$tool" --help >/dev/null; [ $? -eq 0 ] || fail "--help exit status"
+"$tool" tokens "$dir/data" 2>/dev/null; [ $? -eq 2 ] || fail "tokens of a folder"
+mkdir -p "$dir/bare"; "$tool" catalogue "$dir/bare" >/dev/null 2>&1; [ $? -eq 1 ] || fail "catalogue without data"
 echo "figtool_cli: ok"

@@ -5,6 +5,7 @@
 #include "figtool.h"
 
 #include "compose/character_picture.h"
+#include "export/export_design.h"
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
@@ -116,6 +117,8 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     const fs::path picture = character / first->folder / (std::string(expression->folder) + ".png");
     EXPECT_TRUE(fs::exists(character / "macro.txt"));
     ASSERT_TRUE(fs::exists(picture)) << picture;
+    // The export's own composition of that picture: dress 0 (marked) in
+    // expression 1.
     CharaModel model;
     CharaModel_Init(&model);
     model.brow = At(cat->brows, r->brow);
@@ -128,18 +131,37 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     CharaModel_SetColor(&model, 2003, &r->eyeColor);
     CharaModel_SetColor(&model, 2004, &r->mouthColor);
     CharaModel_SetColor(&model, 2005, &r->hairColor);
-    CharacterPicture composed;
-    ASSERT_EQ(CharacterPicture_Compose(&model, nullptr, expression, &composed), 1);
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
+        dresses.push_back({d->folder, d->output, d});
+    }
+    std::vector<const CatalogueEntry *> exprs;
+    for (int j = 0; j < expressions; j++) exprs.push_back(At(cat->expressions, j));
+    ExportDesign design = {r->name,      &model,      dresses.data(),   static_cast<int32_t>(dresses.size()),
+                           exprs.data(), expressions, cat->expressions, nullptr,
+                           nullptr};
+    struct Want {
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+    } want;
+    Export_DesignPictures(
+        &design, nullptr,
+        [](void *c, int32_t dress, int32_t expr, DIB pic) {
+            Want *w = static_cast<Want *>(c);
+            if (dress != 0 || expr != 1 || !pic) return;
+            w->w = DIB_Width(pic);
+            w->h = DIB_Height(pic);
+            w->pixels.assign(DIB_Pixels(pic), DIB_Pixels(pic) + static_cast<size_t>(DIB_Pitch(pic)) * w->h);
+        },
+        &want);
     DIB written = DIB_CreateFromFile(picture.string().c_str());
     ASSERT_TRUE(written);
-    ASSERT_EQ(DIB_Width(written), DIB_Width(composed.picture));
-    ASSERT_EQ(DIB_Height(written), DIB_Height(composed.picture));
+    ASSERT_EQ(DIB_Width(written), want.w);
+    ASSERT_EQ(DIB_Height(written), want.h);
     ASSERT_EQ(DIB_Bits(written), 32);
-    EXPECT_EQ(memcmp(DIB_Pixels(written), DIB_Pixels(composed.picture),
-                     static_cast<size_t>(DIB_Pitch(written)) * DIB_Height(written)),
-              0);
+    EXPECT_TRUE(std::equal(want.pixels.begin(), want.pixels.end(), DIB_Pixels(written)));
     DIB_Delete_(written);
-    CharacterPicture_Free(&composed);
     Character_FreeDresses(r);
     Character_Free(r);
     Catalogue_Free();

@@ -3,7 +3,11 @@
 // of the check.
 #include "figtool.h"
 
+#include "hostile_pack.h"
+#include "picbase.h"
 #include "reader/reader_fixture.h"
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -13,7 +17,29 @@ namespace {
 class Figtool : public figtest::TempFolder {
   protected:
     void Info(const std::string &folder, const std::string &text) { Write(folder + "\\tav.inf", text); }
-    void Picture(const std::string &path) { Write(path, "png"); }
+    // A real layer picture: 360 x 480 with alpha, as the designer draws it.
+    // (The encoded bytes are made once.)
+    void Picture(const std::string &path) { Write(path, LayerPng()); }
+    static const std::string &LayerPng() {
+        static const std::string png = EncodedPng(32, 360, 480);
+        return png;
+    }
+    static std::string EncodedPng(int bits, int width, int height) {
+        std::filesystem::path tmp =
+            std::filesystem::temp_directory_path() /
+            ("figtool_test_layer_" + std::to_string(static_cast<long>(getpid())) + ".png");
+        DIB dib = DIB_Create(bits, width, height);
+        int f = FILE_Open(tmp.string().c_str(), "wb");
+        DIB_WritePNG(dib, f, 0);
+        FILE_Close(f);
+        DIB_Delete_(dib);
+        FILE *in = fopen(tmp.string().c_str(), "rb");
+        std::string bytes;
+        for (int c; in && (c = fgetc(in)) != EOF;) bytes += static_cast<char>(c);
+        if (in) fclose(in);
+        std::filesystem::remove(tmp);
+        return bytes;
+    }
 
     // A pack without faults: one eye with every expression's pictures, one
     // hairstyle without accessory pictures, one dress, one accessory.
@@ -85,7 +111,7 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
     EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
     const std::string expected[] = {
         "fault: .\\data\\mouth\\m1\\tav.inf(2): .\\data\\mouth\\m1\\common.inf が開けません",
-        "fault: .\\data\\mouth\\m2\\tav.inf: missing or unreadable, the folder is left out",
+        "fault: .\\data\\mouth\\m2\\tav.inf: missing, the folder is left out",
         "fault: .\\data\\braw\\b1\\tav.inf: no Name, the entry shows an empty name",
         "fault: .\\data\\hoho\\c1\\tav.inf: no Folder, the entry has an empty short name",
         "fault: eyes: Folder \"round\" is given by 2 folders: .\\data\\eye\\e1 .\\data\\eye\\e2",
@@ -181,6 +207,113 @@ TEST(FigtoolText, EscapeKeepsCharactersAndShowsBytes) {
     EXPECT_EQ(Text_ToUtf8("a\xFF"
                           "b"),
               "a\\xFFb");
+}
+
+// Pictures that are there but cannot be drawn are faults, each named with
+// its reason, even where a missing one would only be a note.
+TEST_F(Figtool, CheckDecodesEveryPicture) {
+    MakeCleanPack();
+    std::string png = LayerPng();
+    std::string huge = png;
+    // IHDR width and height at bytes 16..23: 60000 x 60000.
+    const char side[4] = {0, 0, char(0xEA), char(0x60)};
+    huge.replace(16, 4, side, 4);
+    huge.replace(20, 4, side, 4);
+    struct {
+        std::string file;
+        std::string bytes;  // empty: a folder of that name
+        std::string fault;
+    } cases[] = {
+        {"data\\eye\\e1\\niko_a.png", png.substr(0, png.size() / 2),
+         "fault: .\\data\\eye\\e1\\niko_a.png: a damaged or truncated PNG (eyes \"round\", expression niko)"},
+        {"data\\eye\\e1\\niko_b.png", "GIF89a not a png",
+         "fault: .\\data\\eye\\e1\\niko_b.png: not a PNG (eyes \"round\", expression niko)"},
+        {"data\\eye\\e1\\niko_h.png", "",
+         "fault: .\\data\\eye\\e1\\niko_h.png: a folder, not a file (eyes \"round\", expression niko)"},
+        {"data\\eye\\e1\\naki_a.png", huge,
+         "fault: .\\data\\eye\\e1\\naki_a.png: declares 60000 x 60000 pixels, more than the decoders take "
+         "(16384 per side) (eyes \"round\", expression naki)"},
+        {"data\\eye\\e1\\naki_b.png", EncodedPng(32, 100, 100),
+         "fault: .\\data\\eye\\e1\\naki_b.png: 100 x 100 pixels, not the 360 x 480 canvas (eyes \"round\", "
+         "expression naki)"},
+        {"data\\eye\\e1\\naki_h.png", EncodedPng(24, 360, 480),
+         "fault: .\\data\\eye\\e1\\naki_h.png: without an alpha channel (layers need one) (eyes \"round\", "
+         "expression naki)"},
+        {"data\\accesary\\a1\\hat_a.png", "",
+         "fault: .\\data\\accesary\\a1\\hat_a.png: a folder, not a file (accessories \"hat\")"},
+    };
+    for (const auto &c : cases) {
+        std::string nativeFile = c.file;
+        for (char &ch : nativeFile)
+            if (ch == '\\') ch = '/';
+        std::filesystem::remove(dir_ / nativeFile);
+        if (c.bytes.empty())
+            std::filesystem::create_directories(dir_ / nativeFile);
+        else
+            Write(c.file, c.bytes);
+    }
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
+    for (const auto &c : cases) EXPECT_TRUE(Has(out, c.fault)) << c.fault << "\n--- report:\n" << out;
+    EXPECT_EQ(Lines(out).back(), "7 faults, 5 notes") << out;
+}
+
+// A data folder that is missing, a file, or without parts is a fault of
+// `check` and makes `catalogue` fail, with a message that says so.
+TEST_F(Figtool, DataFolderThatGivesNoParts) {
+    struct {
+        const char *name;
+        void (*make)(const std::filesystem::path &dir);
+        std::string fault;
+    } cases[] = {
+        {"missing", [](const std::filesystem::path &) {},
+         "no data folder (.\\data is missing): the designer shows no parts"},
+        {"file",
+         [](const std::filesystem::path &d) {
+             FILE *f = fopen((d / "data").string().c_str(), "wb");
+             if (f) fclose(f);
+         },
+         ".\\data is not a folder: the designer shows no parts"},
+        {"empty",
+         [](const std::filesystem::path &d) { std::filesystem::create_directories(d / "data" / "eye"); },
+         ".\\data holds no part folder with a readable tav.inf: the designer shows no parts"},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::path d = dir_ / c.name;
+        std::filesystem::create_directories(d);
+        c.make(d);
+        std::string out, err;
+        EXPECT_EQ(Figtool_Check(d.string().c_str(), out, err), 1) << c.name;
+        EXPECT_TRUE(Has(out, "fault: " + c.fault)) << c.name << "\n" << out;
+        out.clear();
+        EXPECT_EQ(Figtool_Catalogue(d.string().c_str(), false, out, err), 1) << c.name;
+        EXPECT_NE(err.find(c.fault), std::string::npos) << c.name << "\n" << err;
+        // The built-in entries are still listed.
+        EXPECT_NE(out.find("expressions\t0\t"), std::string::npos) << c.name;
+    }
+}
+
+// A pack of a few dozen folders with one fault each: the check names every
+// one of them, and ends (nothing in it can make reading endless).
+TEST_F(Figtool, HostilePackIsReportedFolderByFolder) {
+    MakeCleanPack();
+    const std::vector<hostile::Fault> faults =
+        hostile::Write(dir_, LayerPng(), EncodedPng(24, 360, 480), EncodedPng(32, 40, 40));
+    ASSERT_GE(faults.size(), 30u);
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
+    std::vector<std::string> lines = Lines(out);
+    for (const hostile::Fault &f : faults) {
+        bool found = false;
+        for (const std::string &l : lines) {
+            bool about =
+                l.find(f.folder + "\\") != std::string::npos || l.find(f.folder + ":") != std::string::npos;
+            if (l.rfind("fault: ", 0) == 0 && about && l.find(f.text) != std::string::npos) found = true;
+        }
+        EXPECT_TRUE(found) << f.folder.substr(0, 40) << ": " << f.text << "\n--- report:\n" << out;
+    }
+    // The sound part of the pack is still read as before.
+    EXPECT_TRUE(Has(out, "note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")")) << out;
 }
 
 }  // namespace

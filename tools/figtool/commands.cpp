@@ -1,6 +1,7 @@
 // The three commands of figtool: tokens, catalogue and check.
 #include "figtool.h"
 
+#include "compose/preview.h"
 #include "dirkit.h"
 #include "dynarray.h"
 #include "model/catalogue.h"
@@ -14,6 +15,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,28 +28,20 @@
 #include <unistd.h>
 #endif
 
+WorkingFolder::WorkingFolder(const char *dir) {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer)) old_ = buffer;
+    ok_ = !dir || !*dir || chdir(dir) == 0;
+}
+
+WorkingFolder::~WorkingFolder() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0)
+        fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
+}
+
 namespace {
 
 bool IsLead(unsigned char c) { return Sjis_IsLead(c) != 0; }
-
-// Stays in a folder for its lifetime, then returns to where it was.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const char *dir) {
-        char buffer[4096];
-        if (getcwd(buffer, sizeof buffer)) old_ = buffer;
-        ok_ = !dir || !*dir || chdir(dir) == 0;
-    }
-    ~WorkingFolder() {
-        if (!old_.empty() && chdir(old_.c_str()) != 0)
-            fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string old_;
-    bool ok_ = false;
-};
 
 std::string Format(const char *format, ...)
 #if defined(__GNUC__)
@@ -70,22 +64,6 @@ void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) 
     }
 }
 
-std::string JsonString(const std::string &sjis) {
-    std::string utf8 = Text_ToUtf8(sjis);
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += Format("\\u%04x", c);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 const CatalogueEntry *EntryAt(const DynArray *list, int i) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
 }
@@ -94,11 +72,63 @@ const CatalogueEntry *EntryAt(const DynArray *list, int i) {
 // colour of their own.
 bool IsBuiltIn(const CatalogueEntry *e) { return e->path[0] == 0; }
 
-bool FileExists(const char *path) {
-    int f = FILE_Open(path, "rb");
-    if (!f) return false;
+// The data folder as a whole; empty when it is sound. Judged after
+// Catalogue_Load.
+std::string DataFault() {
+    switch (Catalogue_DataState()) {
+        case CATALOGUE_DATA_MISSING:
+            return "no data folder (.\\data is missing): the designer shows no parts";
+        case CATALOGUE_DATA_NOT_FOLDER: return ".\\data is not a folder: the designer shows no parts";
+        case CATALOGUE_DATA_EMPTY:
+            return ".\\data holds no part folder with a readable tav.inf: the designer shows no parts";
+        default: return "";
+    }
+}
+
+// Why a file that is there cannot be read; empty when it is a regular file
+// within the bound.
+std::string StatusText(int status, int64_t maxBytes) {
+    switch (status) {
+        case FILE_STATUS_MISSING: return "missing";
+        case FILE_STATUS_FOLDER: return "a folder, not a file";
+        case FILE_STATUS_NOT_REGULAR: return "not a regular file (a device, FIFO or socket)";
+        case FILE_STATUS_TOO_LARGE: return Format("larger than %lld bytes", static_cast<long long>(maxBytes));
+        case FILE_STATUS_UNREADABLE: return "unreadable (no permission)";
+        default: return "";
+    }
+}
+
+uint32_t BigEndian32(const uint8_t *p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// What keeps a picture from being drawn as a layer of the canvas; empty
+// when it decodes to a 360 x 480 picture with alpha. "missing" when there
+// is no such file.
+std::string PictureFault(const std::string &path) {
+    std::string why = StatusText(FILE_Status(path.c_str(), PICTURE_FILE_MAX_BYTES), PICTURE_FILE_MAX_BYTES);
+    if (!why.empty()) return why;
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t head[24] = {0};
+    int f = FILE_Open(path.c_str(), "rb");
+    size_t got = f ? FILE_Read(head, 1, sizeof head, f) : 0;
     FILE_Close(f);
-    return true;
+    if (!f) return "unreadable";
+    if (got < 8 || memcmp(head, kSignature, 8) != 0) return "not a PNG";
+    if (got == sizeof head && memcmp(head + 12, "IHDR", 4) == 0) {
+        uint32_t w = BigEndian32(head + 16), h = BigEndian32(head + 20);
+        if (w > 16384 || h > 16384)
+            return Format("declares %u x %u pixels, more than the decoders take (16384 per side)", w, h);
+    }
+    DIB dib = DIB_CreateFromFile(path.c_str());
+    if (!dib) return "a damaged or truncated PNG";
+    int w = DIB_Width(dib), h = DIB_Height(dib), bits = DIB_Bits(dib);
+    DIB_Delete_(dib);
+    if (w != PREVIEW_CANVAS_WIDTH || h != PREVIEW_CANVAS_HEIGHT)
+        return Format("%d x %d pixels, not the %d x %d canvas", w, h, PREVIEW_CANVAS_WIDTH,
+                      PREVIEW_CANVAS_HEIGHT);
+    if (bits != 32) return "without an alpha channel (layers need one)";
+    return "";
 }
 
 int CollectFolder(void *user, const char *path) {
@@ -148,7 +178,8 @@ int Figtool_Tokens(const char *file, std::string &out, std::string &err) {
     DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
     PreProc *pp = PreProc_New(path.c_str(), errors);
     if (!pp) {
-        err += Format("figtool: cannot open %s\n", file);
+        std::string why = StatusText(FILE_Status(path.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES);
+        err += Format("figtool: cannot open %s: %s\n", file, why.empty() ? "unreadable" : why.c_str());
         PtrArray_Destroy(errors, PreProcError_Free);
         return 2;
     }
@@ -181,15 +212,20 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
                                                       e->color.luminance, e->color.saturation);
             if (json) {
                 out += Format("{\"list\": \"%s\", \"index\": %d, \"name\": ", Catalogue_ListKey(l), i) +
-                       JsonString(e->name) + ", \"folder\": " + JsonString(e->folder) +
-                       ", \"path\": " + JsonString(e->path) + ", \"color\": " + color + "}\n";
+                       Figtool_JsonString(e->name) + ", \"folder\": " + Figtool_JsonString(e->folder) +
+                       ", \"path\": " + Figtool_JsonString(e->path) + ", \"color\": " + color + "}\n";
             } else {
                 out += Format("%s\t%d\t", Catalogue_ListKey(l), i) + Figtool_Escape(e->name) + "\t" +
                        Figtool_Escape(e->folder) + "\t" + Figtool_Escape(e->path) + "\t" + color + "\n";
             }
         }
     }
+    std::string dataFault = DataFault();
     Catalogue_Free();
+    if (!dataFault.empty()) {
+        err += "figtool: " + dataFault + "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -220,7 +256,14 @@ void CheckInfoFiles(int list, Report &report) {
         FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors);
         std::string file = folder + "\\" FOLDER_INFO_FILE;
         if (!info) {
-            report.Fault(file + ": missing or unreadable, the folder is left out");
+            if (file.size() >= FIG_MAX_PATH)
+                report.Fault(
+                    Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
+                           file.c_str(), static_cast<unsigned>(file.size()), FIG_MAX_PATH - 1));
+            else
+                report.Fault(file + ": " +
+                             StatusText(FILE_Status(file.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES) +
+                             ", the folder is left out");
         } else {
             if (!info->name) report.Fault(file + ": no Name, the entry shows an empty name");
             if (!info->folder) report.Fault(file + ": no Folder, the entry has an empty short name");
@@ -231,6 +274,26 @@ void CheckInfoFiles(int list, Report &report) {
         }
         FolderInfo_Free(info);
         PtrArray_Destroy(errors, PreProcError_Free);
+    }
+}
+
+// Part folders the folder search leaves out because their path does not
+// fit the designer's path buffer: the search itself says nothing of them.
+void CheckLongFolders(int list, Report &report) {
+    std::string pattern = Catalogue_ListPattern(list);
+    std::string folder = pattern.substr(0, pattern.size() - 2);  // without "\*"
+    std::string native = folder;
+#if !defined(_WIN32)
+    std::replace(native.begin(), native.end(), '\\', '/');
+#endif
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_directory(kind)) continue;
+        std::string path = folder + "\\" + it->path().filename().string();
+        if (path.size() + 1 > FIG_MAX_PATH)
+            report.Fault(Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
+                                path.c_str(), static_cast<unsigned>(path.size()), FIG_MAX_PATH - 1));
     }
 }
 
@@ -252,9 +315,14 @@ void CheckDuplicates(int list, Report &report) {
     }
 }
 
+// A picture that is there is decoded: what the designer cannot draw is a
+// fault even where a missing picture would only be a note.
 void CheckFile(const std::string &path, bool optional, const std::string &what, Report &report) {
-    if (FileExists(path.c_str())) return;
-    if (optional)
+    std::string why = PictureFault(path);
+    if (why.empty()) return;
+    if (why != "missing")
+        report.Fault(path + ": " + why + " (" + what + ")");
+    else if (optional)
         report.Note("missing " + path + " (" + what + ")");
     else
         report.Fault("missing " + path + " (" + what + ")");
@@ -307,7 +375,10 @@ void CheckLayeredPictures(const DynArray *list, const char *key, bool body, Repo
         std::vector<std::string> missing;
         for (const char *suffix : {"_a.png", "_b.png", "_c.png"}) {
             std::string path = std::string(base) + suffix;
-            if (!FileExists(path.c_str())) missing.push_back(path);
+            if (FILE_Status(path.c_str(), -1) == FILE_STATUS_MISSING)
+                missing.push_back(path);
+            else
+                CheckFile(path, false, Format("%s \"%s\"", key, e->folder), report);
         }
         bool none = missing.size() == 3;
         for (const std::string &path : missing)
@@ -326,9 +397,14 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
     }
     Report report{out};
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
-        if (Catalogue_ListPattern(l)) CheckInfoFiles(l, report);
+        if (Catalogue_ListPattern(l)) {
+            CheckLongFolders(l, report);
+            CheckInfoFiles(l, report);
+        }
     }
     Catalogue_Load();
+    std::string dataFault = DataFault();
+    if (!dataFault.empty()) report.Fault(dataFault);
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) CheckDuplicates(l, report);
     const Catalogue *c = Catalogue_Get();
     CheckCharaPictures(c->brows, "brows", CHARA_PART_BROW, c->expressions, report);
@@ -344,4 +420,20 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
     out += Format("%d fault%s, %d note%s\n", report.faults, report.faults == 1 ? "" : "s", report.notes,
                   report.notes == 1 ? "" : "s");
     return report.faults > 0 ? 1 : 0;
+}
+
+std::string Figtool_JsonString(const std::string &sjis) {
+    std::string utf8 = Text_ToUtf8(sjis);
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += Format("\\u%04x", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
 }

@@ -143,7 +143,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     std::vector<ExportDress> dresses;
     for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
         const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
-        dresses.push_back({d->folder ? d->folder : "", d->output});
+        dresses.push_back({d->folder ? d->folder : "", d->output, d});
     }
     const DynArray *catExpressions = Catalogue_Get()->expressions;
     std::vector<const CatalogueEntry *> expressions;

@@ -7,6 +7,7 @@
 #ifndef FIG_TOOLS_FIGTOOL_H
 #define FIG_TOOLS_FIGTOOL_H
 
+#include "picbase.h"
 #include <stdio.h>
 
 #include <string>
@@ -43,9 +44,52 @@ int Figtool_Export(const char *design, const char *dataDir, const char *outDir, 
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.
 std::string Figtool_Escape(const std::string &text);
 
+// A Shift-JIS text as a JSON string in UTF-8, quotes included.
+std::string Figtool_JsonString(const std::string &sjis);
+
 // A user's path in the designer's form: `/` becomes `\` (never inside a
 // double-byte character).
 std::string Figtool_DesignerPath(const char *path);
+
+// `sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]`: every
+// picture the export of the design writes, on one PNG: a row per marked
+// dress in list order, a column per expression in catalogue order, each
+// picture scaled by S and captioned with the dress's and the expression's
+// names. 0; 1 when no dress is marked or a picture could not be composed
+// (its cell stays empty); 2 when the design, DIR or the font cannot be
+// read, the scale is out of range or the sheet cannot be written.
+extern const double kSheetDefaultScale;  // 0.5
+extern const double kSheetMinScale, kSheetMaxScale;
+int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, double scale,
+                  std::string &out, std::string &err);
+
+// The sheet's geometry: a gap around and between the cells; each cell is the
+// scaled picture with its caption band (two lines: dress, expression) below.
+struct SheetLayout {
+    int rows, columns;
+    int cellWidth, cellHeight;  // the scaled picture
+    int captionHeight;
+    int gap;
+    int width, height;  // the whole sheet
+};
+// 0 when the scale is out of range, there is no cell, or the sheet would be
+// too large.
+int Sheet_Layout(int rows, int columns, double scale, SheetLayout *layout);
+RECT Sheet_PictureRect(const SheetLayout *layout, int row, int column);
+RECT Sheet_CaptionRect(const SheetLayout *layout, int row, int column);
+
+// Stays in a folder (null or "": the current one) for its lifetime, then
+// returns to where it was.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const char *dir);
+    ~WorkingFolder();
+    bool ok() const { return ok_; }
+
+  private:
+    std::string old_;
+    bool ok_ = false;
+};
 
 // ---- console_posix.cpp / console_win32.cpp ----
 // Shift-JIS to UTF-8; a byte that does not convert becomes \xNN.

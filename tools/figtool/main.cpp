@@ -4,6 +4,7 @@
 #include "picbase.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -13,12 +14,38 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n"
     "       figtool show DESIGN.tav [--json]\n"
-    "       figtool export DESIGN.tav [--data DIR] --out DIR\n";
+    "       figtool export DESIGN.tav [--data DIR] --out DIR\n"
+
+    "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n";
+
+// The arguments of `sheet` after the design; false when they do not parse.
+static bool SheetArgs(int argc, char **argv, const char **data, const char **out, double *scale) {
+    for (int i = 3; i < argc; i++) {
+        if (i + 1 >= argc) return false;
+        const char *value = argv[++i];
+        if (strcmp(argv[i - 1], "--data") == 0 && !*data) {
+            *data = value;
+        } else if (strcmp(argv[i - 1], "--out") == 0 && !*out) {
+            *out = value;
+        } else if (strcmp(argv[i - 1], "--scale") == 0) {
+            char *end = nullptr;
+            *scale = strtod(value, &end);
+            if (end == value || *end) return false;
+        } else {
+            return false;
+        }
+    }
+    return *out != nullptr;
+}
 
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
 
 int main(int argc, char **argv) {
     DIB_InitGlobal();
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) {
         fputs(kUsage, stderr);
         return 2;
@@ -64,6 +91,14 @@ int main(int argc, char **argv) {
         }
         status =
             Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
+    } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
+        const char *data = nullptr, *outPath = nullptr;
+        double scale = kSheetDefaultScale;
+        if (!SheetArgs(argc, argv, &data, &outPath, &scale)) {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+        status = Figtool_Sheet(argv[2], data, outPath, scale, out, err);
     } else if (strcmp(command, "check") == 0 && argc <= 3) {
         status = Figtool_Check(argc == 3 ? argv[2] : nullptr, out, err);
     } else {

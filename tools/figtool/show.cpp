@@ -27,19 +27,6 @@ std::string Format(const char *format, ...) {
     return buffer;
 }
 
-std::string Json(const std::string &sjis) {
-    std::string out = "\"";
-    for (unsigned char c : Text_ToUtf8(sjis)) {
-        if (c == '"' || c == '\\')
-            out += std::string("\\") + static_cast<char>(c);
-        else if (c < 0x20)
-            out += Format("\\u%04x", c);
-        else
-            out += static_cast<char>(c);
-    }
-    return out + "\"";
-}
-
 // A choice as the file stores it: the kept text, or the folder of the entry
 // when a catalogue is loaded and has it.
 std::string ChoiceText(const DynArray *list, int32_t index, const char *kept) {
@@ -66,7 +53,7 @@ struct Out {
     }
     void Str(const char *key, const char *value) {
         Key(key);
-        text += json ? Json(value ? value : "") : Figtool_Escape(value ? value : "") + "\n";
+        text += json ? Figtool_JsonString(value ? value : "") : Figtool_Escape(value ? value : "") + "\n";
     }
     void Int(const char *key, int32_t value) {
         Key(key);

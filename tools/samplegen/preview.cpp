@@ -1,11 +1,15 @@
-// Preview pictures: the generated files composed the way the designer
-// composes them, layer by layer in paint order (bottom to top: back hair,
-// body, eyebrow shadow, dress, front hair, eyebrow, cheeks, eyes, mouth),
-// grey layers recoloured through the HLS palette ramp.
+// Preview pictures: the generated part set composed by the designer's own
+// composition (CharacterPicture_Compose) over the catalogue it reads from
+// the data folder, so that each preview is what the designer's preview
+// shows for the same choices: the dress with its own body, the accessories
+// placed among the other layers by the DRESS page's depth rules.
 #include "part_set.h"
 
+#include "compose/character_picture.h"
 #include "compose/hls.h"
+#include "compose/layer.h"
 #include "figure.h"
+#include "model/catalogue.h"
 #include "picture_out.h"
 
 #include <cstdio>
@@ -18,94 +22,59 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HlsColor ToHls(uint32_t v) {
-    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-}
+// The number of paint order entries that are not accessories: an accessory
+// at this position lies below every layer of the character.
+const int32_t kCharacterRows = 9;
 
-// Draws one picture file over the canvas, recoloured when a colour is given.
-// A missing file draws nothing, as in the designer.
-void DrawFile(DIB canvas, const std::string &path, const HlsColor *colour) {
-    DIB pic = DIB_CreateFromFile(path.c_str());
-    if (!pic) return;
-    if (colour) {
-        DIB grey = DIB_Create(16, DIB_Width(pic), DIB_Height(pic));
-        if (grey && DIB_Bits(pic) == 32) {
-            uint8_t palette[HLS_PALETTE_BYTES] = {};
-            Hls_BuildPalette(colour, palette);
-            DIBGA8_BltDIBA24(grey, nullptr, nullptr, pic, nullptr);
-            DIB24_BltPaletteDIBGA8(canvas, nullptr, nullptr, grey, nullptr, palette);
-        }
-        DIB_Delete_(grey);
-    } else if (DIB_Bits(pic) == 32) {
-        DIB24_BltDIBA24(canvas, nullptr, nullptr, pic, nullptr);
-    } else {
-        DIB_Blt(canvas, nullptr, nullptr, pic, nullptr);
-    }
-    DIB_Delete_(pic);
-}
+// An accessory of a preview: its folder, place among the character's layers
+// (how many of them lie above it) and position on the picture.
+struct PreviewAccessory {
+    const char *folder;
+    int32_t position, x, y;
+};
 
 // One composition: an entry per part kind and the expression.
 struct Choice {
     const PartEntry *eye, *brow, *mouth, *cheek, *hair, *dress;
-    std::vector<const PartEntry *> accessories;  // drawn on top, wings at the bottom
+    std::vector<PreviewAccessory> accessories;
     int expr;
     // Eyes, eyebrows and mouth in the colour a new design starts with
     // rather than their folders' defaults.
     bool newDesign = false;
 };
 
-std::string Dir(const std::string &dataDir, const PartEntry &e) {
-    return (fs::path(dataDir) / KindFolder(e.kind) / e.folder).string();
+const CatalogueEntry *Find(const DynArray *list, const char *folder) {
+    int32_t i = Catalogue_IndexOfFolder(list, folder);
+    return i < 0 ? nullptr : static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
 }
 
-DIB Compose(const std::string &dataDir, const Choice &c) {
-    DIB canvas = DIB_Create(24, kWidth, kHeight);
-    if (!canvas) return nullptr;
-    RECT all = {0, 0, kWidth, kHeight};
-    DIB24_FillRect(canvas, nullptr, &all, 0xF4EEEA);
-    const HlsColor hairColour = ToHls(c.hair->color), accessoryColour = kHlsDefaultColor;
-    HlsColor eyeColour = ToHls(c.eye->color), browColour = ToHls(c.brow->color);
-    HlsColor mouthColour = ToHls(c.mouth->color);
-    const HlsColor dressColour = ToHls(c.dress->color);
-    if (c.newDesign) eyeColour = browColour = mouthColour = kHlsDefaultColor;
-    const std::string hairDir = Dir(dataDir, *c.hair), dressDir = Dir(dataDir, *c.dress);
-    const std::string eyeDir = Dir(dataDir, *c.eye), browDir = Dir(dataDir, *c.brow);
-    const std::string mouthDir = Dir(dataDir, *c.mouth), cheekDir = Dir(dataDir, *c.cheek);
-    auto hairLayers = [&](const char *sub) {
-        std::string base = hairDir + "/" + sub + "/" + c.hair->folder;
-        DrawFile(canvas, base + "_b.png", nullptr);
-        DrawFile(canvas, base + "_a.png", &hairColour);
-        DrawFile(canvas, base + "_d.png", &accessoryColour);
-        DrawFile(canvas, base + "_h.png", nullptr);
-    };
-    auto accessory = [&](const PartEntry &e) {
-        HlsColor colour = ToHls(e.color);
-        std::string base = Dir(dataDir, e) + "/" + e.folder;
-        DrawFile(canvas, base + "_a.png", &colour);
-        DrawFile(canvas, base + "_b.png", nullptr);
-        DrawFile(canvas, base + "_c.png", &colour);
-    };
-    for (const PartEntry *e : c.accessories)
-        if (e->style == kAccWings) accessory(*e);
-    const std::string expr = ExprFolder(c.expr);
-    hairLayers("after");
-    DrawFile(canvas, dressDir + "/sotai.png", nullptr);
-    DrawFile(canvas, browDir + "/" + expr + "_b.png", nullptr);
-    DrawFile(canvas, dressDir + "/" + c.dress->folder + "_c.png", nullptr);
-    DrawFile(canvas, dressDir + "/" + c.dress->folder + "_b.png", nullptr);
-    DrawFile(canvas, dressDir + "/" + c.dress->folder + "_a.png", &dressColour);
-    hairLayers("before");
-    DrawFile(canvas, browDir + "/" + expr + "_a.png", &browColour);
-    DrawFile(canvas, cheekDir + "/" + expr + "_b.png", nullptr);
-    DrawFile(canvas, eyeDir + "/" + expr + "_a.png", &eyeColour);
-    DrawFile(canvas, eyeDir + "/" + expr + "_b.png", nullptr);
-    DrawFile(canvas, eyeDir + "/" + expr + "_h.png", nullptr);
-    DrawFile(canvas, mouthDir + "/" + expr + "_b.png", nullptr);
-    DrawFile(canvas, mouthDir + "/" + expr + "_a.png", &mouthColour);
-    DrawFile(canvas, mouthDir + "/" + expr + "_h.png", nullptr);
-    for (const PartEntry *e : c.accessories)
-        if (e->style != kAccWings) accessory(*e);
-    return canvas;
+// The model of a choice over the loaded catalogue; each part in its
+// folder's default colour as the pages give it.
+bool ModelOf(const Choice &c, CharaModel *m) {
+    const Catalogue *cat = Catalogue_Get();
+    CharaModel_Init(m);
+    m->eye = Find(cat->eyes, c.eye->folder);
+    m->brow = Find(cat->brows, c.brow->folder);
+    m->mouth = Find(cat->mouths, c.mouth->folder);
+    m->cheek = Find(cat->cheeks, c.cheek->folder);
+    m->frontHair = m->backHair = Find(cat->hairs, c.hair->folder);
+    m->expression = Find(cat->expressions, ExprFolder(c.expr));
+    m->dress = Find(cat->dresses, c.dress->folder);
+    if (!m->eye || !m->brow || !m->mouth || !m->cheek || !m->frontHair || !m->expression || !m->dress)
+        return false;
+    CharaModel_SetColor(m, LAYER_ID_HAIR, &m->frontHair->color);
+    if (!c.newDesign) {
+        CharaModel_SetColor(m, LAYER_ID_EYES, &m->eye->color);
+        CharaModel_SetColor(m, LAYER_ID_BROWS, &m->brow->color);
+        CharaModel_SetColor(m, LAYER_ID_MOUTH, &m->mouth->color);
+    }
+    m->dressColor = m->dress->color;
+    for (const PreviewAccessory &a : c.accessories) {
+        const CatalogueEntry *e = Find(cat->accessories, a.folder);
+        if (!e || m->accessoryCount >= CHARA_ACCESSORIES_MAX) return false;
+        m->accessories[m->accessoryCount++] = {e, e->color, a.position, a.x, a.y};
+    }
+    return true;
 }
 
 std::vector<const PartEntry *> All(PartKind kind) {
@@ -133,7 +102,7 @@ bool WritePreviews(const std::string &dataDir, const std::string &previewDir) {
                  {},
                  kSumashi};
     // name -> composition: the first choices in every expression, then each
-    // hairstyle, dress and face style, and all accessories at once.
+    // hairstyle, dress and face style, and the character with accessories.
     std::vector<std::pair<std::string, Choice>> pictures;
     for (int x = 0; x < kExprCount; ++x) {
         Choice c = first;
@@ -164,21 +133,44 @@ bool WritePreviews(const std::string &dataDir, const std::string &previewDir) {
     Choice fresh = first;
     fresh.newDesign = true;
     pictures.push_back({"new_design", fresh});
+    // Accessories added above the top row, and wings below every layer.
     Choice dressed = first;
-    dressed.accessories = All(kKindAccessory);
+    dressed.accessories = {{"ribbon", 0, 0, -6}, {"badge", 0, 4, 0}};
     pictures.push_back({"accessories", dressed});
+    Choice winged = first;
+    winged.accessories = {{"wings", kCharacterRows, 0, 0}};
+    pictures.push_back({"accessory_wings", winged});
 
+    // The catalogue is read relative to the folder that holds "data", as
+    // the designer reads it.
+    fs::path data = fs::absolute(dataDir).lexically_normal();
+    if (!data.has_filename()) data = data.parent_path();
+    fs::path old = fs::current_path(ec);
+    fs::current_path(data.parent_path(), ec);
+    if (ec) {
+        std::fprintf(stderr, "samplegen: cannot enter %s\n", data.parent_path().string().c_str());
+        return false;
+    }
+    Catalogue_Load();
     bool ok = true;
     std::vector<std::function<bool()>> jobs;
     for (const auto &pic : pictures)
-        jobs.push_back([&dataDir, &previewDir, &pic] {
-            DIB canvas = Compose(dataDir, pic.second);
-            if (!canvas) return false;
-            bool written = WriteDib(canvas, (fs::path(previewDir) / (pic.first + ".png")).string());
-            DIB_Delete_(canvas);
+        jobs.push_back([&previewDir, &pic, &old] {
+            CharaModel model;
+            CharacterPicture out;
+            if (!ModelOf(pic.second, &model) || !CharacterPicture_Compose(&model, nullptr, nullptr, &out)) {
+                std::fprintf(stderr, "samplegen: cannot compose the preview %s\n", pic.first.c_str());
+                return false;
+            }
+            fs::path target = fs::path(previewDir);
+            if (target.is_relative()) target = old / target;
+            bool written = WriteDib(out.canvas, (target / (pic.first + ".png")).string());
+            CharacterPicture_Free(&out);
             return written;
         });
     RunJobs(jobs, &ok);
+    Catalogue_Free();
+    fs::current_path(old, ec);
     return ok;
 }
 

@@ -1,13 +1,20 @@
 // The DRESS page: the depth list over the preview's paint order and the
 // character's wardrobe, the dress list whose item data are the dress
-// records it owns. Selecting a dress shows its body and dress pictures;
-// the list's click request toggles a tile's output mark when the click lay
-// in its check box.
+// records it owns. Selecting a dress shows its body and dress pictures and
+// puts its accessories on the depth list; leaving it stores the page's
+// accessories in it. The list's click request toggles a tile's output mark
+// when the click lay in its check box.
+//
+// Every command that changes the depth list changes the paint order at the
+// same index, so that row i always shows paint order entry i; where the
+// rows go and which buttons a row enables are the portable rules of
+// model/accessory_layers.h.
 #include "win32/pages/pages.h"
 
 #include "compose/layer.h"
 #include "compose/layer_image.h"
 #include "compose/preview.h"
+#include "model/accessory_layers.h"
 #include "model/catalogue.h"
 #include "model/dress.h"
 #include "win32/compose/preview_wnd.h"
@@ -32,8 +39,6 @@ const uint32_t kStateSelected = 0x1000;
 const uint32_t kStateFocused = 0x2000;
 const int kTextFlags = 0x802;
 const int kTileNameWidth = 100;
-
-const char kBodyFile[] = "sotai.png";
 
 // The shown dress: its index in the dress list, -1 when none is shown.
 int32_t g_shownDress = -1;
@@ -145,20 +150,16 @@ void OnDrawItem(HWND page, const DRAWITEMSTRUCT *dis) {
     (void)page;
 }
 
-// Queues one picture of a part; 1 when its file was found.
-int QueuePicture(HWND preview, LayerNode *layer, const CatalogueEntry *e, const char *suffix,
-                 const HlsColor *color) {
-    if (!layer || !e) return 0;
-    char path[260];
-    snprintf(path, sizeof path, "%s", e->path);
-    if (suffix) {
-        FilePath_SetName(path, e->folder);
-        size_t n = strlen(path);
-        snprintf(path + n, sizeof path - n, "%s", suffix);
-    } else {
-        FilePath_SetName(path, kBodyFile);
+// Queues the pictures of a part, recoloured ones with the colour; 1 when
+// one of the recoloured pictures was found (the colour button's picture).
+int QueuePictures(HWND preview, const PartPicture *pics, int n, const HlsColor *color) {
+    int found = 0;
+    for (int i = 0; i < n; i++) {
+        int ok = Layer_QueueLoad(
+            preview, LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? color : nullptr));
+        if (pics[i].colored) found |= ok;
     }
-    return Layer_QueueLoad(preview, LoadRequest_New(layer, path, color));
+    return found;
 }
 
 void ShowArrow(bool wait) { SetCursor(LoadCursor(NULL, wait ? IDC_WAIT : IDC_ARROW)); }
@@ -232,7 +233,11 @@ void OnDressColor(HWND page) {
     DressRecord *d = SelectedDress(page);
     if (!d) return;
     Preview_DropDragCaches(PreviewOf(page));
-    ColorDlg_Open(LAYER_ID_DRESS, page, reinterpret_cast<uint8_t *>(&d->color));
+    // The dialog applies each change at once; a cancelled dialog puts the
+    // colour from before it back into the record and the picture.
+    HlsColor start = d->color, color = start;
+    if (ColorDlg_Open(LAYER_ID_DRESS, page, &color.hue) != 1)
+        DressPage_ApplyColor(page, LAYER_ID_DRESS, &start);
 }
 
 // The page's accessories go into the selected dress before it is copied.
@@ -287,26 +292,190 @@ void OnProperties(HWND page) {
         InvalidateRect(DressList(page), NULL, FALSE);
 }
 
+LayerNode *RowLayer(HWND list, int row) {
+    LRESULT data = SendMessageA(list, LB_GETITEMDATA, row, 0);
+    return row < 0 || data == LB_ERR ? nullptr : reinterpret_cast<LayerNode *>(data);
+}
+
+LayerNode *SelectedRow(HWND page, int *row = nullptr) {
+    HWND list = DepthList(page);
+    int sel = ListSel(list);
+    if (row) *row = sel;
+    return sel < 0 ? nullptr : RowLayer(list, sel);
+}
+
+void EnableItem(HWND page, int id, int on) { EnableWindow(GetDlgItem(page, id), on ? TRUE : FALSE); }
+
 // The depth list's selection: which buttons an accessory row enables, and
 // the preview's selected layer.
 void OnDepthSelected(HWND page) {
     HWND list = DepthList(page);
-    int sel = ListSel(list);
-    LayerNode *layer =
-        sel < 0 ? nullptr : reinterpret_cast<LayerNode *>(SendMessageA(list, LB_GETITEMDATA, sel, 0));
-    int slot = layer ? layer->id - LAYER_ID_ACCESSORY_FIRST : -1;
-    bool accessory = slot >= 0 && slot < ACCESSORY_SLOT_COUNT;
+    LayerNode *layer = SelectedRow(page);
+    DepthButtons b = DepthButtons_For(layer, accessorySlotsInUse);
     int32_t *words = ListWords(list);
     if (words)
-        words[5] = accessory ? (words[5] | kStyleAccessorySelected) : (words[5] & ~kStyleAccessorySelected);
-    for (int id : {IDC_DRESS_ACCDELETE, IDC_DRESS_UP, IDC_DRESS_DOWN, IDC_DRESS_ACCESSORY, IDC_DRESS_ORIGIN})
-        EnableWindow(GetDlgItem(page, id), accessory);
-    LayerNode *tinted = accessory ? Layer_FindChild(layer, LAYER_ID_ROLE_A) : nullptr;
-    EnableWindow(GetDlgItem(page, IDC_DRESS_ACCCOLOR), tinted && Slot_GetImage(tinted) != nullptr);
-    Preview_SelectLayer(PreviewOf(page), accessory ? layer->id : -1);
-    if (accessory)
+        words[5] =
+            b.accessoryRow ? (words[5] | kStyleAccessorySelected) : (words[5] & ~kStyleAccessorySelected);
+    EnableItem(page, IDC_DRESS_ACCDELETE, b.remove);
+    EnableItem(page, IDC_DRESS_UP, b.up);
+    EnableItem(page, IDC_DRESS_DOWN, b.down);
+    EnableItem(page, IDC_DRESS_ACCESSORY, b.accessory);
+    EnableItem(page, IDC_DRESS_ORIGIN, b.origin);
+    EnableItem(page, IDC_DRESS_ACCCOLOR, b.color);
+    Preview_SelectLayer(PreviewOf(page), b.accessoryRow ? layer->id : -1);
+    if (b.accessoryRow)
         SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_SETCURSEL,
-                            static_cast<WPARAM>(accessorySlots[slot].accessory), 0);
+                            static_cast<WPARAM>(accessorySlots[DepthRow_Slot(layer)].accessory), 0);
+}
+
+const CatalogueEntry *AccessoryEntry(HWND page, int32_t index) {
+    LRESULT data =
+        SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    return index < 0 || data == CB_ERR ? nullptr : reinterpret_cast<const CatalogueEntry *>(data);
+}
+
+void StartLoad(HWND page) { Layer_StartLoad(PreviewOf(page)); }
+
+// Moves paint order entry and depth row together, so that the list keeps
+// mirroring the paint order row for row.
+bool InsertRow(HWND page, int32_t at, LayerNode *layer) {
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    if (!data || PtrArray_Insert(data->paintOrder, at, layer) < 0) return false;
+    if (SendMessageA(DepthList(page), LB_INSERTSTRING, static_cast<WPARAM>(at),
+                     reinterpret_cast<LPARAM>(layer)) < 0) {
+        PtrArray_Take(data->paintOrder, at);
+        return false;
+    }
+    return true;
+}
+
+// Takes an accessory row off the list and the paint order and frees its
+// layer with its pictures.
+void RemoveRow(HWND page, int row) {
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    LayerNode *layer = RowLayer(DepthList(page), row);
+    SendMessageA(DepthList(page), LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    if (data && layer) {
+        int32_t at = PtrArray_IndexOf(data->paintOrder, layer);
+        if (at >= 0) PtrArray_Take(data->paintOrder, at);
+    }
+    Layer_Free(layer);
+}
+
+void DebugLine(int k, const LayerNode *layer) {
+    int32_t slot = DepthRow_Slot(layer);
+    const LayerNode *a = layer ? Layer_FindChild(layer, LAYER_ID_ROLE_A) : nullptr;
+    HlsColor c = {0, 0, 0};
+    if (a && a->slot)
+        c = a->slot->color;
+    else if (slot >= 0)
+        c = accessorySlots[slot].color;
+    Debug_Printf("%d : ID=%d : HLS:%x,%x,%x : %s>\n", k, layer ? static_cast<int>(layer->id) : -1, c.hue,
+                 c.luminance, c.saturation, layer && layer->name ? layer->name : "");
+}
+
+void OnAddAccessory(HWND page) {
+    int32_t s = Slots_FindFree();
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    if (s < 0 || !data) return;
+    LayerNode *layer = AccessoryLayer_Create(data->root, s);
+    if (!layer) return;
+    AccessoryRecord fresh = {};
+    fresh.color = kHlsDefaultColor;
+    if (Slots_Fill(&fresh) != s) {
+        Layer_Free(layer);
+        return;
+    }
+    AccessoryLayer_Name(layer, nullptr);
+    HWND list = DepthList(page);
+    int32_t at = Depth_AddIndex(ListSel(list), ListCount(list));
+    if (!InsertRow(page, at, layer)) {
+        Slots_Release(s);
+        Layer_Free(layer);
+        return;
+    }
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    OnDepthSelected(page);
+    InvalidateRect(list, NULL, FALSE);
+    StartLoad(page);
+    if (accessorySlotsInUse >= ACCESSORY_SLOT_COUNT) EnableItem(page, IDC_DRESS_ACCADD, 0);
+}
+
+void OnDeleteAccessory(HWND page) {
+    int row;
+    int32_t s = DepthRow_Slot(SelectedRow(page, &row));
+    if (s < 0) return;
+    Slots_Release(s);
+    RemoveRow(page, row);
+    OnDepthSelected(page);
+    InvalidateRect(DepthList(page), NULL, FALSE);
+    StartLoad(page);
+    EnableItem(page, IDC_DRESS_ACCADD, 1);
+}
+
+void OnMoveRow(HWND page, bool up) {
+    HWND list = DepthList(page);
+    int row;
+    LayerNode *layer = SelectedRow(page, &row);
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    int32_t other = Depth_Neighbour(row, ListCount(list), up ? 1 : 0);
+    if (!layer || !data || other < 0) return;
+    LayerNode *neighbour = RowLayer(list, other);
+    PtrArray_Set(data->paintOrder, row, neighbour);
+    PtrArray_Set(data->paintOrder, other, layer);
+    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(neighbour));
+    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(other), reinterpret_cast<LPARAM>(layer));
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(other), 0);
+    InvalidateRect(list, NULL, FALSE);
+    Preview_DropDragCaches(PreviewOf(page));
+    StartLoad(page);
+}
+
+// A row dragged to another place: the list has moved its row already.
+void OnRowDragged(HWND page, LPARAM lp) {
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    if (!data || !Depth_MoveEntry(data->paintOrder, LOWORD(lp), HIWORD(lp))) return;
+    Preview_DropDragCaches(PreviewOf(page));
+    StartLoad(page);
+}
+
+void OnOrigin(HWND page) {
+    LayerNode *layer = SelectedRow(page);
+    if (DepthRow_Slot(layer) < 0) return;
+    Layer_MoveTo(layer, 0, 0);
+    HWND preview = PreviewOf(page);
+    SendMessageA(GetParent(preview), WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, FLN_MOVED),
+                 reinterpret_cast<LPARAM>(preview));
+    StartLoad(page);
+}
+
+void OnAccessoryChosen(HWND page) {
+    LayerNode *layer = SelectedRow(page);
+    int32_t s = DepthRow_Slot(layer);
+    int32_t index = static_cast<int32_t>(SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_GETCURSEL, 0, 0));
+    const CatalogueEntry *e = AccessoryEntry(page, index);
+    if (s < 0 || !e) return;
+    AccessoryLayer_Name(layer, e);
+    InvalidateRect(DepthList(page), NULL, FALSE);
+    AccessorySlot &slot = accessorySlots[s];
+    slot.color = e->color;
+    slot.accessory = index;
+    free(slot.accessoryText);
+    slot.accessoryText = nullptr;
+    PartPicture pics[ACCESSORY_PICTURES];
+    int n = AccessoryPictures_For(layer, e, nullptr, pics);
+    HWND preview = PreviewOf(page);
+    EnableItem(page, IDC_DRESS_ACCCOLOR, QueuePictures(preview, pics, n, &slot.color));
+    StartLoad(page);
+}
+
+void OnAccessoryColor(HWND page) {
+    LayerNode *layer = SelectedRow(page);
+    int32_t s = DepthRow_Slot(layer);
+    if (s < 0) return;
+    Preview_DropDragCaches(PreviewOf(page));
+    HlsColor start = accessorySlots[s].color, color = start;
+    if (ColorDlg_Open(layer->id, page, &color.hue) != 1) DressPage_ApplyColor(page, layer->id, &start);
 }
 
 void OnInit(HWND page) {
@@ -327,7 +496,7 @@ void OnInit(HWND page) {
     SetupList(DressList(page), kDressItemHeight, kDressListStyle);
 }
 
-void OnCommand(HWND page, int id, int code) {
+void OnCommand(HWND page, int id, int code, LPARAM lp) {
     switch (id) {
         case IDC_DRESS_LIST:
             if (code == LBN_SELCHANGE)
@@ -349,8 +518,20 @@ void OnCommand(HWND page, int id, int code) {
         case IDC_DRESS_DELETE: OnDeleteDress(page); break;
         case IDC_DRESS_PROPERTIES: OnProperties(page); break;
         case IDC_DRESS_DEPTH:
-            if (code == LBN_SELCHANGE) OnDepthSelected(page);
+            if (code == LBN_SELCHANGE)
+                OnDepthSelected(page);
+            else if (code == 6)
+                OnRowDragged(page, lp);
             break;
+        case IDC_DRESS_ACCADD: OnAddAccessory(page); break;
+        case IDC_DRESS_ACCDELETE: OnDeleteAccessory(page); break;
+        case IDC_DRESS_UP: OnMoveRow(page, true); break;
+        case IDC_DRESS_DOWN: OnMoveRow(page, false); break;
+        case IDC_DRESS_ORIGIN: OnOrigin(page); break;
+        case IDC_DRESS_ACCESSORY:
+            if (code == CBN_SELCHANGE) OnAccessoryChosen(page);
+            break;
+        case IDC_DRESS_ACCCOLOR: OnAccessoryColor(page); break;
     }
 }
 
@@ -421,12 +602,58 @@ AccessorySet *AccessorySet_FromPage(HWND page) {
 }
 
 void AccessorySet_ToPage(HWND page, const AccessorySet *set) {
-    // Accessory layers are not built on this page yet: the page has none to
-    // take off, and a dress's stored accessories stay in its record.
-    (void)set;
+    HWND list = DepthList(page);
+    PreviewData *data = Preview_GetData(PreviewOf(page));
     Slots_Clear();
-    EnableWindow(GetDlgItem(page, IDC_DRESS_ACCADD), accessorySlotsInUse < ACCESSORY_SLOT_COUNT);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    for (int row = 0; row < ListCount(list);) {
+        if (DepthRow_Slot(RowLayer(list, row)) >= 0)
+            RemoveRow(page, row);
+        else
+            row++;
+    }
+    int32_t records = set && set->records ? PtrArray_Count(set->records) : 0;
+    // A set from a design file may hold more records than there are slots:
+    // the first 32 get layers, the rest stay only in the dress record.
+    for (int32_t k = 0; data && k < records; k++) {
+        const AccessoryRecord *r = static_cast<const AccessoryRecord *>(PtrArray_Get(set->records, k));
+        LayerNode *layer = r ? AccessoryLayer_New(page, r) : nullptr;
+        if (!layer) continue;
+        Layer_MoveTo(layer, r->x, r->y);
+        if (!InsertRow(page, Depth_RestoreIndex(k, r->position, ListCount(list)), layer)) {
+            Slots_Release(DepthRow_Slot(layer));
+            Layer_Free(layer);
+            continue;
+        }
+        DebugLine(k, layer);
+    }
+    EnableItem(page, IDC_DRESS_ACCADD, accessorySlotsInUse < ACCESSORY_SLOT_COUNT);
+    int32_t sel = Depth_RestoreSelection(set ? set->selected : 0, ListCount(list));
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
     OnDepthSelected(page);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, NULL, TRUE);
+    for (int32_t i = 0; data && i < PtrArray_Count(data->paintOrder); i++)
+        DebugLine(i, static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i)));
+    StartLoad(page);
+}
+
+LayerNode *AccessoryLayer_New(HWND page, const AccessoryRecord *record) {
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    int32_t s = Slots_FindFree();
+    if (!data || !record || s < 0) return nullptr;
+    LayerNode *layer = AccessoryLayer_Create(data->root, s);
+    if (!layer) return nullptr;
+    if (Slots_Fill(record) != s) {
+        Layer_Free(layer);
+        return nullptr;
+    }
+    const CatalogueEntry *e = AccessoryEntry(page, record->accessory);
+    AccessoryLayer_Name(layer, e);
+    PartPicture pics[ACCESSORY_PICTURES];
+    QueuePictures(PreviewOf(page), pics, AccessoryPictures_For(layer, e, nullptr, pics),
+                  &accessorySlots[s].color);
+    return layer;
 }
 
 void DressPage_ShowDress(HWND page, const DressRecord *d) {
@@ -434,18 +661,12 @@ void DressPage_ShowDress(HWND page, const DressRecord *d) {
     PreviewData *data = Preview_GetData(preview);
     const CatalogueEntry *e = d ? EntryAt(Catalogue_Get()->dresses, d->dress) : nullptr;
     if (!data || !e) {
-        EnableWindow(GetDlgItem(page, IDC_DRESS_COLOR), FALSE);
+        EnableItem(page, IDC_DRESS_COLOR, 0);
         return;
     }
-    QueuePicture(preview, Layer_FindChild(data->root, LAYER_ID_BODY), e, nullptr, nullptr);
-    LayerNode *group = Layer_FindChild(data->root, LAYER_ID_DRESS);
-    LayerNode *a = group ? Layer_FindChild(group, LAYER_ID_ROLE_A) : nullptr;
-    int found = QueuePicture(preview, a, e, "_a.png", &d->color);
-    EnableWindow(GetDlgItem(page, IDC_DRESS_COLOR), found);
-    if (group) {
-        QueuePicture(preview, Layer_FindChild(group, LAYER_ID_ROLE_B), e, "_b.png", nullptr);
-        QueuePicture(preview, Layer_FindChild(group, LAYER_ID_ROLE_C), e, "_c.png", nullptr);
-    }
+    PartPicture pics[DRESS_PICTURES];
+    int n = DressPictures_For(data->root, e, nullptr, pics);
+    EnableItem(page, IDC_DRESS_COLOR, QueuePictures(preview, pics, n, &d->color));
     Layer_StartLoad(preview);
 }
 
@@ -479,7 +700,7 @@ void DressPage_ApplyNewDesign(HWND page) {
 INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_INITDIALOG: OnInit(page); return FALSE;
-        case WM_COMMAND: OnCommand(page, LOWORD(wp), HIWORD(wp)); return TRUE;
+        case WM_COMMAND: OnCommand(page, LOWORD(wp), HIWORD(wp), lp); return TRUE;
         case WM_DRAWITEM: OnDrawItem(page, reinterpret_cast<const DRAWITEMSTRUCT *>(lp)); return TRUE;
     }
     return FALSE;
@@ -493,4 +714,45 @@ void DressPage_SetDressColor(HWND page, const HlsColor *color) {
 void DressPage_SetAccessoryColor(HWND, int slot, const HlsColor *color) {
     if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !color || !accessorySlots[slot].inUse) return;
     accessorySlots[slot].color = *color;
+}
+
+int DressPage_ApplyColor(HWND page, int32_t id, const HlsColor *color) {
+    bool accessory = id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST;
+    if (!color || !page || (!accessory && id != LAYER_ID_DRESS)) return 0;
+    if (accessory) {
+        DressPage_SetAccessoryColor(page, id - LAYER_ID_ACCESSORY_FIRST, color);
+        InvalidateRect(DepthList(page), NULL, TRUE);
+    } else {
+        DressPage_SetDressColor(page, color);
+    }
+    HWND preview = PreviewOf(page);
+    PreviewData *data = Preview_GetData(preview);
+    if (!data) return 1;
+    CharaModel_ApplyColor(data->root, id, color);
+    Layer_StartLoad(preview);
+    return 1;
+}
+
+void DressPage_WearShown(HWND page, CharaModel *model) {
+    if (!model) return;
+    const Catalogue *cat = Catalogue_Get();
+    const DressRecord *d = page ? SelectedDress(page) : nullptr;
+    if (!d) {
+        CharaModel_WearDress(model, nullptr, cat->dresses, cat->accessories);
+        return;
+    }
+    // The selected dress's kind and colour with the accessories on the page,
+    // which its record only takes when the page leaves it.
+    DressRecord worn = *d;
+    AccessorySet *now = AccessorySet_FromPage(page);
+    worn.accessorySet = now;
+    CharaModel_WearDress(model, &worn, cat->dresses, cat->accessories);
+    AccessorySet_Free(now);
+}
+
+void DressPage_LoadEnded(HWND page) {
+    if (!page) return;
+    // The colour button follows the picture it would tint, which a restored
+    // set or a new choice has only once its load has ended.
+    EnableItem(page, IDC_DRESS_ACCCOLOR, DepthButtons_For(SelectedRow(page), accessorySlotsInUse).color);
 }

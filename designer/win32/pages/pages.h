@@ -58,6 +58,10 @@ RECT DressTile_CheckRect(const RECT *item);
 AccessorySet *AccessorySet_FromPage(HWND page);
 // Replaces the accessories on the page by those of the set.
 void AccessorySet_ToPage(HWND page, const AccessorySet *set);
+// Creates one accessory layer for the record in the lowest free slot, fills
+// the slot from the record and queues its pictures (no load is started);
+// the layer is not yet in the paint order. Null when all 32 slots are in use.
+struct LayerNode *AccessoryLayer_New(HWND page, const struct AccessoryRecord *record);
 // Queues the selected dress's body and dress pictures and starts a load.
 void DressPage_ShowDress(HWND page, const DressRecord *dress);
 // The number of dresses whose output mark is exactly 1.
@@ -74,6 +78,18 @@ void DressPage_ApplyNewDesign(HWND page);
 // selected in its dress list, and of accessory slot `slot`.
 void DressPage_SetDressColor(HWND page, const HlsColor *color);
 void DressPage_SetAccessoryColor(HWND page, int slot, const HlsColor *color);
+// Applies a colour of the dress (2006) or an accessory layer (2100..2131) as
+// the colour dialog changes it: stores it in the selected dress or the slot,
+// recolours exactly that colour's layers and recomposes. 0 for any other id.
+int DressPage_ApplyColor(HWND page, int32_t id, const HlsColor *color);
+
+// After every load: the accessory colour button follows whether the
+// selected accessory's tinted picture is now loaded.
+void DressPage_LoadEnded(HWND page);
+// Puts on the model what the preview wears: the selected dress's kind and
+// colour and the accessories on the page with their colours, positions and
+// depths; no dress when none is selected.
+void DressPage_WearShown(HWND page, CharaModel *model);
 
 // ---- dress_dialogs.cpp
 

@@ -24,6 +24,35 @@ namespace {
 const char kExitText[] = "ｱﾌﾟﾘｹｰｼｮﾝを終了します。\nよろしいですか？";
 const char kAppCaption[] = "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ";
 
+// Told once at start when the data folder gives no parts, by
+// Catalogue_DataState; the designer opens all the same.
+const char *const kDataTexts[] = {
+    nullptr,
+    "データフォルダ (data) が見つかりません。\nパーツのない状態で起動します。",
+    "data がフォルダではありません。\nパーツのない状態で起動します。",
+    "データフォルダ (data) にパーツがありません。\nパーツのない状態で起動します。",
+};
+// Told once per load, naming every picture that is there but could not be
+// read; each picture only the first time.
+const char kPictureText[] = "次の画像を読み込めませんでした。\n%s";
+
+void TellDataState(HWND wnd) {
+    int state = Catalogue_DataState();
+    if (state > 0 && state < static_cast<int>(sizeof kDataTexts / sizeof kDataTexts[0]))
+        App_MessageBox(wnd, kDataTexts[state], kAppCaption, MB_ICONWARNING | MB_OK);
+}
+
+// Not during an export: its thread waits for the loader, and the pictures
+// stay noted until the next load.
+void TellUnreadablePictures(PreviewData *data) {
+    if (g_app.exportRunning || !data) return;
+    char names[1024];
+    if (ImageCache_TakeUnreadable(data->imageCache, names, sizeof names) == 0) return;
+    char text[sizeof names + 128];
+    snprintf(text, sizeof text, kPictureText, names);
+    App_MessageBox(g_app.mainWnd, text, kAppCaption, MB_ICONWARNING | MB_OK);
+}
+
 struct PageRow {
     const char *caption;
     const char *templateName;
@@ -127,6 +156,7 @@ BOOL OnInitDialog(HWND wnd) {
     Wnd_CenterOnParent(wnd);
     g_app.checkImage = DIB_CreateFromResource(g_app.instance, "BTN_CHECK");
     Catalogue_Load();
+    TellDataState(wnd);
     CreatePages();
 
     SendMessageA(Item(IDC_TAB), TCM_SETCURSEL, 0, 0);
@@ -203,7 +233,9 @@ void OnPreviewNotify(int code, LPARAM lp) {
         case FLN_LOADEND:
             ShowWindow(progress, SW_HIDE);
             UpdateHairAccessoryButton(data);
+            DressPage_LoadEnded(g_app.dressPage);
             if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
+            TellUnreadablePictures(data);
             Document_Refresh();
             break;
         case FLN_DBLCLK:
@@ -216,7 +248,14 @@ void OnPreviewNotify(int code, LPARAM lp) {
                         const LayerNode *entry =
                             static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
                         if (entry->id == id) {
-                            SendDlgItemMessageA(g_app.dressPage, IDC_DRESS_DEPTH, LB_SETCURSEL, i, 0);
+                            // The page then follows the row as it does a
+                            // user's selection, so that its buttons and the
+                            // preview's selected layer are the row's.
+                            HWND depth = GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH);
+                            SendMessageA(depth, LB_SETCURSEL, i, 0);
+                            SendMessageA(g_app.dressPage, WM_COMMAND,
+                                         MAKEWPARAM(IDC_DRESS_DEPTH, LBN_SELCHANGE),
+                                         reinterpret_cast<LPARAM>(depth));
                             break;
                         }
                     }
@@ -255,20 +294,7 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
     // Each change reaches only the layers of the colour the dialog was
     // opened for (the command id), through the model's one table.
     if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
-    HWND preview = Main_Preview();
-    PreviewData *data = Preview_GetData(preview);
-    if (!data) return;
-    if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
-        DressPage_SetAccessoryColor(g_app.dressPage, id - LAYER_ID_ACCESSORY_FIRST, &color);
-        if (g_app.dressPage) InvalidateRect(GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH), NULL, TRUE);
-    } else if (id == LAYER_ID_DRESS) {
-        if (g_app.dressPage && IsWindowVisible(g_app.dressPage))
-            DressPage_SetDressColor(g_app.dressPage, &color);
-    } else {
-        return;
-    }
-    CharaModel_ApplyColor(data->root, id, &color);
-    Layer_StartLoad(preview);
+    DressPage_ApplyColor(g_app.dressPage, id, &color);
 }
 
 void OnExit(HWND wnd) {

@@ -100,9 +100,32 @@ int DIB24_FillRect(DIB dib, RECT *clip, RECT *rc, uint32_t color);
 // argument is not used.
 void DIB24_GradeH(DIB dib, RECT *clip, uint32_t from, uint32_t to, int opacity, int reserved);
 
+// Box-average resize of a 32-bit picture to width x height, a new picture
+// (null for another depth, a size below 1 or when memory runs out). Each
+// target pixel averages the source box x*sw/w .. (x+1)*sw/w (at least one
+// pixel each way), the box rule of the pixel library's BmpInfo24_BltSize;
+// colours are weighted by their alpha, so transparent pixels lend no colour
+// to the edge of what they surround.
+DIB DIB_CreateScaled(DIB src, int width, int height);
+
+// One line of Shift-JIS text drawn into a 24-bit or 32-bit picture with a
+// Japanese font of `pixelHeight` pixels, its top-left corner at rc's
+// top-left, nothing outside rc (null = whole picture). A line too wide for rc
+// is cut and ends in "...". Antialiased edges blend with what is below; on a
+// 32-bit picture the covered pixels gain that coverage as alpha. Colours are
+// 0x00BBGGRR. On Windows GDI draws it (font "MS PGothic"); elsewhere
+// FreeType with the IPA Gothic font. Non-zero on success; 0 with a reason
+// in DIB_TextError() (no font found, bad arguments).
+int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color);
+// Why the last DIB_DrawTextLine on this thread failed, "" when it did not.
+const char *DIB_TextError(void);
+
 // Byte files. Paths use `\` (turned into `/` natively). Handles are
 // non-zero; 0 means failure. Safe to use from several threads, one handle
 // per thread at a time.
+// Opening for reading ("r" without "+") takes regular files only: a folder,
+// a FIFO or a device fails as a missing file does, so that nothing read can
+// block or never end.
 int FILE_Open(const char *path, const char *mode);
 void FILE_Close(int file);
 size_t FILE_Read(void *buffer, size_t size, size_t count, int file);
@@ -120,7 +143,25 @@ int FILE_Replace(const char *from, const char *to);
 // Deletes a file. Non-zero on success.
 int FILE_Remove(const char *path);
 
-// Buffered character input. FileIn_IsEof is non-zero exactly when no byte is
+// Why a file can or cannot be read: FILE_Status (path, largest size in
+// bytes or -1 for any) opens the file as the readers here do and says what
+// it found.
+enum {
+    FILE_STATUS_OK = 0,
+    FILE_STATUS_MISSING = 1,      // no such file (or folder on the way)
+    FILE_STATUS_FOLDER = 2,       // a folder
+    FILE_STATUS_NOT_REGULAR = 3,  // a FIFO, a device, a socket
+    FILE_STATUS_TOO_LARGE = 4,    // a regular file beyond the size given
+    FILE_STATUS_UNREADABLE = 5,   // there, but cannot be opened (permissions)
+};
+int FILE_Status(const char *path, int64_t maxBytes);
+// The largest definition file the character input opens, and the largest
+// picture file DIB_CreateFromFile reads; both are far beyond any real part
+// pack and keep a hostile one from exhausting memory.
+#define FILEIN_MAX_BYTES       (1 << 20)
+#define PICTURE_FILE_MAX_BYTES (64 << 20)
+// Buffered character input. Only regular files of at most FILEIN_MAX_BYTES
+// are opened. FileIn_IsEof is non-zero exactly when no byte is
 // left; FileIn_GetChar returns the next byte (0..255), or -1 at the end.
 typedef struct FileIn FileIn;
 FileIn *FileIn_Open(const char *path);

@@ -6,7 +6,10 @@
 
 #include "compose/character_picture.h"
 #include "compose/layer_image.h"
+#include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/dress.h"
+#include "win32/pages/dress_steps.h"
 #include "win32/pages/pages.h"
 #include "panekit.h"
 #include "resource.h"
@@ -148,15 +151,52 @@ struct Group {
     const char *name;
     int button;
     int32_t colorId;
+    int tab;  // the page the button is on: 0 CHARA, 1 DRESS
 };
 
+// The accessory is the one the fixture adds in slot 0.
 const Group kGroups[] = {
-    {"eyebrows", IDC_CHARA_BROWCOLOR, LAYER_ID_BROWS},
-    {"eyes", IDC_CHARA_EYECOLOR, LAYER_ID_EYES},
-    {"mouth", IDC_CHARA_MOUTHCOLOR, LAYER_ID_MOUTH},
-    {"hair", IDC_CHARA_HAIRCOLOR, LAYER_ID_HAIR},
-    {"hair accessory", IDC_CHARA_ACCCOLOR, LAYER_ID_HAIR_ACCESSORY_COLOR},
+    {"eyebrows", IDC_CHARA_BROWCOLOR, LAYER_ID_BROWS, 0},
+    {"eyes", IDC_CHARA_EYECOLOR, LAYER_ID_EYES, 0},
+    {"mouth", IDC_CHARA_MOUTHCOLOR, LAYER_ID_MOUTH, 0},
+    {"hair", IDC_CHARA_HAIRCOLOR, LAYER_ID_HAIR, 0},
+    {"hair accessory", IDC_CHARA_ACCCOLOR, LAYER_ID_HAIR_ACCESSORY_COLOR, 0},
+    {"dress", IDC_DRESS_COLOR, LAYER_ID_DRESS, 1},
+    {"accessory", IDC_DRESS_ACCCOLOR, LAYER_ID_ACCESSORY_FIRST, 1},
 };
+
+HWND PageOf(const Group &g) { return g.tab ? g_app.dressPage : g_app.charaPage; }
+
+const DressRecord *SelectedDress() {
+    HWND list = GetDlgItem(g_app.dressPage, IDC_DRESS_LIST);
+    LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return sel < 0 ? nullptr
+                   : reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, sel, 0));
+}
+
+// Where each group keeps its colour: the CHARA store, the selected dress's
+// record or the accessory's slot.
+HlsColor Stored(const Group &g) {
+    HlsColor c = {0, 0, 0};
+    if (g.colorId == LAYER_ID_DRESS) {
+        if (SelectedDress()) c = SelectedDress()->color;
+    } else if (g.colorId >= LAYER_ID_ACCESSORY_FIRST && g.colorId <= LAYER_ID_ACCESSORY_LAST) {
+        c = accessorySlots[g.colorId - LAYER_ID_ACCESSORY_FIRST].color;
+    } else {
+        ColorStore_Get(g_app.charaPage, g.colorId, &c);
+    }
+    return c;
+}
+
+// The first accessory of the catalogue that has a tinted picture.
+int AccessoryWithPicture() {
+    const DynArray *list = Catalogue_Get()->accessories;
+    for (int i = 0; i < PtrArray_Count(list); i++) {
+        const CatalogueEntry *e = static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
+        if (e->path[0] && gui::FileExists(std::string(e->path) + "\\" + e->folder + "_a.png")) return i;
+    }
+    return -1;
+}
 
 struct DialogRun {
     bool ran = false;
@@ -179,6 +219,16 @@ class ColourDialogPath : public ColourDialogTest {
             }
         }
         ASSERT_TRUE(PumpUntilIdle());
+        // An accessory with a picture in slot 0, above the selected top row.
+        dress_steps::ShowTab(Main(), 1);
+        dress_steps::ClickRow(dress_steps::Depth(), 0);
+        Click(g_app.dressPage, IDC_DRESS_ACCADD);
+        ASSERT_TRUE(PumpUntilIdle());
+        int acc = AccessoryWithPicture();
+        ASSERT_GE(acc, 0);
+        Choose(g_app.dressPage, IDC_DRESS_ACCESSORY, acc);
+        ASSERT_TRUE(PumpUntilIdle());
+        dress_steps::ShowTab(Main(), 0);
     }
 
     // Opens a group's dialog with its button, lets `change` act in it, then
@@ -201,7 +251,8 @@ class ColourDialogPath : public ColourDialogTest {
                 }
                 return true;
             });
-            Click(Chara(), g.button);
+            dress_steps::ShowTab(Main(), g.tab);
+            Click(PageOf(g), g.button);
         }
         EXPECT_TRUE(run.ran);
         EXPECT_TRUE(PumpUntilIdle());
@@ -220,8 +271,7 @@ TEST_F(ColourDialogPath, CancelAndOkOverEveryGroupAndEveryWayOfChanging) {
             for (bool confirm : {false, true}) {
                 SCOPED_TRACE(std::string(g.name) + ", " + way.name + (confirm ? ", OK" : ", Cancel"));
                 std::vector<uint8_t> before = Canvas(d);
-                HlsColor start;
-                ColorStore_Get(Chara(), g.colorId, &start);
+                HlsColor start = Stored(g);
 
                 DialogRun run = Run(g, way.change, confirm);
                 ASSERT_TRUE(run.ran);
@@ -232,8 +282,7 @@ TEST_F(ColourDialogPath, CancelAndOkOverEveryGroupAndEveryWayOfChanging) {
                 EXPECT_FALSE(live.empty());
                 for (const auto &p : live) ASSERT_TRUE(mine.count(p)) << "live change outside the group";
 
-                HlsColor stored;
-                ColorStore_Get(Chara(), g.colorId, &stored);
+                HlsColor stored = Stored(g);
                 std::set<std::pair<int, int>> after = Changed(d, before, Canvas(d));
                 if (!confirm) {
                     EXPECT_EQ(memcmp(&stored, &start, 3), 0) << "store not back at the start";
@@ -247,16 +296,14 @@ TEST_F(ColourDialogPath, CancelAndOkOverEveryGroupAndEveryWayOfChanging) {
                 // Now the next group: its change touches its own pixels only,
                 // and this group's stored colour stays.
                 std::vector<uint8_t> beforeOther = Canvas(d);
-                HlsColor mineNow;
-                ColorStore_Get(Chara(), g.colorId, &mineNow);
+                HlsColor mineNow = Stored(g);
                 DialogRun next = Run(
                     other, [](HWND dlg) { TypeInto(dlg, 0, 200); }, true);
                 ASSERT_TRUE(next.ran);
                 std::set<std::pair<int, int>> changed = Changed(d, beforeOther, Canvas(d));
                 for (const auto &p : changed)
                     ASSERT_TRUE(theirs.count(p)) << other.name << " changed pixels outside its layers";
-                HlsColor mineAfter;
-                ColorStore_Get(Chara(), g.colorId, &mineAfter);
+                HlsColor mineAfter = Stored(g);
                 EXPECT_EQ(memcmp(&mineAfter, &mineNow, 3), 0);
                 // Back to the default for the next round, through the dialog.
                 Run(
@@ -305,13 +352,36 @@ TEST_F(ColourDialogTest, PreviewEqualsTheComposedCharacterPicture) {
         {"another expression", [&] { Choose(Chara(), IDC_CHARA_EXPRESSION, 3); }},
         {"back hair following again", [&] { Click(Chara(), IDC_CHARA_SEPARATEBACK); }},
         {"a second expression", [&] { Choose(Chara(), IDC_CHARA_EXPRESSION, 6); }},
+        {"an accessory above the selected row",
+         [&] {
+             dress_steps::ShowTab(Main(), 1);
+             dress_steps::ClickRow(dress_steps::Depth(), dress_steps::FindRow(LAYER_ID_DRESS));
+             Click(g_app.dressPage, IDC_DRESS_ACCADD);
+             ASSERT_TRUE(PumpUntilIdle());
+             Choose(g_app.dressPage, IDC_DRESS_ACCESSORY, AccessoryWithPicture());
+         }},
+        // While keys move it the preview composes from its drag caches,
+        // which blend edges in another order; the next load composes the
+        // whole paint order again, the moved accessory included.
+        {"the accessory moved with the arrow keys, then another dress kind",
+         [&] {
+             SetFocus(Preview());
+             for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RIGHT}) {
+                 SendMessageA(Preview(), WM_KEYDOWN, key, 1);
+                 ASSERT_TRUE(PumpUntilIdle());
+             }
+             Choose(g_app.dressPage, IDC_DRESS_KIND, 1);
+         }},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
         s.step();
         ASSERT_TRUE(PumpUntilIdle());
         CharacterPicture pic;
-        ASSERT_EQ(CharacterPicture_Compose(CharaPage_Model(Chara()), nullptr, nullptr, &pic), 1);
+        CharaModel worn = *CharaPage_Model(Chara());
+        DressPage_WearShown(g_app.dressPage, &worn);
+        ASSERT_NE(worn.dress, nullptr);
+        ASSERT_EQ(CharacterPicture_Compose(&worn, nullptr, nullptr, &pic), 1);
         EXPECT_EQ(DIB_Width(pic.canvas), DIB_Width(d->canvas));
         EXPECT_EQ(DIB_Height(pic.canvas), DIB_Height(d->canvas));
         EXPECT_TRUE(Bytes(pic.canvas) == Canvas(d)) << "the preview differs from the composed picture";

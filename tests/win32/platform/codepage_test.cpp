@@ -2,6 +2,35 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <string.h>
+
+// Title-bar and scroll-bar glyphs are drawn from the Marlett font; without
+// it (Debian ships Wine's own fonts in a package of their own) the caption
+// buttons show as letters.
+int CALLBACK NoteMarlett(const LOGFONTA *font, const TEXTMETRICA *, DWORD, LPARAM found) {
+    if (strcmp(font->lfFaceName, "Marlett") == 0) *reinterpret_cast<bool *>(found) = true;
+    return 1;
+}
+
+TEST(WineEnvironment, MarlettDrawsTheCaptionButtons) {
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    LOGFONTA want = {};
+    want.lfCharSet = DEFAULT_CHARSET;
+    strcpy(want.lfFaceName, "Marlett");
+    bool found = false;
+    EnumFontFamiliesExA(dc, &want, NoteMarlett, reinterpret_cast<LPARAM>(&found), 0);
+    // The font a caption button asks for is Marlett itself, not a stand-in.
+    HFONT marlett = CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    HGDIOBJ old = SelectObject(dc, marlett);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    DeleteObject(marlett);
+    ReleaseDC(nullptr, dc);
+    EXPECT_TRUE(found) << "no Marlett font in the prefix (install fonts-wine)";
+    EXPECT_STREQ(face, "Marlett");
+}
 
 TEST(WineEnvironment, AnsiCodePageIs932) {
     EXPECT_EQ(GetACP(), 932u);

@@ -82,6 +82,7 @@ void MainWindowTest::SetUp() {
     GetCurrentDirectoryA(sizeof old, old);
     oldFolder_ = old;
     SetCurrentDirectoryA(workFolder.c_str());
+    PrepareData();
 
     // Every test starts as a fresh installation: no remembered folder, no
     // host products (the SAVE page writes its values at every exit).
@@ -105,7 +106,10 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(main_ != NULL);
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(main_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingProc)));
-    ASSERT_TRUE(PumpUntilIdle()) << "the first load did not end";
+    if (WaitsForFirstLoad())
+        ASSERT_TRUE(PumpUntilIdle()) << "the first load did not end";
+    else
+        PumpFor(500);
 }
 
 void MainWindowTest::TearDown() {

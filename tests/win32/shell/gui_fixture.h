@@ -35,6 +35,12 @@ struct MessageBoxCall {
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
+    // Called in the working folder with the copied data, before the main
+    // window is created: a test may spoil the data here.
+    virtual void PrepareData() {}
+    // Whether SetUp waits until the first load has ended; without parts the
+    // pages may leave a request queued that no load takes.
+    virtual bool WaitsForFirstLoad() const { return true; }
     void TearDown() override;
 
     // Runs messages until no load is queued or running and the main window

@@ -1,0 +1,1 @@
+fig_add_test(accessory_layers_test SOURCES accessory_layers_test.cpp LIBS figcore)
