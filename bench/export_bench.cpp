@@ -76,7 +76,9 @@ void ExportAll(Fixture *f, ExportReport *report) {
                            1,
                            f->expressions.data(),
                            (int32_t)f->expressions.size(),
-                           Catalogue_Get()->expressions};
+                           Catalogue_Get()->expressions,
+                           nullptr,
+                           nullptr};
     Export_Design(&design, nullptr, "out", report);
     if (report->failed) abort();
 }

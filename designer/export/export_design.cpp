@@ -39,6 +39,11 @@ int ComposeFromModel(void *c, int32_t dress, int32_t expression, DIB picture) {
     return ok;
 }
 
+void TellFile(void *c, const char *path) {
+    const ExportDesign *design = static_cast<const DesignContext *>(c)->design;
+    if (design->file) design->file(design->fileContext, path);
+}
+
 }  // namespace
 
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
@@ -64,6 +69,7 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     job.height = PREVIEW_CANVAS_HEIGHT;
     job.hooks.context = &ctx;
     job.hooks.compose = ComposeFromModel;
+    job.hooks.file = TellFile;
     Export_Execute(&job, report);
 }
 

@@ -15,6 +15,9 @@ struct ExportDesign {
     const CatalogueEntry *const *expressions;  // in the order exported; borrowed
     int32_t expressionCount;
     const DynArray *macroExpressions;  // CatalogueEntry*, the catalogue's list for macro.txt
+    // Told the path of each picture before it is written; may be null.
+    void (*file)(void *context, const char *path) = nullptr;
+    void *fileContext = nullptr;
 };
 
 // Writes the export under root, reading part pictures below dataFolder (the

@@ -9,6 +9,8 @@
 #include <string.h>
 #include <string>
 
+const char kExportFailedFormat[] = "%d 個のファイルを出力できませんでした。\n\n最初のファイル:\n%s";
+
 int ExportDress_IsMarked(const ExportDress *dress) { return dress->output == 1; }
 
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount) {

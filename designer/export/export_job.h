@@ -61,6 +61,11 @@ struct ExportReport {
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
 };
 
+// What the user is told when an export could not write everything: the
+// count of files not written and the first of them (printf format, %d then
+// %s).
+extern const char kExportFailedFormat[];
+
 // 1 when the dress is exported: its output is exactly 1.
 int ExportDress_IsMarked(const ExportDress *dress);
 // k x m: the marked dresses times the expressions.

@@ -39,3 +39,14 @@ int Text_IsSafeFolderName(const char *text) {
     return text && Text_CheckPlain(text) && Text_CheckPathChars(text) && !Text_IsBlank(text) &&
            Text_CheckFolderName(text);
 }
+
+const char *Name_ExportProblem(const char *name) {
+    static const char kPlain[] = "次の文字は使えません。\n\n全角文字 半角ｽﾍﾟｰｽ _";
+    static const char kPathChars[] = "名前には次の文字は使えません。\n\n\tTAB \\ / : ; * ? \" < > |";
+    static const char kEmpty[] = "名前を入力して下さい。";
+    if (!name) name = "";
+    if (!Text_CheckPlain(name)) return kPlain;
+    if (!Text_CheckPathChars(name)) return kPathChars;
+    if (Text_IsBlank(name)) return kEmpty;
+    return nullptr;
+}

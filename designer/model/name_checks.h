@@ -35,4 +35,9 @@ int Text_CheckFolderName(const char *text);
 // used as a folder of the export.
 int Text_IsSafeFolderName(const char *text);
 
+// The message of the first check the character's name fails before an
+// export (plain characters, path characters, blank), null when it passes.
+// The SAVE page shows it in a box and the headless export prints it.
+const char *Name_ExportProblem(const char *name);
+
 #endif

@@ -1,3 +1,5 @@
 fig_add_test(base_dynarray_test SOURCES dynarray_test.cpp LIBS figcore)
 fig_add_test(base_helpers_test SOURCES helpers_test.cpp LIBS figcore)
 fig_add_test(base_text_scan_test SOURCES text_scan_test.cpp LIBS figcore)
+fig_add_test(base_text_keys_test SOURCES text_keys_test.cpp LIBS figcore)
+fig_add_test(base_command_line_test SOURCES command_line_test.cpp LIBS figcore)

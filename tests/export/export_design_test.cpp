@@ -46,7 +46,7 @@ TEST(ExportDesignTest, PicturesAreTheModelsCompositionOfTheSameChoices) {
     PtrArray_Append(macro, niko);
     ExportDress dresses[] = {{"default", 1}, {"..", 1}};
 
-    ExportDesign design = {"abc", &model, dresses, 2, expressions, 2, macro};
+    ExportDesign design = {"abc", &model, dresses, 2, expressions, 2, macro, nullptr, nullptr};
     std::string root = data + "\\out";
     ExportReport report;
     Export_Design(&design, data.c_str(), root.c_str(), &report);

@@ -4,6 +4,10 @@ if(NOT WIN32)
 endif()
 fig_add_test(figtool_show_test SOURCES figtool_show_test.cpp LIBS figtool_lib)
 target_include_directories(figtool_show_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
+# The headless export over the generated sample data and its demo design.
+if(TARGET samplegen_lib)
+    fig_add_test(figtool_export_test SOURCES figtool_export_test.cpp LIBS figtool_lib samplegen_lib)
+endif()
 
 # The contact sheet over the generated sample data: natively written by the
 # test itself, under Wine the GUI tests' generated folder.

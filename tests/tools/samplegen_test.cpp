@@ -288,7 +288,7 @@ TEST_F(SampleSet, DemoDesignFindsEveryPartItNames) {
     Loaded load(root_);
     CharacterRecord *r = Design_ReadFile(path.c_str());
     ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->name, "デモ");
+    EXPECT_STREQ(r->name, "ﾃﾞﾓ");
     for (int32_t index : {r->brow, r->eye, r->mouth, r->hair, r->backHair, r->expression})
         EXPECT_GE(index, 0);
     EXPECT_NE(r->hair, r->backHair);

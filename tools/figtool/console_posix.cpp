@@ -2,6 +2,7 @@
 #include "figtool.h"
 
 #include <iconv.h>
+#include <unistd.h>
 #include <stdio.h>
 
 #include <string>
@@ -38,3 +39,5 @@ std::string Text_ToUtf8(const std::string &sjis) {
 }
 
 std::string Text_ToConsole(const std::string &sjis) { return Text_ToUtf8(sjis); }
+
+int Console_IsTerminal(FILE *stream) { return isatty(fileno(stream)); }

@@ -8,6 +8,7 @@
 #define FIG_TOOLS_FIGTOOL_H
 
 #include "picbase.h"
+#include <stdio.h>
 
 #include <string>
 
@@ -28,6 +29,16 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err);
 // folder texts it stores. 0; 1 for a damaged file (err names the byte offset
 // where it stops making sense); 2 when it cannot be opened.
 int Figtool_Show(const char *file, bool json, std::string &out, std::string &err);
+
+// `export DESIGN.tav [--data DIR] --out DIR`: the designer's export of the
+// design under the output root DIR, over the part pictures of the folder
+// that holds "data" (dataDir, null for the working folder). A line per
+// picture goes to `progress` (null: none). 0 when every file was written;
+// 1 when the export was refused (no dress marked, a name the export may not
+// use) or a file was not written (err says how many and the first); 2 when
+// the design cannot be read or the data folder cannot be entered.
+int Figtool_Export(const char *design, const char *dataDir, const char *outDir, FILE *progress,
+                   std::string &out, std::string &err);
 
 // The printable form of a Shift-JIS text: control bytes and bytes that are
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.
@@ -86,5 +97,7 @@ std::string Text_ToUtf8(const std::string &sjis);
 // Shift-JIS to the terminal's encoding: UTF-8 on POSIX systems, the console
 // output code page on Windows.
 std::string Text_ToConsole(const std::string &sjis);
+// 1 when the stream is a terminal (or console), where progress is shown.
+int Console_IsTerminal(FILE *stream);
 
 #endif

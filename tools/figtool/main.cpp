@@ -14,6 +14,8 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n"
     "       figtool show DESIGN.tav [--json]\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR\n"
+
     "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n";
 
 // The arguments of `sheet` after the design; false when they do not parse.
@@ -72,6 +74,23 @@ int main(int argc, char **argv) {
     } else if (strcmp(command, "show") == 0 && (argc == 3 || (argc == 4 && strcmp(argv[3], "--json") == 0))) {
         json = argc == 4;
         status = Figtool_Show(argv[2], json, out, err);
+    } else if (strcmp(command, "export") == 0 && argc >= 3) {
+        const char *data = nullptr, *outDir = nullptr;
+        bool ok = true;
+        for (int i = 3; i < argc; i++) {
+            if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
+                data = argv[++i];
+            else if (strcmp(argv[i], "--out") == 0 && i + 1 < argc && !outDir)
+                outDir = argv[++i];
+            else
+                ok = false;
+        }
+        if (!ok || !outDir) {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+        status =
+            Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;

@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kDemoName[] = "デモ";
+// Half-width, as the export takes only such names for its folder.
+const char kDemoName[] = "ﾃﾞﾓ";
 
 struct DemoAccessory {
     const char *folder;

@@ -33,11 +33,12 @@ const ColorButton kColorButtons[] = {
     {IDC_CHARA_ACCCOLOR, LAYER_ID_HAIR_ACCESSORY_COLOR},
 };
 
-HWND PreviewOf(HWND page) {
+HWND MainOf(HWND page) {
     HWND main = GetParent(page);
-    if (!main) main = GetWindow(page, GW_OWNER);
-    return GetDlgItem(main, IDC_PREVIEW);
+    return main ? main : GetWindow(page, GW_OWNER);
 }
+
+HWND PreviewOf(HWND page) { return GetDlgItem(MainOf(page), IDC_PREVIEW); }
 
 CharaModel *ModelOf(HWND page) { return reinterpret_cast<CharaModel *>(GetWindowLongPtrA(page, DWLP_USER)); }
 
@@ -223,6 +224,14 @@ void OnCommand(HWND page, int id, int code) {
         }
     }
     switch (id) {
+        case IDC_CHARA_NAME:
+            // The name is part of the design: the main window keeps the
+            // modified mark up to date with each change of it, and takes the
+            // edit as one undo step when the field loses the focus.
+            if (code == EN_CHANGE || code == EN_KILLFOCUS)
+                SendMessageA(MainOf(page), WM_COMMAND, MAKEWPARAM(IDC_CHARA_NAME, code),
+                             reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_CHARA_NAME)));
+            return;
         case IDC_CHARA_SEPARATEBACK: OnSeparateBackHair(page); return;
         case IDC_CHARA_DEFAULTHAIRCOLOR:
             if (IsChecked(page, id)) SendSelChange(page, IDC_CHARA_HAIR);

@@ -29,12 +29,8 @@ const char kInstallDirValue[] = "InstallDir";
 const char kHostPictureFolder[] = "Data\\Picture\\CHARA\\";
 
 const char kNameCaption[] = "名前入力";
-const char kNamePlainMessage[] = "次の文字は使えません。\n\n全角文字 半角ｽﾍﾟｰｽ _";
-const char kNamePathCharsMessage[] = "名前には次の文字は使えません。\n\n\tTAB \\ / : ; * ? \" < > |";
-const char kNameEmptyMessage[] = "名前を入力して下さい。";
 const char kExportCaption[] = "イメージ出力";
 const char kExportDoneMessage[] = "イメージ出力が終了しました。";
-const char kExportFailedFormat[] = "%d 個のファイルを出力できませんでした。\n\n最初のファイル:\n%s";
 const char kBrowseTitle[] = "出力ﾌｫﾙﾀﾞの指定";
 const char kBrowsePrompt[] = "出力ﾌｫﾙﾀﾞを選択して下さい";
 
@@ -90,18 +86,10 @@ void BackToName(void) {
     SetFocus(name);
 }
 
-// The message of the first name check that fails, or null.
-const char *NameProblem(const char *name) {
-    if (!Text_CheckPlain(name)) return kNamePlainMessage;
-    if (!Text_CheckPathChars(name)) return kNamePathCharsMessage;
-    if (Text_IsBlank(name)) return kNameEmptyMessage;
-    return nullptr;
-}
-
 void OnOutput(HWND page) {
     if (DressList_CountMarked(g_app.dressPage) <= 0) return;
     char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
-    const char *problem = NameProblem(name ? name : "");
+    const char *problem = Name_ExportProblem(name ? name : "");
     Mem_Free(name);
     if (problem) {
         App_MessageBox(page, problem, kNameCaption, MB_OK | MB_ICONERROR);

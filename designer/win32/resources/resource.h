@@ -24,6 +24,10 @@
 #define IDM_OPEN    40008
 #define IDM_SAVEAS  40009
 #define IDM_VERSION 40011
+#define IDM_UNDO    40012
+#define IDM_REDO    40013
+#define IDM_RECENT_FIRST     40100
+#define IDM_RECENT_SEPARATOR 40099
 
 // CHARA page.
 #define IDC_CHARA_NAME             1007

@@ -6,6 +6,8 @@
 #include "compose/hls.h"
 
 #include "panekit.h"
+#include "command_line.h"
+#include "text_keys.h"
 
 #include <commctrl.h>
 
@@ -32,14 +34,44 @@ void App_Init(HINSTANCE instance) {
 
 HWND App_CreateMainWindow(void) { return CreateDialogParamA(g_app.instance, "TEST", NULL, MainDlg_Proc, 0); }
 
-int App_Main(HINSTANCE instance) {
+namespace {
+
+// 1 when the focus is in an edit control (a text field, or the edit of a
+// combo box).
+int FocusIsTextField(void) {
+    HWND focus = GetFocus();
+    char cls[16];
+    return focus && GetClassNameA(focus, cls, sizeof cls) && lstrcmpiA(cls, "Edit") == 0;
+}
+
+int KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+int App_PreTranslate(HWND main, HACCEL accel, MSG *msg) {
+    if (!main) return 0;
+    int key = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    int keptByField = key && FocusIsTextField() &&
+                      TextField_KeepsKey(static_cast<unsigned>(msg->wParam), KeyDown(VK_CONTROL),
+                                         KeyDown(VK_SHIFT), KeyDown(VK_MENU));
+    if (!keptByField && accel && TranslateAcceleratorA(main, accel, msg)) return 1;
+    return IsDialogMessageA(main, msg) ? 1 : 0;
+}
+
+int App_Main(HINSTANCE instance, const char *commandLine) {
     App_Init(instance);
     HWND main = App_CreateMainWindow();
+    char design[FIG_MAX_PATH];
+    if (main && CommandLine_FirstArgument(commandLine, design, sizeof design))
+        Main_OpenWhenIdle(main, design);
     HACCEL accel = LoadAcceleratorsA(instance, "MAIN");
     MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        if (main && TranslateAcceleratorA(main, accel, &msg)) continue;
-        if (main && IsDialogMessageA(main, &msg)) continue;
+    for (;;) {
+        // Each time the queue runs empty the user has finished an action:
+        // the design's state becomes an undo step if it changed.
+        if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) Document_Refresh();
+        if (GetMessageA(&msg, NULL, 0, 0) <= 0) break;
+        if (App_PreTranslate(main, accel, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

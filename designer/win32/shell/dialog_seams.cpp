@@ -16,6 +16,11 @@ BOOL Platform_FileDialog(OPENFILENAMEA *ofn, int save) {
     return save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
 }
 
+// The file-name box of the Explorer-style dialog (cmb13), and of older
+// dialogs (edt1).
+const int kNameCombo = 1148;
+const int kNameEdit = 1152;
+
 MessageBoxFn g_messageBox = Platform_MessageBox;
 FileDialogFn g_fileDialog = Platform_FileDialog;
 
@@ -75,8 +80,9 @@ int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder, 
 
 // The save dialog's hook: centres the dialog and keeps the name's extension
 // in step with the chosen file type. The hook window is a child of the
-// Explorer-style dialog; the file-name box is the dialog's combo box 1148
-// (older dialogs have the edit 1152, which is tried first).
+// Explorer-style dialog. The name is read with CDM_GETSPEC and written with
+// CDM_SETCONTROLTEXT: its box is the combo box 1148 on current systems and
+// under Wine, the edit 1152 only in older dialogs.
 UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp) {
     if (msg == WM_INITDIALOG) return TRUE;
     if (msg != WM_NOTIFY) return 0;
@@ -96,12 +102,13 @@ UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM, LPARAM lp) {
             const char *ext = pattern ? strchr(pattern, '.') : nullptr;
             if (!ext) return 1;
             Debug_Printf("<%s>\n", ext);
-            HWND box = GetDlgItem(dlg, 1152);
-            if (!box) box = GetDlgItem(dlg, 1148);
-            if (!box) return 1;
             char name[FIG_MAX_PATH];
-            GetWindowTextA(box, name, sizeof name);
-            if (FileDlg_SetNameExt(name, sizeof name, ext)) SetWindowTextA(box, name);
+            LRESULT got = SendMessageA(dlg, CDM_GETSPEC, sizeof name, reinterpret_cast<LPARAM>(name));
+            if (got < 0 || got > static_cast<LRESULT>(sizeof name)) return 1;  // no name, or it does not fit
+            name[sizeof name - 1] = '\0';
+            int box = GetDlgItem(dlg, kNameCombo) ? kNameCombo : kNameEdit;
+            if (FileDlg_SetNameExt(name, sizeof name, ext))
+                SendMessageA(dlg, CDM_SETCONTROLTEXT, box, reinterpret_cast<LPARAM>(name));
             return 1;
         }
     }

@@ -14,6 +14,7 @@
 #include "panekit.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <stdio.h>
 
 AppState g_app;
@@ -143,6 +144,9 @@ BOOL OnInitDialog(HWND wnd) {
     char folder[FIG_MAX_PATH];
     if (!GetCurrentDirectoryA(sizeof folder, folder)) folder[0] = '\0';
     Document_SetDefaultFolder(folder);
+    // A main window starts with nothing to save, whatever a window before it
+    // (in this process) left.
+    Document_Start();
 
     SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(g_app.instance, "APP")));
     HWND slider = Item(IDC_ZOOMSLIDER);
@@ -162,6 +166,8 @@ BOOL OnInitDialog(HWND wnd) {
     change.code = TCN_SELCHANGE;
     SendMessageA(wnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&change));
     ShowWindow(wnd, SW_SHOW);
+    DragAcceptFiles(wnd, TRUE);
+    Recent_Load();
     SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_NEW, 0), 0);
     return FALSE;
 }
@@ -230,6 +236,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             DressPage_LoadEnded(g_app.dressPage);
             if (!g_app.exportRunning) EnableWindow(g_app.mainWnd, TRUE);
             TellUnreadablePictures(data);
+            Document_Refresh();
             break;
         case FLN_DBLCLK:
             if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
@@ -274,7 +281,10 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
                 Wnd_MoveTo(dlg, g_app.colorDlgLeft, g_app.colorDlgTop, TRUE);
             }
             return;
-        case COLORDLG_CLOSED: Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop); return;
+        case COLORDLG_CLOSED:
+            Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop);
+            Document_Refresh();
+            return;
         case COLORDLG_CHANGED: break;
         default: return;
     }
@@ -288,6 +298,12 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
 }
 
 void OnExit(HWND wnd) {
+    // A modified design asks whether to save it instead; its Cancel, or a
+    // save that failed, keeps the program running.
+    if (Document_IsModified()) {
+        if (Document_ConfirmDiscard(wnd)) DestroyWindow(wnd);
+        return;
+    }
     // Only Yes ends the program: No, and a box closed without an answer
     // (Escape under some platforms), leave everything as it was.
     if (App_MessageBox(wnd, kExitText, kAppCaption, MB_ICONQUESTION | MB_YESNO) == IDYES) DestroyWindow(wnd);
@@ -308,15 +324,60 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_OPEN: Document_Open(wnd); return;
         case IDM_SAVEAS: Document_SaveAs(wnd); return;
         case IDM_VERSION: VersionDlg_Show(wnd); return;
+        case IDM_UNDO: Document_Undo(wnd); return;
+        case IDM_RECENT_FIRST + 0:
+        case IDM_RECENT_FIRST + 1:
+        case IDM_RECENT_FIRST + 2:
+        case IDM_RECENT_FIRST + 3:
+        case IDM_RECENT_FIRST + 4:
+        case IDM_RECENT_FIRST + 5:
+        case IDM_RECENT_FIRST + 6:
+        case IDM_RECENT_FIRST + 7: Recent_Choose(wnd, id - IDM_RECENT_FIRST); return;
+        case IDM_REDO: Document_Redo(wnd); return;
+        case IDC_CHARA_NAME:
+            if ((code == EN_CHANGE || code == EN_KILLFOCUS) && !Design_IsApplying()) Document_Refresh();
+            return;
     }
     if ((id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
         (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST))
         OnColorDlgNotify(id, code, reinterpret_cast<HWND>(lp));
 }
 
+// A design waiting to be opened until no load runs (command line, drop).
+const UINT_PTR kOpenTimer = 0x4F50;
+const UINT kOpenRetryMs = 50;
+char g_openWhenIdle[FIG_MAX_PATH];
+
+void OnOpenTimer(HWND wnd) {
+    PreviewData *data = Preview_GetData(Main_Preview());
+    if (data && data->loaderThread != 0) return;  // the timer tries again
+    KillTimer(wnd, kOpenTimer);
+    if (!g_openWhenIdle[0]) return;
+    char path[FIG_MAX_PATH];
+    snprintf(path, sizeof path, "%s", g_openWhenIdle);
+    g_openWhenIdle[0] = '\0';
+    Document_OpenFile(wnd, path);
+}
+
+// The first file dropped on the window is opened; the others are ignored,
+// as the designer edits one design at a time.
+void OnDropFiles(HWND wnd, HDROP drop) {
+    // A path longer than the buffer arrives cut short and names no file:
+    // it meets the open failure like any file that cannot be read.
+    char path[FIG_MAX_PATH] = "";
+    UINT n = DragQueryFileA(drop, 0, path, sizeof path);
+    DragFinish(drop);
+    if (n > 0) Main_OpenWhenIdle(wnd, path);
+}
+
 }  // namespace
 
 HWND Main_Preview(void) { return Item(IDC_PREVIEW); }
+
+void Main_OpenWhenIdle(HWND wnd, const char *path) {
+    snprintf(g_openWhenIdle, sizeof g_openWhenIdle, "%s", path);
+    SetTimer(wnd, kOpenTimer, kOpenRetryMs, NULL);
+}
 
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -325,6 +386,17 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;
         case WM_COMMAND: OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp); return 0;
         case WM_CLOSE: SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); return TRUE;
+        case WM_INITMENUPOPUP: {
+            HMENU menu = reinterpret_cast<HMENU>(wp);
+            if (GetMenuState(menu, IDM_EXIT, MF_BYCOMMAND) != static_cast<UINT>(-1)) Recent_FillMenu(menu);
+            EnableMenuItem(menu, IDM_UNDO, MF_BYCOMMAND | (Document_CanUndo() ? MF_ENABLED : MF_GRAYED));
+            EnableMenuItem(menu, IDM_REDO, MF_BYCOMMAND | (Document_CanRedo() ? MF_ENABLED : MF_GRAYED));
+            return 0;
+        }
+        case WM_DROPFILES: OnDropFiles(wnd, reinterpret_cast<HDROP>(wp)); return TRUE;
+        case WM_TIMER:
+            if (wp == kOpenTimer) OnOpenTimer(wnd);
+            return TRUE;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         case WM_NCDESTROY:
             // The pages are gone by now.

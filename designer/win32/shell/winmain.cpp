@@ -1,4 +1,6 @@
-// figmaker.exe: the designer takes no command-line arguments.
+// figmaker.exe: the command line may name a design to open at start.
 #include "win32/shell/shell.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return App_Main(instance); }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    return App_Main(instance, commandLine);
+}

@@ -236,6 +236,52 @@ HWND FindThreadWindow(const char *caption) {
     return s.found;
 }
 
+std::string SampleFolder() { return SampleRoot(); }
+
+std::string ReadBytes(const std::string &path) {
+    std::string bytes;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, NULL) && n > 0) bytes.append(buf, n);
+    CloseHandle(h);
+    return bytes;
+}
+
+bool WriteBytes(const std::string &path, const std::string &bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD n = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, NULL);
+    CloseHandle(h);
+    return ok && n == bytes.size();
+}
+
+namespace {
+
+bool g_answers = false;
+std::string g_answer;
+
+BOOL AnsweringFileDialog(OPENFILENAMEA *ofn, int) {
+    if (!g_answers) return FALSE;
+    lstrcpynA(ofn->lpstrFile, g_answer.c_str(), ofn->nMaxFile);
+    return TRUE;
+}
+
+}  // namespace
+
+void AnswerFileDialogs(const char *path) {
+    g_answers = path != nullptr;
+    g_answer = path ? path : "";
+    Seam_SetFileDialog(AnsweringFileDialog);
+}
+
+void StopAnsweringFileDialogs() {
+    g_answers = false;
+    Seam_SetFileDialog(nullptr);
+}
+
 bool FileExists(const std::string &path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);

@@ -105,7 +105,18 @@ class ModalDriver {
 // The first visible top-level window of this thread with that caption.
 HWND FindThreadWindow(const char *caption);
 
+// The folder that holds the generated "data" and the demo design "demo.tav".
+std::string SampleFolder();
+
 // Whole-file helpers.
+std::string ReadBytes(const std::string &path);
+bool WriteBytes(const std::string &path, const std::string &bytes);
+
+// Every file dialog the designer opens from now on answers with the path
+// (null: the user cancels), until StopAnsweringFileDialogs.
+void AnswerFileDialogs(const char *path);
+void StopAnsweringFileDialogs();
+
 bool FileExists(const std::string &path);
 std::string WindowText(HWND wnd);
 

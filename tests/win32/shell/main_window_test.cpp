@@ -124,11 +124,13 @@ TEST_F(MainWindowTest, TemplateHasEveryItemWithItsTextSizeAndFont) {
 TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable) {
     HMENU menu = GetMenu(Main());
     ASSERT_TRUE(menu != NULL);
-    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
     char text[128];
     GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "ﾌｧｲﾙ(&F)");
     GetMenuStringA(menu, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "編集(&E)");
+    GetMenuStringA(menu, 2, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "ﾍﾙﾌﾟ(&L)");
 
     const struct {
@@ -138,7 +140,8 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable) {
     } items[] = {
         {0, 0, IDM_NEW, "新規作成(&N)\tCtrl+N"},    {0, 1, IDM_OPEN, "開く(&O)...\tCtrl+O"},
         {0, 2, IDM_SAVE, "上書き保存(&S)\tCtrl+S"}, {0, 3, IDM_SAVEAS, "名前を付けて保存(&A)..."},
-        {0, 5, IDM_EXIT, "終了(&X)\tCtrl+X"},       {1, 0, IDM_VERSION, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+        {0, 5, IDM_EXIT, "終了(&X)\tCtrl+X"},       {1, 0, IDM_UNDO, "元に戻す(&U)\tCtrl+Z"},
+        {1, 1, IDM_REDO, "やり直し(&R)\tCtrl+Y"},   {2, 0, IDM_VERSION, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
     };
     for (const auto &it : items) {
         HMENU sub = GetSubMenu(menu, it.menu);
@@ -155,9 +158,9 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable) {
     int n = CopyAcceleratorTableA(accel, table, 16);
     const struct {
         WORD key, cmd;
-    } want[] = {{187, IDC_ZOOMIN}, {189, IDC_ZOOMOUT}, {'N', IDM_NEW},     {'O', IDM_OPEN},
-                {'S', IDM_SAVE},   {107, IDC_ZOOMIN},  {109, IDC_ZOOMOUT}, {'X', IDM_EXIT}};
-    ASSERT_EQ(n, 8);
+    } want[] = {{187, IDC_ZOOMIN}, {189, IDC_ZOOMOUT}, {'N', IDM_NEW},  {'O', IDM_OPEN}, {'S', IDM_SAVE},
+                {107, IDC_ZOOMIN}, {109, IDC_ZOOMOUT}, {'X', IDM_EXIT}, {'Z', IDM_UNDO}, {'Y', IDM_REDO}};
+    ASSERT_EQ(n, 10);
     for (int i = 0; i < n; i++) {
         EXPECT_EQ(table[i].key, want[i].key) << i;
         EXPECT_EQ(table[i].cmd, want[i].cmd) << i;

@@ -4,6 +4,7 @@
 
 #include "figtool.h"
 
+#include <io.h>
 #include <stdio.h>
 
 #include <string>
@@ -56,3 +57,5 @@ std::string Text_ToConsole(const std::string &sjis) {
     if (cp == 0) cp = GetACP();
     return Narrow(Widen(sjis), cp);
 }
+
+int Console_IsTerminal(FILE *stream) { return _isatty(_fileno(stream)); }

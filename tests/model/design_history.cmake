@@ -1,0 +1,1 @@
+fig_add_test(design_history_test SOURCES design_history_test.cpp LIBS figcore)

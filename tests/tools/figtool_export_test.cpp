@@ -1,0 +1,226 @@
+// `figtool export` over the generated sample data and its demo design: the
+// pictures of every marked dress and expression with the macro list, each
+// picture the composition of the design's choices, a progress line per
+// picture, and the refusals and failure report of the designer's export.
+#include "figtool.h"
+
+#include "compose/character_picture.h"
+#include "export/export_design.h"
+#include "model/catalogue.h"
+#include "model/character.h"
+#include "model/design_file.h"
+#include "model/dress.h"
+#include "part_set.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Pictures(const fs::path &root) {
+    std::vector<fs::path> found;
+    if (!fs::exists(root)) return found;
+    for (const auto &e : fs::recursive_directory_iterator(root))
+        if (e.path().extension() == ".png") found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+const CatalogueEntry *At(const DynArray *list, int i) {
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
+}
+
+class FigtoolExport : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        DIB_InitGlobal();
+        dir_ = fs::temp_directory_path() / ("fig_figtool_export_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        ASSERT_TRUE(sg::WritePartSet((dir_ / "data").string()));
+        ASSERT_TRUE(sg::WriteDemoDesign((dir_ / "data").string(), (dir_ / "demo.tav").string()));
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    // The demo design changed by `edit` and saved under another name.
+    std::string EditedDemo(const char *name, void (*edit)(CharacterRecord *)) {
+        fs::path old = fs::current_path();
+        fs::current_path(dir_);
+        Catalogue_Load();
+        CharacterRecord *r = Design_ReadFile((dir_ / "demo.tav").string().c_str());
+        EXPECT_TRUE(r);
+        std::string path = (dir_ / name).string();
+        if (r) {
+            edit(r);
+            EXPECT_TRUE(Design_WriteFile(r, path.c_str()));
+            Character_FreeDresses(r);
+            Character_Free(r);
+        }
+        Catalogue_Free();
+        fs::current_path(old);
+        return path;
+    }
+
+    static fs::path dir_;
+};
+
+fs::path FigtoolExport::dir_;
+
+// Two of the demo's three dresses are marked: 2 x the catalogue's
+// expressions, each picture the design's composition in that expression.
+TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
+    const fs::path out = dir_ / "out";
+    FILE *progress = tmpfile();
+    ASSERT_TRUE(progress);
+    std::string text, err;
+    ASSERT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(),
+                             out.string().c_str(), progress, text, err),
+              0)
+        << err;
+    EXPECT_EQ(err, "");
+
+    fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    Catalogue_Load();
+    const Catalogue *cat = Catalogue_Get();
+    const int expressions = PtrArray_Count(cat->expressions);
+    ASSERT_GT(expressions, 1);
+    const std::vector<fs::path> pictures = Pictures(out);
+    EXPECT_EQ(static_cast<int>(pictures.size()), 2 * expressions);
+    EXPECT_NE(text.find(std::to_string(2 * expressions) + " pictures written"), std::string::npos) << text;
+
+    // The progress names each picture once, in the job's order.
+    rewind(progress);
+    int lines = 0;
+    for (int c; (c = fgetc(progress)) != EOF;) lines += c == '\n';
+    fclose(progress);
+    EXPECT_EQ(lines, 2 * expressions);
+
+    // The first dress's picture in the second expression, composed again
+    // from the design's choices.
+    CharacterRecord *r = Design_ReadFile((dir_ / "demo.tav").string().c_str());
+    ASSERT_TRUE(r);
+    const DressRecord *first = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, 0));
+    const fs::path character = out / "ﾃﾞﾓ";
+    const CatalogueEntry *expression = At(cat->expressions, 1);
+    const fs::path picture = character / first->folder / (std::string(expression->folder) + ".png");
+    EXPECT_TRUE(fs::exists(character / "macro.txt"));
+    ASSERT_TRUE(fs::exists(picture)) << picture;
+    // The export's own composition of that picture: dress 0 (marked) in
+    // expression 1.
+    CharaModel model;
+    CharaModel_Init(&model);
+    model.brow = At(cat->brows, r->brow);
+    model.eye = At(cat->eyes, r->eye);
+    model.mouth = At(cat->mouths, r->mouth);
+    model.cheek = At(cat->cheeks, 0);
+    model.frontHair = At(cat->hairs, r->hair);
+    model.backHair = At(cat->hairs, r->backHair);
+    CharaModel_SetColor(&model, 2002, &r->browColor);
+    CharaModel_SetColor(&model, 2003, &r->eyeColor);
+    CharaModel_SetColor(&model, 2004, &r->mouthColor);
+    CharaModel_SetColor(&model, 2005, &r->hairColor);
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
+        dresses.push_back({d->folder, d->output, d});
+    }
+    std::vector<const CatalogueEntry *> exprs;
+    for (int j = 0; j < expressions; j++) exprs.push_back(At(cat->expressions, j));
+    ExportDesign design = {r->name,      &model,      dresses.data(),   static_cast<int32_t>(dresses.size()),
+                           exprs.data(), expressions, cat->expressions, nullptr,
+                           nullptr};
+    struct Want {
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+    } want;
+    Export_DesignPictures(
+        &design, nullptr,
+        [](void *c, int32_t dress, int32_t expr, DIB pic) {
+            Want *w = static_cast<Want *>(c);
+            if (dress != 0 || expr != 1 || !pic) return;
+            w->w = DIB_Width(pic);
+            w->h = DIB_Height(pic);
+            w->pixels.assign(DIB_Pixels(pic), DIB_Pixels(pic) + static_cast<size_t>(DIB_Pitch(pic)) * w->h);
+        },
+        &want);
+    DIB written = DIB_CreateFromFile(picture.string().c_str());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(DIB_Width(written), want.w);
+    ASSERT_EQ(DIB_Height(written), want.h);
+    ASSERT_EQ(DIB_Bits(written), 32);
+    EXPECT_TRUE(std::equal(want.pixels.begin(), want.pixels.end(), DIB_Pixels(written)));
+    DIB_Delete_(written);
+    Character_FreeDresses(r);
+    Character_Free(r);
+    Catalogue_Free();
+    fs::current_path(old);
+}
+
+// What the designer refuses is refused here too, with its message and
+// nothing written; a file that cannot be written is reported and fails the
+// command.
+TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
+    const std::string spaced = EditedDemo("spaced.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup("a b");
+    });
+    const std::string blank = EditedDemo("blank.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup("");
+    });
+    const std::string unmarked = EditedDemo("unmarked.tav", [](CharacterRecord *r) {
+        for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++)
+            static_cast<DressRecord *>(PtrArray_Get(r->dresses, i))->output = 0;
+    });
+    const std::string damaged = (dir_ / "damaged.tav").string();
+    {
+        std::ofstream f(damaged, std::ios::binary);
+        f.write("TAV\0\x64\0\0\0\x40", 9);
+    }
+    const std::string demo = (dir_ / "demo.tav").string();
+    const std::string blocked = (dir_ / "blocked").string();
+    { std::ofstream f(blocked); }  // a file where the output root should be a folder
+
+    const struct {
+        const char *what;
+        std::string design;
+        std::string out;
+        int status;
+        const char *says;
+    } cases[] = {
+        {"name with a space", spaced, (dir_ / "o1").string(), 1, "次の文字は使えません。"},
+        {"empty name", blank, (dir_ / "o2").string(), 1, "名前を入力して下さい。"},
+        {"no dress marked", unmarked, (dir_ / "o3").string(), 1, "no dress"},
+        {"damaged design", damaged, (dir_ / "o4").string(), 2, "ﾌｧｲﾙが開けません。"},
+        {"missing design", (dir_ / "none.tav").string(), (dir_ / "o5").string(), 2, "ﾌｧｲﾙが開けません。"},
+        {"output root is a file", demo, blocked, 1, "個のファイルを出力できませんでした。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out, err;
+        EXPECT_EQ(Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), nullptr, out, err),
+                  c.status);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        if (c.out != blocked) {
+            EXPECT_FALSE(fs::exists(c.out));
+        }
+    }
+    std::string out, err;
+    EXPECT_EQ(Figtool_Export(demo.c_str(), (dir_ / "no such folder").string().c_str(),
+                             (dir_ / "o6").string().c_str(), nullptr, out, err),
+              2);
+}
+
+}  // namespace

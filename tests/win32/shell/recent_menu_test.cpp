@@ -1,0 +1,116 @@
+// The ﾌｧｲﾙ menu's recent designs as a user meets them: opened and saved
+// designs listed newest first with numbers, kept across a restart of the
+// program, and a design that has gone since said so and dropped.
+#include "win32/shell/gui_fixture.h"
+
+#include "resource.h"
+
+#include <string>
+#include <vector>
+
+using gui::MainWindowTest;
+
+namespace {
+
+void ForgetRecentFiles() {
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vantor\\Tav\\", 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS)
+        return;
+    for (int i = 1; i <= 8; i++) RegDeleteValueA(k, ("Recent" + std::to_string(i)).c_str());
+    RegCloseKey(k);
+}
+
+class RecentFilesTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        ForgetRecentFiles();
+        MainWindowTest::SetUp();
+        gui::AnswerFileDialogs(nullptr);
+    }
+    void TearDown() override {
+        gui::StopAnsweringFileDialogs();
+        MainWindowTest::TearDown();
+        ForgetRecentFiles();
+    }
+    // The numbered items of the ﾌｧｲﾙ menu as it opens.
+    std::vector<std::string> RecentItems() {
+        HMENU file = GetSubMenu(GetMenu(Main()), 0);
+        SendMessageA(Main(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        std::vector<std::string> items;
+        for (int i = 0; i < 8; i++) {
+            char text[600];
+            if (GetMenuStringA(file, IDM_RECENT_FIRST + i, text, sizeof text, MF_BYCOMMAND) > 0)
+                items.push_back(text);
+        }
+        return items;
+    }
+    void Restart() {
+        DestroyWindow(Main());
+        PumpFor(50);
+        MainWindowTest::TearDown();
+        MainWindowTest::SetUp();
+        gui::AnswerFileDialogs(nullptr);
+    }
+};
+
+TEST_F(RecentFilesTest, OpenedAndSavedDesignsAreListedAndKept) {
+    EXPECT_TRUE(RecentItems().empty());
+    const std::string a = workFolder + "\\a.tav", b = workFolder + "\\b&c.tav";
+    ASSERT_TRUE(CopyFileA((gui::SampleFolder() + "\\demo.tav").c_str(), a.c_str(), FALSE));
+    gui::AnswerFileDialogs(a.c_str());
+    Command(IDM_OPEN);
+    ASSERT_TRUE(PumpUntilIdle());
+    gui::AnswerFileDialogs(b.c_str());
+    Command(IDM_SAVEAS);
+    ASSERT_TRUE(PumpUntilIdle());
+    const std::vector<std::string> expected = {"&1 " + workFolder + "\\b&&c.tav", "&2 " + a};
+    EXPECT_EQ(RecentItems(), expected);
+
+    // Choosing an entry opens it.
+    messageBoxes.clear();
+    Command(IDM_NEW);
+    ASSERT_TRUE(PumpUntilIdle());
+    Command(IDM_RECENT_FIRST + 1);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_TRUE(messageBoxes.empty());
+    EXPECT_EQ(std::string(Document_Path()), a);
+    EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + a, "&2 " + workFolder + "\\b&&c.tav"}));
+}
+
+TEST_F(RecentFilesTest, ListSurvivesARestartAndAVanishedFileIsDropped) {
+    const std::string a = workFolder + "\\a.tav", b = workFolder + "\\b.tav";
+    for (const std::string *p : {&a, &b}) {
+        gui::AnswerFileDialogs(p->c_str());
+        Command(IDM_SAVEAS);
+        ASSERT_TRUE(PumpUntilIdle());
+    }
+    const std::string work = workFolder;
+    // The work folder goes with the fixture's teardown: keep the files.
+    const std::string keepA = work + "-a.tav", keepB = work + "-b.tav";
+    ASSERT_TRUE(CopyFileA(a.c_str(), keepA.c_str(), FALSE));
+    gui::AnswerFileDialogs(keepB.c_str());
+    Command(IDM_SAVEAS);
+    gui::AnswerFileDialogs(keepA.c_str());
+    Command(IDM_SAVEAS);
+    ASSERT_TRUE(PumpUntilIdle());
+    Restart();
+    const std::vector<std::string> items = RecentItems();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], "&1 " + keepA);
+    EXPECT_EQ(items[1], "&2 " + keepB);
+
+    ASSERT_TRUE(DeleteFileA(keepB.c_str()));
+    messageBoxes.clear();
+    Command(IDM_RECENT_FIRST + 1);
+    ASSERT_EQ(messageBoxes.size(), 1u);
+    EXPECT_NE(messageBoxes[0].text.find(keepB), std::string::npos) << messageBoxes[0].text;
+    EXPECT_EQ(messageBoxes[0].text.find("ﾌｧｲﾙが見つかりません。"), 0u);
+    const std::vector<std::string> after = RecentItems();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], "&1 " + keepA);
+    EXPECT_EQ(after[1].substr(0, 3), "&2 ");
+    EXPECT_EQ(after[1].find(keepB), std::string::npos);
+    DeleteFileA(keepA.c_str());
+}
+
+}  // namespace

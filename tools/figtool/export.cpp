@@ -1,0 +1,189 @@
+// `figtool export DESIGN.tav [--data DIR] --out DIR`: the designer's export
+// without its window.
+//
+// The design is read with the designer's reader over the catalogue of the
+// folder that holds "data" (DIR, by default the working folder), its
+// choices are put into a character model as the CHARA page would put them,
+// and the export job writes the pictures and the macro list through the
+// same composition, naming and path checks as the designer's export. The
+// refusals are the SAVE page's: no dress marked for output, or a character
+// name the export may not use.
+#include "figtool.h"
+
+#include "compose/layer.h"
+#include "export/export_design.h"
+#include "model/catalogue.h"
+#include "model/character.h"
+#include "model/character_model.h"
+#include "model/design_file.h"
+#include "model/dress.h"
+#include "model/name_checks.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <direct.h>
+#define chdir  _chdir
+#define getcwd _getcwd
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool IsAbsolute(const std::string &path) {
+    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+}
+
+// The path as seen from the working folder of now, so that it still holds
+// once the command has entered the data folder.
+std::string Anchored(const char *path) {
+    std::string p = Figtool_DesignerPath(path);
+    if (IsAbsolute(p)) return p;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return p;
+    return Figtool_DesignerPath(cwd) + "\\" + p;
+}
+
+const CatalogueEntry *EntryAt(const DynArray *list, int32_t index) {
+    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+}
+
+// The CHARA page's state after the record was applied to it: the choices,
+// the first cheek (the page never changes it), the stored colours, and the
+// hairstyle's own colour while the design uses it.
+void ModelFromRecord(const CharacterRecord *r, CharaModel *model) {
+    const Catalogue *cat = Catalogue_Get();
+    CharaModel_Init(model);
+    model->brow = EntryAt(cat->brows, r->brow);
+    model->eye = EntryAt(cat->eyes, r->eye);
+    model->mouth = EntryAt(cat->mouths, r->mouth);
+    model->cheek = EntryAt(cat->cheeks, 0);
+    model->frontHair = EntryAt(cat->hairs, r->hair);
+    model->backHair = EntryAt(cat->hairs, r->backHair);
+    model->expression = EntryAt(cat->expressions, r->expression);
+    CharaModel_SetColor(model, LAYER_ID_BROWS, &r->browColor);
+    CharaModel_SetColor(model, LAYER_ID_EYES, &r->eyeColor);
+    CharaModel_SetColor(model, LAYER_ID_MOUTH, &r->mouthColor);
+    HlsColor hair = r->hairColor;
+    if (r->defaultHairColor && model->frontHair) hair = model->frontHair->color;
+    CharaModel_SetColor(model, LAYER_ID_HAIR, &hair);
+}
+
+struct Progress {
+    FILE *terminal;  // null when the output is no terminal
+    int done;
+    int total;
+};
+
+void TellPicture(void *context, const char *path) {
+    Progress *p = static_cast<Progress *>(context);
+    p->done++;
+    if (!p->terminal) return;
+    std::string line = "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " + path + "\n";
+    std::string shown = Text_ToConsole(line);
+    fwrite(shown.data(), 1, shown.size(), p->terminal);
+    fflush(p->terminal);
+}
+
+// Enters a folder for its lifetime.
+class InFolder {
+  public:
+    explicit InFolder(const std::string &dir) {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer)) old_ = buffer;
+        ok_ = dir.empty() || chdir(dir.c_str()) == 0;
+    }
+    ~InFolder() {
+        if (ok_ && !old_.empty() && chdir(old_.c_str()) != 0)
+            fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::string old_;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
+                   std::string &out, std::string &err) {
+    const std::string design = Anchored(designFile);
+    const std::string root = Anchored(outDir);
+    // The catalogue and the part pictures are read through the designer's
+    // relative paths, from the folder that holds "data".
+    std::string data = dataDir && *dataDir ? dataDir : "";
+#if !defined(_WIN32)
+    for (char &c : data)
+        if (c == '\\') c = '/';
+#endif
+    InFolder folder(data);
+    if (!folder.ok()) {
+        err += "figtool: cannot enter the data folder " + data + "\n";
+        return 2;
+    }
+    Catalogue_Load();
+    DesignError error = {0, nullptr};
+    CharacterRecord *record = Design_ReadFile(design.c_str(), &error);
+    if (!record) {
+        err += "ﾌｧｲﾙが開けません。\n";
+        err += std::string(designFile) + ": " + (error.what ? error.what : "not a design") + " at byte " +
+               std::to_string(static_cast<long>(error.offset)) + "\n";
+        Catalogue_Free();
+        return 2;
+    }
+
+    int status = 0;
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        dresses.push_back({d->folder ? d->folder : "", d->output, d});
+    }
+    const DynArray *catExpressions = Catalogue_Get()->expressions;
+    std::vector<const CatalogueEntry *> expressions;
+    for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
+        expressions.push_back(EntryAt(catExpressions, j));
+    const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
+                                              static_cast<int32_t>(expressions.size()));
+    const char *problem = Name_ExportProblem(record->name);
+    if (total == 0) {
+        err += "figtool: no dress of the design is marked for output: nothing exported\n";
+        status = 1;
+    } else if (problem) {
+        err += std::string(problem) + "\n";
+        status = 1;
+    } else {
+        CharaModel model;
+        ModelFromRecord(record, &model);
+        Progress told = {progress, 0, total};
+        ExportDesign job = {record->name,
+                            &model,
+                            dresses.data(),
+                            static_cast<int32_t>(dresses.size()),
+                            expressions.data(),
+                            static_cast<int32_t>(expressions.size()),
+                            catExpressions,
+                            TellPicture,
+                            &told};
+        ExportReport report;
+        Export_Design(&job, nullptr, root.c_str(), &report);
+        out += std::to_string(report.written) + " pictures written under " + root + "\n";
+        if (report.failed > 0) {
+            char text[FIG_MAX_PATH + 128];
+            snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
+                     report.firstFailed);
+            err += std::string(text) + "\n";
+            status = 1;
+        }
+    }
+    Character_FreeDresses(record);
+    Character_Free(record);
+    Catalogue_Free();
+    return status;
+}
