@@ -342,3 +342,218 @@ TEST(KernelTables, MaskedTransitionsMatchTheReferenceForEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the row kernels of the fills, the shade, the scaling, the look-ups,
+// the conversions and the colour-keyed blend, over exhaustive tables ----
+
+// Output buffers with a guard zone after the bytes a kernel may write.
+struct Out {
+    std::vector<uint8_t> mem;
+    explicit Out(size_t bytes) : mem(bytes + 1 + 32, 0xCD) {}
+    uint8_t *at() { return mem.data() + 1; }  // odd start: unaligned rows
+    bool GuardFrom(size_t bytes) const {
+        for (size_t i = 1 + bytes; i < mem.size(); ++i)
+            if (mem[i] != 0xCD) return false;
+        return mem[0] == 0xCD;
+    }
+};
+
+TEST(KernelTables, MeanOfFourIsExactForEveryPairOfTheFirstTwo) {
+    Pairs p;
+    std::vector<uint8_t> c(65536 + 1), d(65536 + 1), out(65536 + 1);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int t = 0; t < 256; t += (t == 255 - kWeightStep + 1 ? 1 : kWeightStep)) {
+            for (int i = 1; i <= 65536; ++i) {
+                c[i] = static_cast<uint8_t>(t);
+                d[i] = static_cast<uint8_t>(p.a[i] ^ p.b[i] ^ t);
+            }
+            k.mean4(out.data() + 1, p.a.data() + 1, p.b.data() + 1, c.data() + 1, d.data() + 1, 65536);
+            for (int i = 1; i <= 65536; ++i)
+                ASSERT_EQ(out[i], (p.a[i] + p.b[i] + c[i] + d[i]) >> 2) << "t " << t << " i " << i;
+            if (t == 255) break;
+        }
+    });
+}
+
+// Every pair of horizontal neighbours in the top row, against a bottom row
+// that changes with each pass; then every row length for the row ends.
+TEST(KernelTables, HalvingIsExactForEveryPairOfNeighbours) {
+    const size_t n = 65536;
+    std::vector<uint8_t> top(6 * n), bottom(6 * n);
+    for (size_t j = 0; j < n; ++j)
+        for (int c = 0; c < 3; ++c) {
+            top[6 * j + c] = static_cast<uint8_t>(j & 0xFF);
+            top[6 * j + 3 + c] = static_cast<uint8_t>(j >> 8);
+        }
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int t = 0; t < 256; t += 51) {
+            for (size_t i = 0; i < bottom.size(); ++i) bottom[i] = static_cast<uint8_t>(i * 7 + (i >> 9) + t);
+            Out out(3 * n);
+            k.halve24(out.at(), top.data(), bottom.data(), n);
+            for (size_t j = 0; j < n; ++j)
+                for (int c = 0; c < 3; ++c) {
+                    const size_t i = 6 * j + c;
+                    ASSERT_EQ(out.at()[3 * j + c], (top[i] + top[i + 3] + bottom[i] + bottom[i + 3]) >> 2)
+                        << "pixel " << j << " pass " << t;
+                }
+            ASSERT_TRUE(out.GuardFrom(3 * n));
+        }
+        for (size_t len = 0; len <= 40; ++len) {
+            // rows of exactly 2·len source pixels
+            const std::vector<uint8_t> t(top.end() - 6 * len, top.end()), b(bottom.end() - 6 * len, bottom.end());
+            Out out(3 * len);
+            k.halve24(out.at(), t.data(), b.data(), len);
+            for (size_t i = 0; i < 3 * len; ++i) {
+                const size_t s = 6 * (i / 3) + i % 3;
+                ASSERT_EQ(out.at()[i], (t[s] + t[s + 3] + b[s] + b[s + 3]) >> 2) << "length " << len;
+            }
+            ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
+        }
+    });
+}
+
+TEST(KernelTables, FillWritesTheColourAtEveryLength) {
+    const uint32_t colours[] = {0x000000u, 0xFFFFFFu, 0x123456u, 0xFEDCBAu, 0x0000FFu};
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (uint32_t colour : colours) {
+            const uint8_t px[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                   static_cast<uint8_t>(colour)};
+            for (size_t len : {0, 1, 2, 5, 10, 11, 15, 16, 31, 32, 33, 63, 64, 65, 100, 129, 300, 1001}) {
+                Out out(3 * len);
+                k.fill24(out.at(), colour, len);
+                for (size_t i = 0; i < 3 * len; ++i) ASSERT_EQ(out.at()[i], px[i % 3]) << "length " << len << " byte " << i;
+                ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
+            }
+        }
+    });
+}
+
+TEST(KernelTables, DoublingAndColumnSumsAreExact) {
+    Rng rng(11);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (size_t len = 0; len <= 300; len += len < 40 ? 1 : 37) {
+            std::vector<uint8_t> s(3 * len);
+            for (uint8_t &b : s) b = static_cast<uint8_t>(rng.Next());
+            Out out(6 * len);
+            k.double24(out.at(), s.data(), len);
+            for (size_t i = 0; i < 6 * len; ++i) ASSERT_EQ(out.at()[i], s[3 * (i / 6) + i % 3]) << "length " << len;
+            ASSERT_TRUE(out.GuardFrom(6 * len)) << "length " << len;
+        }
+        // every byte value onto sums across the 16-bit range, at every length
+        Pairs p;
+        std::vector<uint16_t> acc(65536);
+        for (size_t i = 0; i < acc.size(); ++i) acc[i] = static_cast<uint16_t>(i * 251 % 65281);
+        std::vector<uint16_t> sum = acc;
+        k.accumulate16(sum.data(), p.a.data() + 1, 65536);
+        for (size_t i = 0; i < 65536; ++i) ASSERT_EQ(sum[i], acc[i] + p.a[i + 1]) << i;
+        for (size_t len = 0; len <= 40; ++len) {
+            std::vector<uint16_t> part(acc.begin(), acc.begin() + len + 8);
+            k.accumulate16(part.data(), p.b.data() + 1, len);
+            for (size_t i = 0; i < len + 8; ++i) ASSERT_EQ(part[i], acc[i] + (i < len ? p.b[i + 1] : 0)) << len;
+        }
+    });
+}
+
+// Every index at every position of a 16-index step, with row lengths for the
+// row ends.
+TEST(KernelTables, LookupsAreExactForEveryIndex) {
+    Rng rng(12);
+    uint32_t table[256];
+    for (uint32_t &e : table) e = rng.Next() ^ rng.Next() << 16;
+    std::vector<uint8_t> idx(4096);
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint8_t>(i + i / 256);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (size_t len : {size_t{4096}, size_t{0}, size_t{1}, size_t{7}, size_t{15}, size_t{16}, size_t{17},
+                           size_t{31}, size_t{33}, size_t{100}}) {
+            const std::vector<uint8_t> in(idx.end() - len, idx.end());
+            Out o32(4 * len), o24(3 * len), o16(2 * len);
+            k.lookup32(o32.at(), in.data(), table, len);
+            k.lookup24(o24.at(), in.data(), table, len);
+            k.lookup16(o16.at(), in.data(), table, len);
+            for (size_t j = 0; j < len; ++j) {
+                const uint32_t e = table[in[j]];
+                for (int c = 0; c < 4; ++c) ASSERT_EQ(o32.at()[4 * j + c], (e >> (8 * c)) & 0xFF) << j;
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(o24.at()[3 * j + c], (e >> (8 * c)) & 0xFF) << j;
+                for (int c = 0; c < 2; ++c) ASSERT_EQ(o16.at()[2 * j + c], (e >> (8 * c)) & 0xFF) << j;
+            }
+            ASSERT_TRUE(o32.GuardFrom(4 * len) && o24.GuardFrom(3 * len) && o16.GuardFrom(2 * len)) << len;
+        }
+    });
+}
+
+// Every 24-bit colour (a spread of them under the emulation layer), then
+// every row length up to 40.
+TEST(KernelTables, ConversionsAreExactForEveryColour) {
+#if defined(_WIN32)
+    const uint32_t step = 17;
+#else
+    const uint32_t step = 1;
+#endif
+    const size_t n = (1u << 24) / step;
+    std::vector<uint8_t> src(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = static_cast<uint32_t>(i) * step;
+        src[3 * i] = static_cast<uint8_t>(c);
+        src[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+        src[3 * i + 2] = static_cast<uint8_t>(c >> 16);
+    }
+    auto check = [](const uint8_t *s, const uint8_t *o32, const uint8_t *o565, size_t i) {
+        const uint8_t *p = s + 3 * i;
+        const int word = (p[2] >> 3) << 11 | (p[1] >> 2) << 5 | p[0] >> 3;
+        return std::memcmp(o32 + 4 * i, p, 3) == 0 && o32[4 * i + 3] == 255 && o565[2 * i] == (word & 0xFF) &&
+               o565[2 * i + 1] == word >> 8;
+    };
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        std::vector<uint8_t> o32(4 * n), o565(2 * n);
+        k.rgb24to32(o32.data(), src.data(), n);
+        k.rgb24to565(o565.data(), src.data(), n);
+        for (size_t i = 0; i < n; ++i) ASSERT_TRUE(check(src.data(), o32.data(), o565.data(), i)) << "pixel " << i;
+        for (size_t len = 0; len <= 40; ++len) {
+            const std::vector<uint8_t> s(src.end() - 3 * len, src.end());
+            Out a(4 * len), b(2 * len);
+            k.rgb24to32(a.at(), s.data(), len);
+            k.rgb24to565(b.at(), s.data(), len);
+            for (size_t i = 0; i < len; ++i) ASSERT_TRUE(check(s.data(), a.at(), b.at(), i)) << len;
+            ASSERT_TRUE(a.GuardFrom(4 * len) && b.GuardFrom(2 * len)) << len;
+        }
+    });
+}
+
+// Every (palette byte, destination byte) pair at each opacity, index 7 the
+// key; then every row length for the row ends.
+TEST(KernelTables, ColourKeyBlendIsExactForEveryTriple) {
+    const size_t n = 65536;
+    std::vector<uint8_t> idx(n), base(3 * n);
+    for (size_t j = 0; j < n; ++j) {
+        idx[j] = static_cast<uint8_t>(j);
+        std::memset(&base[3 * j], static_cast<int>(j >> 8), 3);
+    }
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int o = 0; o < 256; o += (o == 255 - kWeightStep + 1 ? 1 : kWeightStep)) {
+            uint32_t table[256];
+            for (int v = 0; v < 256; ++v) table[v] = v == 7 ? 0u : blit::Mul(v, o) * 0x010101u | 0xFF000000u;
+            auto expect = [&](size_t j, int d) {
+                return idx[j] == 7 ? d : blit::Mul(idx[j], o) + blit::Mul(d, 255 - o);
+            };
+            Out d(3 * n);
+            std::memcpy(d.at(), base.data(), base.size());
+            k.keyAlpha24(d.at(), idx.data(), table, 255 - o, n);
+            for (size_t i = 0; i < 3 * n; ++i) ASSERT_EQ(d.at()[i], expect(i / 3, base[i])) << "opacity " << o << " byte " << i;
+            ASSERT_TRUE(d.GuardFrom(3 * n));
+            for (size_t len = 0; len <= 40; ++len) {
+                const std::vector<uint8_t> in(idx.begin() + 1000, idx.begin() + 1000 + len);
+                Out row(3 * len);
+                std::memcpy(row.at(), &base[3 * 40000], 3 * len);
+                k.keyAlpha24(row.at(), in.data(), table, 255 - o, len);
+                for (size_t i = 0; i < 3 * len; ++i)
+                    ASSERT_EQ(row.at()[i], expect(1000 + i / 3, base[3 * 40000 + i])) << "length " << len;
+                ASSERT_TRUE(row.GuardFrom(3 * len)) << len;
+            }
+            if (o == 255) break;
+        }
+    });
+}
+
+}  // namespace
