@@ -556,4 +556,37 @@ TEST(KernelTables, ColourKeyBlendIsExactForEveryTriple) {
     });
 }
 
+// ---- random cases of the families with the new fast paths ----
+
+TEST(FastPaths, FillsWipeAndTiling) {
+    CheckCase("fills", [](uint64_t seed) {
+        Random r(seed);
+        const int kind = r.Range(0, 2);
+        if (kind == 2) {
+            // a tile of some depth (now and then another than the destination's)
+            const int depths[] = {8, 16, 24, 32};
+            const int bpp = depths[r.Range(0, 3)], tileBpp = r.Range(0, 5) ? bpp : depths[r.Range(0, 3)];
+            std::unique_ptr<TestSurface> tile(r.Surface(r.Range(1, 20), r.Range(1, 10), tileBpp));
+            BlitRect tr = r.Coin() ? BlitRect{0, 0, tile->info.width, tile->info.height} : r.Rect(tile->info.width, tile->info.height);
+            const BlitPoint origin = {r.Range(-30, 30), r.Range(-30, 30)};
+            return WithDestination(r, bpp, [&](TestSurface &dst) {
+                BlitRect clip = r.Rect(dst.info.width, dst.info.height);
+                if (r.Range(0, 4) == 0) std::swap(clip.left, clip.right);  // given upside down
+                BmpInfo_Fill(&dst.info, r.Coin() ? &clip : nullptr, &tile->info, r.Coin() ? &tr : nullptr,
+                             r.Coin() ? &origin : nullptr);
+            });
+        }
+        const uint32_t colour = r.Next() & 0xFFFFFF;
+        const int cells[] = {1, 2, 3, 7, 16, r.Range(1, 400), -1, -5};
+        const int cell = cells[r.Range(0, 7)], threshold = r.Range(-5, 90);
+        return WithDestination(r, 24, [&](TestSurface &dst) {
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height), rect = r.Rect(dst.info.width, dst.info.height);
+            if (kind == 0)
+                BmpInfo24_FillRect(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &rect : nullptr, colour);
+            else
+                BmpInfo_MaskLTtoRB(&dst.info, colour, cell, threshold);
+        });
+    });
+}
+
 }  // namespace
