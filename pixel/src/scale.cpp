@@ -20,6 +20,31 @@ void Double(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, in
     // destination offsets k of the doubled area whose source and target exist
     const int kx0 = Max3(0, -dx, -2 * sx), kx1 = Min3(2 * w, dst->width - dx, 2 * (src->width - sx));
     const int ky0 = Max3(0, -dy, -2 * sy), ky1 = Min3(2 * h, dst->height - dy, 2 * (src->height - sy));
+    const Kernels *k = FastKernels();
+    if (k && kx0 < kx1 && Disjoint(dst, src)) {
+        // a row of source pixels doubled by the kernel, with a half pixel
+        // pair at either end, and copied to the second row of its pair
+        const size_t bytes = 3 * static_cast<size_t>(kx1 - kx0);
+        for (int ky = ky0; ky < ky1; ++ky) {
+            uint8_t *d = Pixel(dst, dx + kx0, dy + ky);
+            if (ky > ky0 && (ky & 1)) {
+                std::memcpy(d, Pixel(dst, dx + kx0, dy + ky - 1), bytes);
+                continue;
+            }
+            const uint8_t *s = Pixel(src, sx + kx0 / 2, sy + ky / 2);
+            int kx = kx0;
+            if (kx & 1) {
+                std::memcpy(d, s, 3);
+                d += 3;
+                s += 3;
+                ++kx;
+            }
+            const int pairs = (kx1 - kx) / 2;
+            k->double24(d, s, static_cast<size_t>(pairs));
+            if (kx + 2 * pairs < kx1) std::memcpy(d + 6 * pairs, s + 3 * pairs, 3);
+        }
+        return;
+    }
     for (int ky = ky0; ky < ky1; ++ky) {
         uint8_t *d = Pixel(dst, dx + kx0, dy + ky);
         for (int kx = kx0; kx < kx1; ++kx, d += 3) std::memcpy(d, Pixel(src, sx + kx / 2, sy + ky / 2), 3);
@@ -31,6 +56,13 @@ void Double(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, in
 void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int w, int h) {
     const int jx0 = Max3(0, -dx, -FloorDiv2(sx)), jx1 = Min3(w, dst->width - dx, FloorDiv2(src->width - sx));
     const int jy0 = Max3(0, -dy, -FloorDiv2(sy)), jy1 = Min3(h, dst->height - dy, FloorDiv2(src->height - sy));
+    const Kernels *k = FastKernels();
+    if (k && jx0 < jx1 && Disjoint(dst, src)) {
+        for (int jy = jy0; jy < jy1; ++jy)
+            k->halve24(Pixel(dst, dx + jx0, dy + jy), Pixel(src, sx + 2 * jx0, sy + 2 * jy),
+                       Pixel(src, sx + 2 * jx0, sy + 2 * jy + 1), static_cast<size_t>(jx1 - jx0));
+        return;
+    }
     for (int jy = jy0; jy < jy1; ++jy) {
         uint8_t *d = Pixel(dst, dx + jx0, dy + jy);
         const uint8_t *top = Pixel(src, sx + 2 * jx0, sy + 2 * jy);
@@ -40,6 +72,134 @@ void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int
     }
 }
 
+// ⌊sum/count⌋ as ⌊sum·m/2^32⌋ with m = ⌊2^32/count⌋ + 1 (2^32 for a count
+// of 1): the error is below sum/2^32 <= 255·count/2^32, less than 1/count
+// while 255·count² < 2^32, so for counts up to 4104.
+inline uint64_t Reciprocal(uint32_t count) { return count > 1 ? (uint64_t{1} << 32) / count + 1 : uint64_t{1} << 32; }
+inline uint8_t Divide(uint32_t sum, uint64_t m) { return static_cast<uint8_t>((sum * m) >> 32); }
+
+constexpr int kMaxBox = 4104;      // pixels of a box the reciprocals divide exactly
+constexpr int kMaxBoxRows = 257;   // rows whose column sums fit 16 bits
+constexpr int kSpanPixels = 1024;  // source pixels of the column sums of a chunk
+
+// The boxes of a chunk of destination pixels: pixel j sums the columns from
+// byte offset at[j] of the chunk's column sums, wide[j] says whether its box
+// is the wider of the two widths a ratio gives.
+struct Boxes {
+    int n;
+    int narrow;  // the narrower box width
+    int32_t at[kSpanPixels];
+    uint8_t wide[kSpanPixels];
+    size_t spanBytes;  // column-sum bytes of the whole chunk
+};
+
+template <class Sum>
+void BoxRow(uint8_t *d, const Sum *c, const Boxes &b, uint64_t narrow, uint64_t wide) {
+    if (b.narrow == 1) {
+        for (int j = 0; j < b.n; ++j, d += 3) {
+            const Sum *p = c + b.at[j];
+            uint32_t s0 = p[0], s1 = p[1], s2 = p[2];
+            if (b.wide[j]) {
+                s0 += p[3];
+                s1 += p[4];
+                s2 += p[5];
+            }
+            const uint64_t m = b.wide[j] ? wide : narrow;
+            d[0] = Divide(s0, m);
+            d[1] = Divide(s1, m);
+            d[2] = Divide(s2, m);
+        }
+        return;
+    }
+    for (int j = 0; j < b.n; ++j, d += 3) {
+        const Sum *p = c + b.at[j];
+        uint32_t s0 = 0, s1 = 0, s2 = 0;
+        for (int x = b.narrow + b.wide[j]; x > 0; --x, p += 3) {
+            s0 += p[0];
+            s1 += p[1];
+            s2 += p[2];
+        }
+        const uint64_t m = b.wide[j] ? wide : narrow;
+        d[0] = Divide(s0, m);
+        d[1] = Divide(s1, m);
+        d[2] = Divide(s2, m);
+    }
+}
+
+// Boxes of one source pixel and one row take the pixels themselves.
+void CopyBoxes(uint8_t *d, const uint8_t *s, const Boxes &b) {
+    int j = 0;
+    for (; j + 1 < b.n; ++j) std::memcpy(d + 3 * j, s + b.at[j], 4);
+    std::memcpy(d + 3 * j, s + b.at[j], 3);
+}
+
+// BltSize by chunks of destination columns: the boxes of a chunk are found
+// once by stepping x·sw/dw; then for each destination row the source rows of
+// its boxes are summed per byte (16-bit sums by the kernel, or the bytes of a
+// single row) and each box's sum divided by its reciprocal. A row whose boxes
+// span the rows of the row above is a copy of it. Returns false for boxes too
+// large for the sums and reciprocals, and for surfaces that share memory.
+bool FastSize(const Kernels &k, BmpInfo *dst, const BmpInfo *src) {
+    const int64_t sw = src->width, sh = src->height, dw = dst->width, dh = dst->height;
+    const int64_t boxCols = (sw + dw - 1) / dw, boxRows = (sh + dh - 1) / dh;
+    if (boxRows > kMaxBoxRows || boxCols > kSpanPixels / 4 || boxCols * boxRows > kMaxBox || !Disjoint(dst, src))
+        return false;
+    const int64_t whole = sw / dw, step = sw % dw;
+    const int chunk = kSpanPixels / static_cast<int>(boxCols + 1);
+    Boxes b;
+    // widths are ⌊sw/dw⌋ and one more, or 1 where the source is narrower
+    b.narrow = whole > 1 ? static_cast<int>(whole) : 1;
+    uint16_t sums[3 * kSpanPixels];
+    for (int64_t xc = 0; xc < dw; xc += chunk) {
+        b.n = static_cast<int>(dw - xc < chunk ? dw - xc : chunk);
+        const int64_t first = xc * sw / dw;
+        int64_t x0 = first, r = xc * sw % dw, end = first;
+        bool anyWide = false;
+        for (int j = 0; j < b.n; ++j) {
+            r += step;
+            int64_t x1 = x0 + whole + (r >= dw);
+            if (r >= dw) r -= dw;
+            const int64_t to = x1 == x0 ? x0 + 1 : x1;
+            b.at[j] = static_cast<int32_t>(3 * (x0 - first));
+            b.wide[j] = to - x0 > b.narrow;
+            anyWide = anyWide || b.wide[j];
+            end = to;
+            x0 = x1;
+        }
+        b.spanBytes = 3 * static_cast<size_t>(end - first);
+        const size_t rowBytes = 3 * static_cast<size_t>(b.n);
+        int64_t lastY0 = -1, lastY1 = -1;
+        for (int64_t y = 0; y < dh; ++y) {
+            const int64_t y0 = y * sh / dh;
+            int64_t y1 = (y + 1) * sh / dh;
+            if (y1 == y0) y1 = y0 + 1;
+            uint8_t *d = Pixel(dst, static_cast<int>(xc), static_cast<int>(y));
+            if (y0 == lastY0 && y1 == lastY1) {
+                std::memcpy(d, Pixel(dst, static_cast<int>(xc), static_cast<int>(y - 1)), rowBytes);
+                continue;
+            }
+            lastY0 = y0;
+            lastY1 = y1;
+            const uint32_t rows = static_cast<uint32_t>(y1 - y0);
+            const uint64_t narrow = Reciprocal(static_cast<uint32_t>(b.narrow) * rows);
+            const uint64_t wide = Reciprocal(static_cast<uint32_t>(b.narrow + 1) * rows);
+            const uint8_t *s = Pixel(src, static_cast<int>(first), static_cast<int>(y0));
+            if (rows == 1) {
+                if (b.narrow == 1 && !anyWide)
+                    CopyBoxes(d, s, b);
+                else
+                    BoxRow(d, s, b, narrow, wide);
+                continue;
+            }
+            std::memset(sums, 0, b.spanBytes * sizeof sums[0]);
+            for (int64_t sy = y0; sy < y1; ++sy)
+                k.accumulate16(sums, Pixel(src, static_cast<int>(first), static_cast<int>(sy)), b.spanBytes);
+            BoxRow(d, sums, b, narrow, wide);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -47,6 +207,8 @@ extern "C" {
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize(BmpInfo *dst, const BmpInfo *src) {
     const int64_t sw = src->width, sh = src->height, dw = dst->width, dh = dst->height;
     if (sw < 1 || sh < 1 || dw < 1 || dh < 1) return;
+    const Kernels *k = FastKernels();
+    if (k && FastSize(*k, dst, src)) return;
     for (int64_t y = 0; y < dh; ++y) {
         const int y0 = static_cast<int>(y * sh / dh);
         int y1 = static_cast<int>((y + 1) * sh / dh);

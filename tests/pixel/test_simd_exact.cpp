@@ -589,4 +589,32 @@ TEST(FastPaths, FillsWipeAndTiling) {
     });
 }
 
+TEST(FastPaths, ShadeAndScaling) {
+    CheckCase("scaling", [](uint64_t seed) {
+        Random r(seed);
+        const int kind = r.Range(0, 5);
+        std::unique_ptr<TestSurface> src;
+        if (kind == 1 && r.Range(0, 5) == 0)
+            src.reset(r.Surface(r.Range(1, 600), r.Range(1, 600), 24));  // boxes beyond the 16-bit sums now and then
+        else
+            src.reset(r.Surface(24));
+        const BlitPoint at = r.Point(20, 20), from = r.Point(src->info.width, src->info.height);
+        return WithDestination(r, 24, [&](TestSurface &dst) {
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitPoint place = r.Point(dst.info.width, dst.info.height);
+            switch (kind) {
+            case 0:
+                BmpInfo24_BltShade(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &place : nullptr, &src->info,
+                                   r.Coin() ? &sr : nullptr);
+                break;
+            case 1: BmpInfo24_BltSize(&dst.info, &src->info); break;
+            case 2: BmpInfo24_BltSize2(&dst.info, &src->info); break;
+            case 3: BmpInfo24_BltSize2Ex(&dst.info, &at, &src->info, &from); break;
+            case 4: BmpInfo24_BltSize1_2(&dst.info, &src->info); break;
+            default: BmpInfo24_BltSize1_2Ex(&dst.info, &at, &src->info, &from);
+            }
+        });
+    });
+}
+
 }  // namespace
