@@ -617,4 +617,29 @@ TEST(FastPaths, ShadeAndScaling) {
     });
 }
 
+TEST(FastPaths, PaletteBlitsAndConversions) {
+    CheckCase("conversions", [](uint64_t seed) {
+        Random r(seed);
+        const int kind = r.Range(0, 4);
+        std::unique_ptr<TestSurface> src(r.Surface(kind < 3 ? 8 : 24));
+        uint8_t palette[1024];
+        for (uint8_t &b : palette) b = static_cast<uint8_t>(r.Next());
+        src->info.palette = palette;
+        const int depths[] = {24, 32, 16, 32, 16};
+        return WithDestination(r, depths[kind], [&](TestSurface &dst) {
+            dst.info.flags |= BMPINFO_RGB565;
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitPoint at = r.Point(dst.info.width, dst.info.height);
+            BlitRect *c = r.Coin() ? &clip : nullptr, *s = r.Coin() ? &sr : nullptr;
+            switch (kind) {
+            case 0: BmpInfo24_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+            case 1: BmpInfo32_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+            case 2: BmpInfoX_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+            case 3: BmpInfo32_BltBmpInfo24(&dst.info, c, &at, &src->info, s); break;
+            default: BmpInfoX_BltBmpInfo24(&dst.info, c, &at, &src->info, s);
+            }
+        });
+    });
+}
+
 }  // namespace
