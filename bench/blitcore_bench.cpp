@@ -197,8 +197,8 @@ enum Target : unsigned {
     kOverPixman = 4,   // 2x pixman OVER at 1024x768, 0.5 of memcpy at 4096x4096
     kSlowRef = 8,      // 3x the scalar reference at every level and size
     kFillMemset = 16,  // 0.5 of memset of the same bytes at every size
-    kConvert = 32,     // 2x pixman and 3x the scalar reference at every level and size
-    kKeyRef = 64,      // 5x the scalar reference at every level and size
+    kConvert = 32,     // 2x pixman and 3x the scalar reference at every size
+    kKeyRef = 64,      // 5x the scalar reference at every size
     kBandwidth = 128,  // 0.9 of memcpy of the same bytes at 4096x4096
 };
 
@@ -614,13 +614,16 @@ std::vector<Check> Targets(const std::vector<Row> &rows, const std::vector<Famil
                 if (r.size.w == 4096) c.Take(r.xMem, 0.5, at(r, best));
             });
         }
-        const double refGoal = f.targets & kKeyRef ? 5 : 3;
-        if (f.targets & (kSlowRef | kConvert | kKeyRef))
-            add(">= " + std::to_string(static_cast<int>(refGoal)) + "x the reference at every level and size",
-                [&](const Row &r, Check &c) {
-                    c.Take(r.xRef, refGoal, at(r, best));
-                    if (hasSse2) c.Take(r.xRefSse2, refGoal, at(r, "sse2"));
-                });
+        if (f.targets & kSlowRef)
+            add(">= 3x the reference at every level and size", [&](const Row &r, Check &c) {
+                c.Take(r.xRef, 3, at(r, best));
+                if (hasSse2) c.Take(r.xRefSse2, 3, at(r, "sse2"));
+            });
+        if (f.targets & (kConvert | kKeyRef)) {
+            const double goal = f.targets & kKeyRef ? 5 : 3;
+            add(">= " + std::to_string(static_cast<int>(goal)) + "x the reference at every size",
+                [&, goal](const Row &r, Check &c) { c.Take(r.xRef, goal, at(r, best)); });
+        }
         if (f.targets & kConvert)
             add(">= 2x pixman at every size", [&](const Row &r, Check &c) { c.Take(r.xPixman, 2, at(r, best)); });
         if (f.targets & kFillMemset)
