@@ -11,8 +11,9 @@
 //
 //   blitcore_bench [--rounds N] [--sizes 640x480,4096x4096] [--png FILE]... [WORD]...
 //
-// WORDs keep the families whose names contain one of them; --png times the
-// writer on the given pictures besides the built-in part.
+// WORDs keep the families whose names contain one of them (and the PNG
+// writer when one is part of "png"); --png times the writer on the given
+// pictures besides the built-in part.
 #include "blitcore.h"
 #include "picbase.h"
 #include "simd.h"
@@ -847,7 +848,9 @@ int main(int argc, char **argv) {
 
     std::printf("\nPNG writer\n");
     bool pngMet = true;
-    if (words.empty()) {
+    bool png = words.empty();
+    for (const std::string &w : words) png = png || std::string("png").find(w) != std::string::npos;
+    if (png) {
         DIB part = MakePart();
         pngMet = BenchPng(part, "built-in part", 9) && pngMet;
         DIB_Delete_(part);
