@@ -78,48 +78,43 @@ void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int
 inline uint64_t Reciprocal(uint32_t count) { return count > 1 ? (uint64_t{1} << 32) / count + 1 : uint64_t{1} << 32; }
 inline uint8_t Divide(uint32_t sum, uint64_t m) { return static_cast<uint8_t>((sum * m) >> 32); }
 
-constexpr int kMaxBox = 4104;      // pixels of a box the reciprocals divide exactly
-constexpr int kMaxBoxRows = 257;   // rows whose column sums fit 16 bits
-constexpr int kSpanPixels = 1024;  // source pixels of the column sums of a chunk
+constexpr int kMaxBox = 4104;       // pixels of a box the reciprocals divide exactly
+constexpr int kMaxBoxRows = 257;    // rows whose column sums fit 16 bits
+constexpr int kSpanPixels = 1024;   // source pixels of the column sums of a chunk
+constexpr int kBandPixels = 4096;   // destination pixels of a band of chunks
+constexpr int kBandChunks = 16;
 
-// The boxes of a chunk of destination pixels: pixel j sums the columns from
-// byte offset at[j] of the chunk's column sums, wide[j] says whether its box
-// is the wider of the two widths a ratio gives.
-struct Boxes {
-    int n;
-    int narrow;  // the narrower box width
-    int32_t at[kSpanPixels];
-    uint8_t wide[kSpanPixels];
-    size_t spanBytes;  // column-sum bytes of the whole chunk
-};
-
+// Destination pixel j of a chunk sums the columns from byte offset at[j] of
+// the chunk's column sums, over the narrower of the two box widths a ratio
+// gives, or the wider one when wide[j].
 template <class Sum>
-void BoxRow(uint8_t *d, const Sum *c, const Boxes &b, uint64_t narrow, uint64_t wide) {
-    if (b.narrow == 1) {
-        for (int j = 0; j < b.n; ++j, d += 3) {
-            const Sum *p = c + b.at[j];
+void BoxRow(uint8_t *d, const Sum *c, const int32_t *at, const uint8_t *wide, int n, int narrowWidth,
+            uint64_t narrowM, uint64_t wideM) {
+    if (narrowWidth == 1) {
+        for (int j = 0; j < n; ++j, d += 3) {
+            const Sum *p = c + at[j];
             uint32_t s0 = p[0], s1 = p[1], s2 = p[2];
-            if (b.wide[j]) {
+            if (wide[j]) {
                 s0 += p[3];
                 s1 += p[4];
                 s2 += p[5];
             }
-            const uint64_t m = b.wide[j] ? wide : narrow;
+            const uint64_t m = wide[j] ? wideM : narrowM;
             d[0] = Divide(s0, m);
             d[1] = Divide(s1, m);
             d[2] = Divide(s2, m);
         }
         return;
     }
-    for (int j = 0; j < b.n; ++j, d += 3) {
-        const Sum *p = c + b.at[j];
+    for (int j = 0; j < n; ++j, d += 3) {
+        const Sum *p = c + at[j];
         uint32_t s0 = 0, s1 = 0, s2 = 0;
-        for (int x = b.narrow + b.wide[j]; x > 0; --x, p += 3) {
+        for (int x = narrowWidth + wide[j]; x > 0; --x, p += 3) {
             s0 += p[0];
             s1 += p[1];
             s2 += p[2];
         }
-        const uint64_t m = b.wide[j] ? wide : narrow;
+        const uint64_t m = wide[j] ? wideM : narrowM;
         d[0] = Divide(s0, m);
         d[1] = Divide(s1, m);
         d[2] = Divide(s2, m);
@@ -127,18 +122,26 @@ void BoxRow(uint8_t *d, const Sum *c, const Boxes &b, uint64_t narrow, uint64_t 
 }
 
 // Boxes of one source pixel and one row take the pixels themselves.
-void CopyBoxes(uint8_t *d, const uint8_t *s, const Boxes &b) {
+void CopyBoxes(uint8_t *d, const uint8_t *s, const int32_t *at, int n) {
     int j = 0;
-    for (; j + 1 < b.n; ++j) std::memcpy(d + 3 * j, s + b.at[j], 4);
-    std::memcpy(d + 3 * j, s + b.at[j], 3);
+    for (; j + 1 < n; ++j) std::memcpy(d + 3 * j, s + at[j], 4);
+    std::memcpy(d + 3 * j, s + at[j], 3);
 }
 
-// BltSize by chunks of destination columns: the boxes of a chunk are found
-// once by stepping x·sw/dw; then for each destination row the source rows of
-// its boxes are summed per byte (16-bit sums by the kernel, or the bytes of a
-// single row) and each box's sum divided by its reciprocal. A row whose boxes
-// span the rows of the row above is a copy of it. Returns false for boxes too
-// large for the sums and reciprocals, and for surfaces that share memory.
+struct Chunk {
+    int64_t x;      // first destination column
+    int64_t first;  // first source column
+    int begin, n;   // its boxes in the band's arrays
+    size_t spanBytes;
+};
+
+// BltSize by bands of destination columns, row by row within a band: the
+// boxes of each chunk of a band are found once by stepping x·sw/dw; for each
+// destination row the source rows of a chunk's boxes are summed per byte
+// (16-bit sums by the kernel, or the bytes of a single row) and each box's
+// sum divided by its reciprocal. A row whose boxes span the rows of the row
+// above is a copy of it. Returns false for boxes too large for the sums and
+// reciprocals, and for surfaces that share memory.
 bool FastSize(const Kernels &k, BmpInfo *dst, const BmpInfo *src) {
     const int64_t sw = src->width, sh = src->height, dw = dst->width, dh = dst->height;
     const int64_t boxCols = (sw + dw - 1) / dw, boxRows = (sh + dh - 1) / dh;
@@ -146,55 +149,68 @@ bool FastSize(const Kernels &k, BmpInfo *dst, const BmpInfo *src) {
         return false;
     const int64_t whole = sw / dw, step = sw % dw;
     const int chunk = kSpanPixels / static_cast<int>(boxCols + 1);
-    Boxes b;
+    const int chunks = kBandPixels / chunk < kBandChunks ? kBandPixels / chunk : kBandChunks;
     // widths are ⌊sw/dw⌋ and one more, or 1 where the source is narrower
-    b.narrow = whole > 1 ? static_cast<int>(whole) : 1;
+    const int narrowWidth = whole > 1 ? static_cast<int>(whole) : 1;
+    int32_t at[kBandPixels];
+    uint8_t wide[kBandPixels];
+    Chunk band[kBandChunks];
     uint16_t sums[3 * kSpanPixels];
-    for (int64_t xc = 0; xc < dw; xc += chunk) {
-        b.n = static_cast<int>(dw - xc < chunk ? dw - xc : chunk);
-        const int64_t first = xc * sw / dw;
-        int64_t x0 = first, r = xc * sw % dw, end = first;
+    for (int64_t xb = 0; xb < dw; xb += static_cast<int64_t>(chunk) * chunks) {
+        int count = 0, j = 0;
         bool anyWide = false;
-        for (int j = 0; j < b.n; ++j) {
-            r += step;
-            int64_t x1 = x0 + whole + (r >= dw);
-            if (r >= dw) r -= dw;
-            const int64_t to = x1 == x0 ? x0 + 1 : x1;
-            b.at[j] = static_cast<int32_t>(3 * (x0 - first));
-            b.wide[j] = to - x0 > b.narrow;
-            anyWide = anyWide || b.wide[j];
-            end = to;
-            x0 = x1;
+        for (int64_t xc = xb; xc < dw && count < chunks; xc += chunk, ++count) {
+            Chunk &c = band[count];
+            c.x = xc;
+            c.first = xc * sw / dw;
+            c.begin = j;
+            c.n = static_cast<int>(dw - xc < chunk ? dw - xc : chunk);
+            int64_t x0 = c.first, r = xc * sw % dw, end = c.first;
+            for (int i = 0; i < c.n; ++i, ++j) {
+                r += step;
+                const int64_t x1 = x0 + whole + (r >= dw);
+                if (r >= dw) r -= dw;
+                const int64_t to = x1 == x0 ? x0 + 1 : x1;
+                at[j] = static_cast<int32_t>(3 * (x0 - c.first));
+                wide[j] = to - x0 > narrowWidth;
+                anyWide = anyWide || wide[j];
+                end = to;
+                x0 = x1;
+            }
+            c.spanBytes = 3 * static_cast<size_t>(end - c.first);
         }
-        b.spanBytes = 3 * static_cast<size_t>(end - first);
-        const size_t rowBytes = 3 * static_cast<size_t>(b.n);
+        const size_t bandBytes = 3 * static_cast<size_t>(j);
         int64_t lastY0 = -1, lastY1 = -1;
         for (int64_t y = 0; y < dh; ++y) {
             const int64_t y0 = y * sh / dh;
             int64_t y1 = (y + 1) * sh / dh;
             if (y1 == y0) y1 = y0 + 1;
-            uint8_t *d = Pixel(dst, static_cast<int>(xc), static_cast<int>(y));
+            uint8_t *row = Pixel(dst, static_cast<int>(xb), static_cast<int>(y));
             if (y0 == lastY0 && y1 == lastY1) {
-                std::memcpy(d, Pixel(dst, static_cast<int>(xc), static_cast<int>(y - 1)), rowBytes);
+                std::memcpy(row, Pixel(dst, static_cast<int>(xb), static_cast<int>(y - 1)), bandBytes);
                 continue;
             }
             lastY0 = y0;
             lastY1 = y1;
             const uint32_t rows = static_cast<uint32_t>(y1 - y0);
-            const uint64_t narrow = Reciprocal(static_cast<uint32_t>(b.narrow) * rows);
-            const uint64_t wide = Reciprocal(static_cast<uint32_t>(b.narrow + 1) * rows);
-            const uint8_t *s = Pixel(src, static_cast<int>(first), static_cast<int>(y0));
-            if (rows == 1) {
-                if (b.narrow == 1 && !anyWide)
-                    CopyBoxes(d, s, b);
-                else
-                    BoxRow(d, s, b, narrow, wide);
-                continue;
+            const uint64_t narrowM = Reciprocal(static_cast<uint32_t>(narrowWidth) * rows);
+            const uint64_t wideM = Reciprocal(static_cast<uint32_t>(narrowWidth + 1) * rows);
+            for (int i = 0; i < count; ++i) {
+                const Chunk &c = band[i];
+                uint8_t *d = row + 3 * (c.x - xb);
+                const uint8_t *s = Pixel(src, static_cast<int>(c.first), static_cast<int>(y0));
+                if (rows == 1) {
+                    if (narrowWidth == 1 && !anyWide)
+                        CopyBoxes(d, s, at + c.begin, c.n);
+                    else
+                        BoxRow(d, s, at + c.begin, wide + c.begin, c.n, narrowWidth, narrowM, wideM);
+                    continue;
+                }
+                std::memset(sums, 0, c.spanBytes * sizeof sums[0]);
+                for (int64_t sy = y0; sy < y1; ++sy)
+                    k.accumulate16(sums, Pixel(src, static_cast<int>(c.first), static_cast<int>(sy)), c.spanBytes);
+                BoxRow(d, sums, at + c.begin, wide + c.begin, c.n, narrowWidth, narrowM, wideM);
             }
-            std::memset(sums, 0, b.spanBytes * sizeof sums[0]);
-            for (int64_t sy = y0; sy < y1; ++sy)
-                k.accumulate16(sums, Pixel(src, static_cast<int>(first), static_cast<int>(sy)), b.spanBytes);
-            BoxRow(d, sums, b, narrow, wide);
         }
     }
     return true;
