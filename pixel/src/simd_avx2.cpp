@@ -175,6 +175,8 @@ void Avx2::Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n) {
     size_t j = 0;
     for (; j + 9 <= n; j += 6) {
         const uint8_t *tp = t + 6 * j, *bp = b + 6 * j;
+        Prefetch(tp + kAhead);
+        Prefetch(bp + kAhead);
         const __m256i m = Mean4Bytes<Avx2>(Load2(tp, 18), Load2(tp + 3, 18), Load2(bp, 18), Load2(bp + 3, 18));
         const __m256i out = _mm256_shuffle_epi8(m, compact);
         Store16(d + 3 * j, _mm256_castsi256_si128(out));

@@ -6,6 +6,11 @@
 // Every kernel ends with a byte loop for the last n mod V::N bytes that
 // computes the same formula.
 //
+// The kernels that read two rows at once (halving) ask for their bytes this
+// far ahead: the processor's own prefetching starts late on each new row.
+constexpr size_t kAhead = 1024;
+inline void Prefetch(const uint8_t *p) { _mm_prefetch(reinterpret_cast<const char *>(p), _MM_HINT_T0); }
+
 // Exact ⌊t/255⌋ for 0 <= t <= 65025: the high half of (t + 1)·257 in the
 // vector lanes, (t + 1 + (t >> 8)) >> 8 in the byte loops; both equal the
 // quotient for every product of two bytes.

@@ -149,6 +149,8 @@ void Sse2::Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n) {
     };
     for (; j + 9 <= n; j += 6) {
         const uint8_t *tp = t + 6 * j, *bp = b + 6 * j;
+        Prefetch(tp + kAhead);
+        Prefetch(bp + kAhead);
         const __m128i first = three(tp, bp), second = three(tp + 18, bp + 18);
         store(d + 3 * j, first);
         store(d + 3 * j + 9, second);
