@@ -121,10 +121,18 @@ void BoxRow(uint8_t *d, const Sum *c, const int32_t *at, const uint8_t *wide, in
     }
 }
 
-// Boxes of one source pixel and one row take the pixels themselves.
-void CopyBoxes(uint8_t *d, const uint8_t *s, const int32_t *at, int n) {
+// Boxes of one source pixel and one row take the pixels themselves, by
+// four-byte copies whose fourth byte the next pixel overwrites; a pixel from
+// the last of the span's source pixels, and the last pixel, copy three.
+void CopyBoxes(uint8_t *d, const uint8_t *s, const int32_t *at, int n, size_t spanBytes) {
+    const int32_t whole = static_cast<int32_t>(spanBytes) - 3;
     int j = 0;
-    for (; j + 1 < n; ++j) std::memcpy(d + 3 * j, s + at[j], 4);
+    for (; j + 1 < n; ++j) {
+        if (at[j] < whole)
+            std::memcpy(d + 3 * j, s + at[j], 4);
+        else
+            std::memcpy(d + 3 * j, s + at[j], 3);
+    }
     std::memcpy(d + 3 * j, s + at[j], 3);
 }
 
@@ -201,7 +209,7 @@ bool FastSize(const Kernels &k, BmpInfo *dst, const BmpInfo *src) {
                 const uint8_t *s = Pixel(src, static_cast<int>(c.first), static_cast<int>(y0));
                 if (rows == 1) {
                     if (narrowWidth == 1 && !anyWide)
-                        CopyBoxes(d, s, at + c.begin, c.n);
+                        CopyBoxes(d, s, at + c.begin, c.n, c.spanBytes);
                     else
                         BoxRow(d, s, at + c.begin, wide + c.begin, c.n, narrowWidth, narrowM, wideM);
                     continue;
