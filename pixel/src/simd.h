@@ -70,9 +70,10 @@ struct Kernels {
     void (*rgb24to32)(uint8_t *out, const uint8_t *s, size_t n);
     // 24-bit (blue, green, red) to 5:6:5 words (r >> 3) << 11 | (g >> 2) << 5 | b >> 3.
     void (*rgb24to565)(uint8_t *out, const uint8_t *s, size_t n);
-    // The colour-keyed palette blend over 24-bit pixels: e = table[idx[j]];
-    // a pixel whose e has byte 3 zero is kept, any other becomes
-    // d[c] = e[c] + ⌊d[c]·keep/255⌋ (byte c of e, c < 3; every sum fits a byte).
+    // The colour-keyed palette blend over 24-bit pixels: e = table[idx[j]],
+    // whose byte 3 is 0 or 255. A pixel whose e has byte 3 zero is kept, any
+    // other becomes d[c] = e[c] + ⌊d[c]·keep/255⌋ (byte c of e, c < 3; every
+    // sum fits a byte).
     void (*keyAlpha24)(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n);
 };
 
