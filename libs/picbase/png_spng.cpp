@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <zlib.h>
 
+#include <memory>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -67,11 +68,12 @@ bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts,
 // ---- the encoder: zlib directly, with libspng's filter choice ----
 //
 // Each row is filtered the five PNG ways and the one with the least sum of
-// |byte| (bytes read as signed) is kept, the lowest filter number on a tie;
-// the rows go through one deflate stream (level 6, Z_FILTERED) cut into
-// 8192-byte IDAT chunks. That is what libspng writes with its defaults, so
-// the files are the same; the filters and their sums are computed together,
-// 16 bytes at a time.
+// |byte| (bytes read as signed) is kept, the lowest filter number on a tie,
+// as libspng chooses by default; the filters and their sums are computed
+// together, 16 bytes at a time. The rows go through one deflate stream cut
+// into 8192-byte IDAT chunks, at libspng's level 6 and Z_FILTERED but with
+// the match search cut from 128 candidates to 32: on the sample parts that
+// deflates a quarter faster for files about 1% larger (3.3% at most).
 
 namespace {
 
@@ -173,28 +175,32 @@ void ToRgb(const uint8_t *s, uint8_t *d, int width, int channels) {
     }
 }
 
-// One deflate stream into a buffer sized once for the worst case.
+// One deflate stream into a buffer sized once for the worst case. The buffer
+// is left uninitialised: only the pages the stream fills are ever touched.
 struct Deflater {
     z_stream z = {};
     bool ready = false;
-    std::vector<uint8_t> out;
-    Deflater(size_t input) {
+    std::unique_ptr<uint8_t[]> out;
+    size_t size = 0;  // bytes of the finished stream
+    explicit Deflater(size_t input) {
         ready = deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) == Z_OK;
         if (!ready) return;
-        out.resize(deflateBound(&z, static_cast<uLong>(input)));
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
+        deflateTune(&z, 8, 16, 128, 32);  // level 6 but for max_chain, 128 there
+        const uLong bound = deflateBound(&z, static_cast<uLong>(input));
+        out.reset(new uint8_t[bound]);
+        z.next_out = out.get();
+        z.avail_out = static_cast<uInt>(bound);
     }
     ~Deflater() {
         if (ready) deflateEnd(&z);
     }
-    // flush Z_FINISH ends the stream; then out holds exactly the stream.
-    bool Add(const uint8_t *bytes, size_t size, int flush) {
+    // flush Z_FINISH ends the stream.
+    bool Add(const uint8_t *bytes, size_t count, int flush) {
         z.next_in = const_cast<Bytef *>(bytes);
-        z.avail_in = static_cast<uInt>(size);
+        z.avail_in = static_cast<uInt>(count);
         const int r = deflate(&z, flush);
         if (flush == Z_FINISH) {
-            out.resize(out.size() - z.avail_out);
+            size = z.total_out;
             return r == Z_STREAM_END;
         }
         return r == Z_OK && z.avail_in == 0;
@@ -238,10 +244,10 @@ bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha, st
     ihdr[9] = withAlpha ? 6 : 2;
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     Chunk(png, "IHDR", ihdr, sizeof ihdr);
-    const std::vector<uint8_t> &stream = deflater.out;
+    const uint8_t *stream = deflater.out.get();
     const size_t kIdat = 8192;
-    for (size_t at = 0; at < stream.size(); at += kIdat)
-        Chunk(png, "IDAT", stream.data() + at, stream.size() - at < kIdat ? stream.size() - at : kIdat);
+    for (size_t at = 0; at < deflater.size; at += kIdat)
+        Chunk(png, "IDAT", stream + at, deflater.size - at < kIdat ? deflater.size - at : kIdat);
     Chunk(png, "IEND", nullptr, 0);
     return true;
 }

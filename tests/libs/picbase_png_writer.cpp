@@ -118,9 +118,11 @@ std::vector<uint8_t> Encode(const Image &im) {
 #include "picbase_test_util.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 #if !defined(_WIN32)
 #include <spng.h>
 #include <stdlib.h>
+#include <zlib.h>
 #endif
 
 namespace {
@@ -186,8 +188,9 @@ TEST(PicbasePngWriter, RowsOfEveryKindReadBack) {
 }
 
 #if !defined(_WIN32)
-// The native writer keeps libspng's filter choice and deflate settings, so
-// its files are byte for byte those of libspng's defaults.
+// The native writer keeps libspng's filter choice, so the inflated image data
+// (each row's filter byte and filtered bytes) is libspng's, and its deflate
+// settings keep the file within 5% of libspng's.
 std::vector<uint8_t> LibspngDefaults(DIB dib) {
     const int w = DIB_Width(dib), h = DIB_Height(dib), c = DIB_Bits(dib) == 24 ? 3 : 4;
     std::vector<uint8_t> rows;
@@ -220,19 +223,47 @@ std::vector<uint8_t> LibspngDefaults(DIB dib) {
     return png;
 }
 
-TEST(PicbasePngWriter, WritesTheFilesOfLibspngsDefaults) {
+// The IHDR body, and the image data inflated from the IDAT chunks.
+struct Parts {
+    std::vector<uint8_t> ihdr, data;
+};
+
+Parts Split(const std::vector<uint8_t> &png, size_t dataSize) {
+    Parts parts;
+    std::vector<uint8_t> idat;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t len = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+        if (at + 12 + len > png.size()) break;
+        const uint8_t *type = &png[at + 4], *body = &png[at + 8];
+        if (!memcmp(type, "IHDR", 4)) parts.ihdr.assign(body, body + len);
+        if (!memcmp(type, "IDAT", 4)) idat.insert(idat.end(), body, body + len);
+        at += 12 + len;
+    }
+    parts.data.resize(dataSize + 1);
+    uLongf size = static_cast<uLongf>(parts.data.size());
+    if (uncompress(parts.data.data(), &size, idat.data(), static_cast<uLong>(idat.size())) != Z_OK) size = 0;
+    parts.data.resize(size);
+    return parts;
+}
+
+TEST(PicbasePngWriter, KeepsLibspngsFiltersWithinFivePercentOfItsSize) {
     for (int bits : {32, 24, 16}) {
         for (const Shape &s : {Shape{17, 10}, Shape{100, 6}, Shape{360, 48}}) {
             SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(s.w) + "x" + std::to_string(s.h));
             DIB dib = KindPicture(bits, s.w, s.h);
-            const std::string path = ScratchPath("writer_defaults.png");
+            const std::string path = ScratchPath("writer_filters.png");
             const int f = FILE_Open(path.c_str(), "wb");
             ASSERT_NE(f, 0);
             EXPECT_NE(DIB_WritePNG(dib, f, 0), 0);
             FILE_Close(f);
-            const std::vector<uint8_t> expect = LibspngDefaults(dib);
-            ASSERT_FALSE(expect.empty());
-            EXPECT_TRUE(ReadBytes(path) == expect);
+            const std::vector<uint8_t> mine = ReadBytes(path), theirs = LibspngDefaults(dib);
+            ASSERT_FALSE(theirs.empty());
+            const size_t dataSize = size_t(s.h) * (size_t(s.w) * (bits == 24 ? 3 : 4) + 1);
+            const Parts a = Split(mine, dataSize), b = Split(theirs, dataSize);
+            EXPECT_EQ(a.ihdr, b.ihdr);
+            ASSERT_EQ(a.data.size(), dataSize);
+            EXPECT_TRUE(a.data == b.data);
+            EXPECT_LE(mine.size(), theirs.size() * 105 / 100);
             DIB_Delete_(dib);
         }
     }
