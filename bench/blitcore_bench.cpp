@@ -47,7 +47,8 @@ struct Image {
     pixman_format_code_t format;
     pixman_image_t *pix = nullptr;
 
-    Image(int w, int h, int bpp, pixman_format_code_t fmt, uint32_t seed, bool bottomUp = false) : format(fmt) {
+    Image(int w, int h, int bpp, pixman_format_code_t fmt, uint32_t seed, bool bottomUp = false)
+        : format(fmt) {
         const int pitch = ((w * bpp / 8) + 3) & ~3;
         mem.resize(static_cast<size_t>(pitch) * h);
         for (size_t i = 0; i < mem.size(); ++i) {
@@ -109,7 +110,8 @@ struct Scene {
     std::vector<uint8_t> memFrom, memTo;
 
     Scene(int width, int height)
-        : w(width), h(height),
+        : w(width),
+          h(height),
           src32(w, h, 32, PIXMAN_a8r8g8b8, 1),
           a24(w, h, 24, PIXMAN_r8g8b8, 2),
           b24(w, h, 24, PIXMAN_r8g8b8, 3, true),
@@ -157,7 +159,8 @@ struct Scene {
         // edge pixel, which is the shade's rule for missing neighbours
         shadeView = a24.View();
         const pixman_fixed_t q = pixman_double_to_fixed(0.25);
-        const pixman_fixed_t kernel[11] = {pixman_int_to_fixed(3), pixman_int_to_fixed(3), 0, q, 0, q, 0, q, 0, q, 0};
+        const pixman_fixed_t kernel[11] = {
+            pixman_int_to_fixed(3), pixman_int_to_fixed(3), 0, q, 0, q, 0, q, 0, q, 0};
         pixman_image_set_filter(shadeView, PIXMAN_FILTER_CONVOLUTION, kernel, 11);
         pixman_image_set_repeat(shadeView, PIXMAN_REPEAT_PAD);
         upView = Scaled(smallSrc24, static_cast<double>(smallSrc24.info.width) / w,
@@ -178,8 +181,8 @@ struct Scene {
         memTo.assign(most, 2);
     }
     ~Scene() {
-        for (pixman_image_t *p : {solid200, solid155, solid100, solidAdd, solidFill, tileRepeat, shadeView, upView,
-                                  doubleView, halveView})
+        for (pixman_image_t *p : {solid200, solid155, solid100, solidAdd, solidFill, tileRepeat, shadeView,
+                                  upView, doubleView, halveView})
             pixman_image_unref(p);
         for (pixman_image_t *p : gradeRows) pixman_image_unref(p);
     }
@@ -221,40 +224,59 @@ double Whole(const Scene &s) { return static_cast<double>(s.w) * s.h; }
 using RectBlit = int (*)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int);
 
 Family Mode(const char *name, RectBlit blit, pixman_op_t op, const char *pixmanName, unsigned extra = 0) {
-    Family f{name, kBlendRef | extra, 7, 3, false,
+    Family f{name,
+             kBlendRef | extra,
+             7,
+             3,
+             false,
              [blit](Scene &s) { blit(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr, 200); },
-             &Scene::dst24, pixmanName ? pixmanName : "", nullptr, Whole};
+             &Scene::dst24,
+             pixmanName ? pixmanName : "",
+             nullptr,
+             Whole};
     if (pixmanName) f.pixman = [op](Scene &s) { Composite(op, s.src32.pix, s.solid200, s.dst24); };
     return f;
 }
 
 std::vector<Family> Families() {
     std::vector<Family> f;
-    f.push_back({"alpha A24 over 24", kBlendRef | kOverPixman, 7, 3, false,
-                 [](Scene &s) { BmpInfo24_BltBmpInfoA24(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr); },
-                 &Scene::dst24, "OVER 8888 -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.src32.pix, nullptr, s.dst24); }, Whole});
-    f.push_back(Mode("alpha A24 opacity 200", BmpInfo24_BltBmpInfoA24_Alpha, PIXMAN_OP_OVER, "OVER 8888 x solid(200) -> 0888"));
+    f.push_back(
+        {"alpha A24 over 24", kBlendRef | kOverPixman, 7, 3, false,
+         [](Scene &s) { BmpInfo24_BltBmpInfoA24(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr); },
+         &Scene::dst24, "OVER 8888 -> 0888",
+         [](Scene &s) { Composite(PIXMAN_OP_OVER, s.src32.pix, nullptr, s.dst24); }, Whole});
+    f.push_back(Mode("alpha A24 opacity 200", BmpInfo24_BltBmpInfoA24_Alpha, PIXMAN_OP_OVER,
+                     "OVER 8888 x solid(200) -> 0888"));
     f.push_back({"colour-key alpha 8 -> 24", kKeyRef, 4, 3, false,
                  [](Scene &s) {
-                     BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&s.dst24.info, nullptr, nullptr, &s.pal8.info, nullptr, 7, 200);
+                     BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&s.dst24.info, nullptr, nullptr, &s.pal8.info,
+                                                          nullptr, 7, 200);
                  },
                  &Scene::dst24, "OVER c8 x solid(200) -> 0888 (no key)",
                  [](Scene &s) { Composite(PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24); }, Whole});
-    f.push_back(Mode("blend add", BmpInfo24_AddBmpInfoA24_Alpha, PIXMAN_OP_ADD, "ADD 8888 x solid(200) -> 0888"));
+    f.push_back(
+        Mode("blend add", BmpInfo24_AddBmpInfoA24_Alpha, PIXMAN_OP_ADD, "ADD 8888 x solid(200) -> 0888"));
     f.push_back(Mode("blend sub", BmpInfo24_SubBmpInfoA24_Alpha, PIXMAN_OP_ADD, nullptr));
     f.push_back(Mode("blend mul", BmpInfo24_MulBmpInfoA24_Alpha, PIXMAN_OP_MULTIPLY, "MULTIPLY", kPdfPixman));
-    f.push_back(Mode("blend screen", BmpInfo24_ScreenBmpInfoA24_Alpha, PIXMAN_OP_SCREEN, "SCREEN", kPdfPixman));
-    f.push_back(Mode("blend overlay", BmpInfo24_OverlayBmpInfoA24_Alpha, PIXMAN_OP_OVERLAY, "OVERLAY", kPdfPixman));
+    f.push_back(
+        Mode("blend screen", BmpInfo24_ScreenBmpInfoA24_Alpha, PIXMAN_OP_SCREEN, "SCREEN", kPdfPixman));
+    f.push_back(
+        Mode("blend overlay", BmpInfo24_OverlayBmpInfoA24_Alpha, PIXMAN_OP_OVERLAY, "OVERLAY", kPdfPixman));
     // the soft-light export computes the hard-light formula
     f.push_back(Mode("blend softlight", BmpInfo24_SoftlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
                      "HARD_LIGHT (the export computes hard light)", kPdfPixman));
-    f.push_back(Mode("blend hardlight", BmpInfo24_HardlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT, "HARD_LIGHT", kPdfPixman));
-    f.push_back(Mode("blend colordodge", BmpInfo24_ColordodgeBmpInfoA24_Alpha, PIXMAN_OP_COLOR_DODGE, "COLOR_DODGE", kPdfPixman));
-    f.push_back(Mode("blend colorburn", BmpInfo24_ColorburnBmpInfoA24_Alpha, PIXMAN_OP_COLOR_BURN, "COLOR_BURN", kPdfPixman));
-    f.push_back(Mode("blend darken", BmpInfo24_DarkenBmpInfoA24_Alpha, PIXMAN_OP_DARKEN, "DARKEN", kPdfPixman));
-    f.push_back(Mode("blend lighten", BmpInfo24_LightenBmpInfoA24_Alpha, PIXMAN_OP_LIGHTEN, "LIGHTEN", kPdfPixman));
-    f.push_back(Mode("blend difference", BmpInfo24_DifferenceBmpInfoA24_Alpha, PIXMAN_OP_DIFFERENCE, "DIFFERENCE", kPdfPixman));
+    f.push_back(Mode("blend hardlight", BmpInfo24_HardlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
+                     "HARD_LIGHT", kPdfPixman));
+    f.push_back(Mode("blend colordodge", BmpInfo24_ColordodgeBmpInfoA24_Alpha, PIXMAN_OP_COLOR_DODGE,
+                     "COLOR_DODGE", kPdfPixman));
+    f.push_back(Mode("blend colorburn", BmpInfo24_ColorburnBmpInfoA24_Alpha, PIXMAN_OP_COLOR_BURN,
+                     "COLOR_BURN", kPdfPixman));
+    f.push_back(
+        Mode("blend darken", BmpInfo24_DarkenBmpInfoA24_Alpha, PIXMAN_OP_DARKEN, "DARKEN", kPdfPixman));
+    f.push_back(
+        Mode("blend lighten", BmpInfo24_LightenBmpInfoA24_Alpha, PIXMAN_OP_LIGHTEN, "LIGHTEN", kPdfPixman));
+    f.push_back(Mode("blend difference", BmpInfo24_DifferenceBmpInfoA24_Alpha, PIXMAN_OP_DIFFERENCE,
+                     "DIFFERENCE", kPdfPixman));
 
     // A cross-fade into a third surface is two passes for pixman: A weighted
     // into the destination, B weighted and added.
@@ -264,18 +286,24 @@ std::vector<Family> Families() {
     };
     const char *crossFadeName = "SRC 0888 x solid, ADD 0888 x solid -> 0888 (two passes)";
     f.push_back({"cross-fade (table)", kBlendRef | kBandwidth, 6, 3, false,
-                 [](Scene &s) { BmpInfo24_BltOverlapEx(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 100); },
+                 [](Scene &s) {
+                     BmpInfo24_BltOverlapEx(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 100);
+                 },
                  &Scene::out24, crossFadeName, pixmanCrossFade, Whole});
     f.push_back({"cross-fade (shift)", kBlendRef | kBandwidth, 6, 3, false,
-                 [](Scene &s) { BmpInfo_BltOverLap(&s.out24.info, &s.a24.info, &s.b24.info, 100); }, &Scene::out24,
-                 crossFadeName, pixmanCrossFade, Whole});
+                 [](Scene &s) { BmpInfo_BltOverLap(&s.out24.info, &s.a24.info, &s.b24.info, 100); },
+                 &Scene::out24, crossFadeName, pixmanCrossFade, Whole});
     f.push_back({"cross-fade (dither)", kBlendRef | kBandwidth, 6, 3, false,
-                 [](Scene &s) { BmpInfo24_BltOverlapDither(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 3); },
+                 [](Scene &s) {
+                     BmpInfo24_BltOverlapDither(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 3);
+                 },
                  &Scene::out24, "", nullptr, Whole});
     // The masked transitions mix A and B by a weight per mask byte into a
     // third surface; pixman copies A and lays B over it through the mask.
     f.push_back({"masked transition 24", kBlendRef, 7, 3, false,
-                 [](Scene &s) { BmpInfo24_BltAlphaMask(&s.out24.info, &s.a24.info, &s.b24.info, &s.mask8.info, -100, 0); },
+                 [](Scene &s) {
+                     BmpInfo24_BltAlphaMask(&s.out24.info, &s.a24.info, &s.b24.info, &s.mask8.info, -100, 0);
+                 },
                  &Scene::out24, "SRC 0888, OVER 0888 x a8 -> 0888 (two passes)",
                  [](Scene &s) {
                      Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
@@ -283,7 +311,9 @@ std::vector<Family> Families() {
                  },
                  Whole});
     f.push_back({"masked transition 32", kBlendRef, 13, 4, false,
-                 [](Scene &s) { BmpInfo32_BltAlphaMask(&s.out32.info, &s.a32.info, &s.b32.info, &s.mask8.info, -100); },
+                 [](Scene &s) {
+                     BmpInfo32_BltAlphaMask(&s.out32.info, &s.a32.info, &s.b32.info, &s.mask8.info, -100);
+                 },
                  &Scene::out32, "SRC x888, OVER x888 x a8 -> x888 (two passes)",
                  [](Scene &s) {
                      Composite(PIXMAN_OP_SRC, s.a32.pix, nullptr, s.out32);
@@ -291,7 +321,10 @@ std::vector<Family> Families() {
                  },
                  Whole});
     f.push_back({"masked transition 565", kBlendRef, 5, 2, false,
-                 [](Scene &s) { BmpInfo16_565_BltAlphaMask(&s.out565.info, &s.a565.info, &s.b565.info, &s.mask8.info, -100); },
+                 [](Scene &s) {
+                     BmpInfo16_565_BltAlphaMask(&s.out565.info, &s.a565.info, &s.b565.info, &s.mask8.info,
+                                                -100);
+                 },
                  &Scene::out565, "SRC 565, OVER 565 x a8 -> 565 (two passes)",
                  [](Scene &s) {
                      Composite(PIXMAN_OP_SRC, s.a565.pix, nullptr, s.out565);
@@ -307,20 +340,22 @@ std::vector<Family> Families() {
                  &Scene::dst24, "OVER solid -> 0888, one call per row",
                  [](Scene &s) {
                      for (int y = 0; y < s.h; ++y)
-                         pixman_image_composite32(PIXMAN_OP_OVER, s.gradeRows[y], nullptr, s.dst24.pix, 0, 0, 0, 0, 0, y,
-                                                  s.w, 1);
+                         pixman_image_composite32(PIXMAN_OP_OVER, s.gradeRows[y], nullptr, s.dst24.pix, 0, 0,
+                                                  0, 0, 0, y, s.w, 1);
                  },
                  Whole});
-    f.push_back({"fade", kBandwidth, 3, 3, false, [](Scene &s) { BmpInfo24_BltFadeIO(&s.out24.info, &s.a24.info, 32); },
-                 &Scene::out24, "SRC 0888, ADD solid -> 0888 (two passes)",
+    f.push_back({"fade", kBandwidth, 3, 3, false,
+                 [](Scene &s) { BmpInfo24_BltFadeIO(&s.out24.info, &s.a24.info, 32); }, &Scene::out24,
+                 "SRC 0888, ADD solid -> 0888 (two passes)",
                  [](Scene &s) {
                      Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
                      Composite(PIXMAN_OP_ADD, s.solidAdd, nullptr, s.out24);
                  },
                  Whole});
     f.push_back({"copy 24", kBandwidth, 3, 3, false,
-                 [](Scene &s) { BmpInfo_Blt(&s.out24.info, nullptr, nullptr, &s.a24.info, nullptr); }, &Scene::out24,
-                 "SRC 0888 -> 0888", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24); }, Whole});
+                 [](Scene &s) { BmpInfo_Blt(&s.out24.info, nullptr, nullptr, &s.a24.info, nullptr); },
+                 &Scene::out24, "SRC 0888 -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24); }, Whole});
     // Every destination pixel is copied from the (cached) tile.
     f.push_back({"tiled fill 64x48", kBandwidth, 3, 3, false,
                  [](Scene &s) {
@@ -329,13 +364,14 @@ std::vector<Family> Families() {
                  },
                  &Scene::out24, "SRC 0888 repeat -> 0888",
                  [](Scene &s) {
-                     pixman_image_composite32(PIXMAN_OP_SRC, s.tileRepeat, nullptr, s.out24.pix, kTileW - 5, kTileH - 3, 0,
-                                              0, 0, 0, s.w, s.h);
+                     pixman_image_composite32(PIXMAN_OP_SRC, s.tileRepeat, nullptr, s.out24.pix, kTileW - 5,
+                                              kTileH - 3, 0, 0, 0, 0, s.w, s.h);
                  },
                  Whole});
     f.push_back({"fill rect 24", kFillMemset, 0, 3, true,
-                 [](Scene &s) { BmpInfo24_FillRect(&s.out24.info, nullptr, nullptr, 0x00336699u); }, &Scene::out24,
-                 "SRC solid -> 0888", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.solidFill, nullptr, s.out24); }, Whole});
+                 [](Scene &s) { BmpInfo24_FillRect(&s.out24.info, nullptr, nullptr, 0x00336699u); },
+                 &Scene::out24, "SRC solid -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.solidFill, nullptr, s.out24); }, Whole});
     f.push_back({"wipe (MaskLTtoRB)", kSlowRef, 0, 1.5, false,
                  [](Scene &s) { BmpInfo_MaskLTtoRB(&s.out24.info, 0x00102030u, 16, 8 + (s.w + s.h) / 32); },
                  &Scene::out24, "", nullptr, Whole});
@@ -345,12 +381,15 @@ std::vector<Family> Families() {
                  [](Scene &s) { Composite(PIXMAN_OP_SRC, s.shadeView, nullptr, s.out24); }, Whole});
     // BltSize boxes are averaged exactly; pixman has no box average beside it.
     f.push_back({"resize 3/4 (BltSize)", kSlowRef, 3 * 16.0 / 9, 3, false,
-                 [](Scene &s) { BmpInfo24_BltSize(&s.smallDst24.info, &s.a24.info); }, &Scene::smallDst24, "", nullptr,
-                 [](const Scene &s) { return static_cast<double>(s.smallDst24.info.width) * s.smallDst24.info.height; }});
+                 [](Scene &s) { BmpInfo24_BltSize(&s.smallDst24.info, &s.a24.info); }, &Scene::smallDst24, "",
+                 nullptr,
+                 [](const Scene &s) {
+                     return static_cast<double>(s.smallDst24.info.width) * s.smallDst24.info.height;
+                 }});
     f.push_back({"resize 4/3 (BltSize)", kSlowRef, 3 * 9.0 / 16, 3, false,
                  [](Scene &s) { BmpInfo24_BltSize(&s.out24.info, &s.smallSrc24.info); }, &Scene::out24,
-                 "SRC 0888 scaled, nearest -> 0888", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.upView, nullptr, s.out24); },
-                 Whole});
+                 "SRC 0888 scaled, nearest -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.upView, nullptr, s.out24); }, Whole});
     f.push_back({"double (BltSize2)", kSlowRef, 0.75, 3, false,
                  [](Scene &s) { BmpInfo24_BltSize2(&s.out24.info, &s.halfSrc24.info); }, &Scene::out24,
                  "SRC 0888 scaled 2, nearest -> 0888",
@@ -359,27 +398,34 @@ std::vector<Family> Families() {
                  [](Scene &s) { BmpInfo24_BltSize1_2(&s.halfDst24.info, &s.a24.info); }, &Scene::halfDst24,
                  "SRC 0888 scaled 1/2, bilinear -> 0888",
                  [](Scene &s) { Composite(PIXMAN_OP_SRC, s.halveView, nullptr, s.halfDst24); },
-                 [](const Scene &s) { return static_cast<double>(s.halfDst24.info.width) * s.halfDst24.info.height; }});
-    f.push_back({"palette 8 -> 24", kConvert, 1, 3, false,
-                 [](Scene &s) { BmpInfo24_BltBmpInfo8(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr); },
-                 &Scene::out24, "SRC c8 -> 0888", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.out24); },
-                 Whole});
-    f.push_back({"palette 8 -> 32", kConvert, 1, 4, false,
-                 [](Scene &s) { BmpInfo32_BltBmpInfo8(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr); },
-                 &Scene::dst32, "SRC c8 -> 8888", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst32); },
-                 Whole});
-    f.push_back({"palette 8 -> 565", kConvert, 1, 2, false,
-                 [](Scene &s) { BmpInfo16_565_BltBmpInfo8(&s.dst565.info, nullptr, nullptr, &s.pal8.info, nullptr); },
-                 &Scene::dst565, "SRC c8 -> 565", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst565); },
-                 Whole});
-    f.push_back({"convert 24 -> 32", kConvert, 3, 4, false,
-                 [](Scene &s) { BmpInfo32_BltBmpInfo24(&s.dst32.info, nullptr, nullptr, &s.a24.info, nullptr); },
-                 &Scene::dst32, "SRC 0888 -> 8888", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst32); },
-                 Whole});
-    f.push_back({"convert 24 -> 565", kConvert, 3, 2, false,
-                 [](Scene &s) { BmpInfo16_565_BltBmpInfo24(&s.dst565.info, nullptr, nullptr, &s.a24.info, nullptr); },
-                 &Scene::dst565, "SRC 0888 -> 565", [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst565); },
-                 Whole});
+                 [](const Scene &s) {
+                     return static_cast<double>(s.halfDst24.info.width) * s.halfDst24.info.height;
+                 }});
+    f.push_back(
+        {"palette 8 -> 24", kConvert, 1, 3, false,
+         [](Scene &s) { BmpInfo24_BltBmpInfo8(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+         &Scene::out24, "SRC c8 -> 0888",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.out24); }, Whole});
+    f.push_back(
+        {"palette 8 -> 32", kConvert, 1, 4, false,
+         [](Scene &s) { BmpInfo32_BltBmpInfo8(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+         &Scene::dst32, "SRC c8 -> 8888",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst32); }, Whole});
+    f.push_back(
+        {"palette 8 -> 565", kConvert, 1, 2, false,
+         [](Scene &s) { BmpInfo16_565_BltBmpInfo8(&s.dst565.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+         &Scene::dst565, "SRC c8 -> 565",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst565); }, Whole});
+    f.push_back(
+        {"convert 24 -> 32", kConvert, 3, 4, false,
+         [](Scene &s) { BmpInfo32_BltBmpInfo24(&s.dst32.info, nullptr, nullptr, &s.a24.info, nullptr); },
+         &Scene::dst32, "SRC 0888 -> 8888",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst32); }, Whole});
+    f.push_back(
+        {"convert 24 -> 565", kConvert, 3, 2, false,
+         [](Scene &s) { BmpInfo16_565_BltBmpInfo24(&s.dst565.info, nullptr, nullptr, &s.a24.info, nullptr); },
+         &Scene::dst565, "SRC 0888 -> 565",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst565); }, Whole});
     return f;
 }
 
@@ -464,8 +510,8 @@ bool Exact(const Family &f, Scene &s, const std::string &size) {
         blit::SetSimdLevel(level);
         f.run(s);
         if (out.mem != ref) {
-            std::printf("MISMATCH: %s at %s differs from the reference at level %s\n", f.name.c_str(), size.c_str(),
-                        kLevelName[level]);
+            std::printf("MISMATCH: %s at %s differs from the reference at level %s\n", f.name.c_str(),
+                        size.c_str(), kLevelName[level]);
             same = false;
         }
     }
@@ -504,7 +550,8 @@ std::string Percent(const Stat &s) {
 
 Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
     const double pixels = f.pixels(s);
-    const size_t memBytes = static_cast<size_t>(pixels * (f.memset ? f.writeBytes : (f.readBytes + f.writeBytes) / 2));
+    const size_t memBytes =
+        static_cast<size_t>(pixels * (f.memset ? f.writeBytes : (f.readBytes + f.writeBytes) / 2));
     std::vector<Contender> cs;
     auto atLevel = [&](int level) {
         return [&f, &s, level] {
@@ -552,8 +599,9 @@ Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
 }
 
 void PrintHeader() {
-    std::printf("\n%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", "family", "size", "MP/s", "sse2 MP/s",
-                "ref MP/s", "x ref", "x ref sse2", "pixman", "x pixman", "x mem", "pixman operation");
+    std::printf("\n%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", "family", "size", "MP/s",
+                "sse2 MP/s", "ref MP/s", "x ref", "x ref sse2", "pixman", "x pixman", "x mem",
+                "pixman operation");
 }
 
 void PrintRow(const Row &r) {
@@ -561,9 +609,10 @@ void PrintRow(const Row &r) {
     if (r.mpixSse2.valid) std::snprintf(sse2, sizeof sse2, "%.0f", r.mpixSse2.median);
     if (r.mpixRef.valid) std::snprintf(ref, sizeof ref, "%.0f", r.mpixRef.median);
     if (r.mpixPixman.valid) std::snprintf(pix, sizeof pix, "%.0f", r.mpixPixman.median);
-    std::printf("%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", r.family->name.c_str(), r.size.Name().c_str(),
-                Percent(r.mpix).c_str(), sse2, ref, Fmt(r.xRef, 2).c_str(), Fmt(r.xRefSse2, 2).c_str(), pix,
-                Fmt(r.xPixman, 2).c_str(), Fmt(r.xMem, 2).c_str(), r.family->pixmanName.c_str());
+    std::printf("%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", r.family->name.c_str(),
+                r.size.Name().c_str(), Percent(r.mpix).c_str(), sse2, ref, Fmt(r.xRef, 2).c_str(),
+                Fmt(r.xRefSse2, 2).c_str(), pix, Fmt(r.xPixman, 2).c_str(), Fmt(r.xMem, 2).c_str(),
+                r.family->pixmanName.c_str());
 }
 
 // ---- targets ----
@@ -596,7 +645,9 @@ std::vector<Check> Targets(const std::vector<Row> &rows, const std::vector<Famil
             for (const Row *r : mine) take(*r, c);
             if (c.worst < 1e300) checks.push_back(c);
         };
-        auto at = [](const Row &r, const char *level) { return r.size.Name() + (level ? std::string(" ") + level : ""); };
+        auto at = [](const Row &r, const char *level) {
+            return r.size.Name() + (level ? std::string(" ") + level : "");
+        };
         const bool hasSse2 = g_best > blit::kSimdSse2;
         const char *best = kLevelName[g_best];
         if (f.targets & kBlendRef)
@@ -626,9 +677,11 @@ std::vector<Check> Targets(const std::vector<Row> &rows, const std::vector<Famil
                 [&, goal](const Row &r, Check &c) { c.Take(r.xRef, goal, at(r, best)); });
         }
         if (f.targets & kConvert)
-            add(">= 2x pixman at every size", [&](const Row &r, Check &c) { c.Take(r.xPixman, 2, at(r, best)); });
+            add(">= 2x pixman at every size",
+                [&](const Row &r, Check &c) { c.Take(r.xPixman, 2, at(r, best)); });
         if (f.targets & kFillMemset)
-            add(">= 0.5 of memset at every size", [&](const Row &r, Check &c) { c.Take(r.xMem, 0.5, at(r, best)); });
+            add(">= 0.5 of memset at every size",
+                [&](const Row &r, Check &c) { c.Take(r.xMem, 0.5, at(r, best)); });
         if (f.targets & kBandwidth)
             add(">= 0.9 of memcpy at 4096x4096", [&](const Row &r, Check &c) {
                 if (r.size.w == 4096) c.Take(r.xMem, 0.9, at(r, best));
@@ -776,8 +829,9 @@ bool BenchPng(DIB dib, const std::string &name, int rounds) {
                 Summarise(cs[2].seconds).median * 1e3, 1 / ratioBefore.median, before);
     const double timeGoal = 1.5, sizeGoal = 1.05;
     const bool met = 1 / ratio.median <= timeGoal && written <= sizeGoal * before;
-    std::printf("  target <= %.1fx the deflate, file <= %.2fx libspng's: %s (%.2fx, %.3fx)\n", timeGoal, sizeGoal,
-                met ? "met" : "MISSED", 1 / ratio.median, before ? static_cast<double>(written) / before : 0.0);
+    std::printf("  target <= %.1fx the deflate, file <= %.2fx libspng's: %s (%.2fx, %.3fx)\n", timeGoal,
+                sizeGoal, met ? "met" : "MISSED", 1 / ratio.median,
+                before ? static_cast<double>(written) / before : 0.0);
     return met;
 }
 
@@ -810,8 +864,8 @@ int main(int argc, char **argv) {
     BmpInfo_InitGlobal();
     // the level BLITCORE_SIMD allows, the processor's best by default
     g_best = blit::ActiveSimdLevel();
-    std::printf("blitcore_bench: fast paths at level %s; %d alternating rounds (5 at 4096x4096)\n", kLevelName[g_best],
-                rounds);
+    std::printf("blitcore_bench: fast paths at level %s; %d alternating rounds (5 at 4096x4096)\n",
+                kLevelName[g_best], rounds);
 
     std::vector<Family> all = Families(), families;
     for (const Family &f : all) {
@@ -840,10 +894,13 @@ int main(int argc, char **argv) {
         for (const Row &r : rows)
             if (r.family == &f) PrintRow(r);
     std::printf(
-        "\nMP/s: destination megapixels per second at the active level (median of the rounds, ± half their range);\n"
-        "sse2 MP/s, ref MP/s, pixman: the same for the SSE2 level, the scalar reference and pixman's operation;\n"
+        "\nMP/s: destination megapixels per second at the active level (median of the rounds, ± half their "
+        "range);\n"
+        "sse2 MP/s, ref MP/s, pixman: the same for the SSE2 level, the scalar reference and pixman's "
+        "operation;\n"
         "x ref, x ref sse2, x pixman: the reference's (pixman's) time over the fast path's, round by round;\n"
-        "x mem: memcpy's time for the bytes the family reads and writes (half of them each way; memset of the\n"
+        "x mem: memcpy's time for the bytes the family reads and writes (half of them each way; memset of "
+        "the\n"
         "written bytes for the fills) over the fast path's time. Above 1, faster than memcpy.\n");
 
     std::printf("\nPNG writer\n");
@@ -869,7 +926,8 @@ int main(int argc, char **argv) {
     int missed = pngMet ? 0 : 1;
     std::printf("\ntargets (lowest median figure and where):\n");
     for (const Check &c : checks) {
-        std::printf("  %-6s %-70s %.2f at %s\n", c.met ? "met" : "MISSED", c.what.c_str(), c.worst, c.where.c_str());
+        std::printf("  %-6s %-70s %.2f at %s\n", c.met ? "met" : "MISSED", c.what.c_str(), c.worst,
+                    c.where.c_str());
         missed += !c.met;
     }
     if (missed)

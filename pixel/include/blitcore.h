@@ -13,21 +13,21 @@
 #include <stdint.h>
 
 #if defined(BLITCORE_STATIC)
-#  define BLITCORE_API
+#define BLITCORE_API
 #elif defined(_WIN32)
-#  if defined(BLITCORE_BUILD)
-#    define BLITCORE_API __declspec(dllexport)
-#  else
-#    define BLITCORE_API __declspec(dllimport)
-#  endif
+#if defined(BLITCORE_BUILD)
+#define BLITCORE_API __declspec(dllexport)
 #else
-#  define BLITCORE_API __attribute__((visibility("default")))
+#define BLITCORE_API __declspec(dllimport)
+#endif
+#else
+#define BLITCORE_API __attribute__((visibility("default")))
 #endif
 
 #if defined(_WIN32)
-#  define BLITCORE_CALL __cdecl
+#define BLITCORE_CALL __cdecl
 #else
-#  define BLITCORE_CALL
+#define BLITCORE_CALL
 #endif
 
 #ifdef __cplusplus
@@ -38,8 +38,12 @@ extern "C" {
 typedef RECT BlitRect;
 typedef POINT BlitPoint;
 #else
-typedef struct BlitRect { int32_t left, top, right, bottom; } BlitRect;
-typedef struct BlitPoint { int32_t x, y; } BlitPoint;
+typedef struct BlitRect {
+    int32_t left, top, right, bottom;
+} BlitRect;
+typedef struct BlitPoint {
+    int32_t x, y;
+} BlitPoint;
 #endif
 
 /* Rows are stored bottom-up: image row 0 is the last stored row. */
@@ -50,12 +54,12 @@ typedef struct BlitPoint { int32_t x, y; } BlitPoint;
 typedef struct BmpInfo {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;   /* 1, 8, 16, 24 or 32 */
-    int32_t pitch;          /* bytes between stored rows, always positive */
-    uint32_t flags;         /* BMPINFO_BOTTOMUP, BMPINFO_RGB565 */
-    uint8_t *palette;       /* 256 entries of blue, green, red, unused */
+    int32_t bitsPerPixel; /* 1, 8, 16, 24 or 32 */
+    int32_t pitch;        /* bytes between stored rows, always positive */
+    uint32_t flags;       /* BMPINFO_BOTTOMUP, BMPINFO_RGB565 */
+    uint8_t *palette;     /* 256 entries of blue, green, red, unused */
     uint32_t reserved;
-    uint8_t *pixels;        /* the lowest-addressed stored row */
+    uint8_t *pixels; /* the lowest-addressed stored row */
 } BmpInfo;
 
 /* ---- surface record, rectangles and tables ---- */
@@ -75,8 +79,7 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_FillRect(BmpInfo *dst, BlitRect *clip, 
                                                   uint32_t color);
 BLITCORE_API void BLITCORE_CALL BmpInfo24_Mask(BmpInfo *surface, const int *pattern, uint32_t color);
 BLITCORE_API void BLITCORE_CALL BmpInfo24_MaskBlt(BmpInfo *dst, const BmpInfo *src, const int *pattern);
-BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell,
-                                                  int threshold);
+BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell, int threshold);
 BLITCORE_API int BLITCORE_CALL BmpInfo_GA_BltGA(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
                                                 const BmpInfo *src, const BlitRect *srcRect);
 BLITCORE_API void BLITCORE_CALL BmpInfo_ApplyGrayPalette(BmpInfo *surface, const uint8_t *table);
@@ -84,8 +87,8 @@ BLITCORE_API void BLITCORE_CALL BmpInfo_ApplyGrayPalette(BmpInfo *surface, const
 /* ---- palette-source blits and depth dispatchers ----
  * The rectangle blit arguments (dst, dstClip, dstAt, src, srcRect) come first;
  * each returns 0 when clipping rejects and non-zero otherwise. */
-#define BLITCORE_RECT_ARGS BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, \
-                           const BmpInfo *src, const BlitRect *srcRect
+#define BLITCORE_RECT_ARGS \
+    BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src, const BlitRect *srcRect
 BLITCORE_API int BLITCORE_CALL BmpInfo16_565_BltBmpInfo8(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfo32_BltBmpInfo8(BLITCORE_RECT_ARGS);
@@ -105,14 +108,13 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_BltFC2(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo24(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey(BLITCORE_RECT_ARGS, int key);
-BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red,
-                                                              int green, int blue);
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red, int green,
+                                                              int blue);
 
 /* ---- alpha and colour-key alpha blits, cross-fades, masked transitions ---- */
 BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BLITCORE_RECT_ARGS, int opacity);
-BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey_Alpha(BLITCORE_RECT_ARGS, int key,
-                                                                    int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey_Alpha(BLITCORE_RECT_ARGS, int key, int opacity);
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
                                                        const BmpInfo *b, const BlitPoint *atB, int level);
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const BmpInfo *a,
@@ -120,10 +122,9 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const B
                                                            const BlitPoint *atB, int level);
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
                                                        const BmpInfo *mask, int level, int mode);
-BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a,
-                                                         const BlitPoint *atA, const BmpInfo *b,
-                                                         const BlitPoint *atB, const BmpInfo *mask,
-                                                         int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
+                                                         const BmpInfo *b, const BlitPoint *atB,
+                                                         const BmpInfo *mask, int level);
 BLITCORE_API void BLITCORE_CALL BmpInfo16_565_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
                                                            const BmpInfo *mask, int level);
 BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
@@ -165,7 +166,8 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_Grade(BmpInfo *surface, const BlitRect
                                                 uint32_t bottomColor, int topOpacity, int bottomOpacity);
 
 /* ---- overlap compositor ---- */
-BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                   int level);
 
 #undef BLITCORE_RECT_ARGS
 

@@ -12,14 +12,16 @@ void ReferenceKeyAlpha(BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int 
     ForEachPixel(dst, src, a, [&](uint8_t *d, const uint8_t *s) {
         if (*s == key) return;
         const uint8_t *p = src->palette + 4 * *s;
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(Mul(p[c], opacity) + Mul(d[c], 255 - opacity));
+        for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<uint8_t>(Mul(p[c], opacity) + Mul(d[c], 255 - opacity));
     });
 }
 
 // The palette premultiplied by the opacity, ⌊p·opacity/255⌋ per channel,
 // with byte 3 255 for every index but the key's 0; the kernel adds the
 // destination's ⌊d·(255 − opacity)/255⌋ to the entry and keeps the key's pixels.
-void FastKeyAlpha(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int key, int opacity) {
+void FastKeyAlpha(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int key,
+                  int opacity) {
     uint32_t entry[256];
     for (int v = 0; v < 256; ++v) {
         const uint8_t *p = src->palette + 4 * v;
@@ -42,9 +44,9 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24(BmpInfo *dst, BlitRect *d
     return BlendA24(kOpNormal, dst, dstClip, dstAt, src, srcRect, 255);
 }
 
-BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
-                                                             const BmpInfo *src, const BlitRect *srcRect,
-                                                             int opacity) {
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BmpInfo *dst, BlitRect *dstClip,
+                                                             BlitPoint *dstAt, const BmpInfo *src,
+                                                             const BlitRect *srcRect, int opacity) {
     return BlendA24(kOpNormal, dst, dstClip, dstAt, src, srcRect, opacity);
 }
 

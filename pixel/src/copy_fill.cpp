@@ -53,8 +53,8 @@ inline int Mod(int a, int b) { return ((a % b) + b) % b; }
 // from its phase and doubles it in place. Returns false for what only the
 // reference draws: other depths, a tile not inside its source, a clip given
 // upside down, and surfaces that share memory.
-bool FastFill(BmpInfo *dst, BlitRect *clip, const BmpInfo *src, const BlitRect &tile, int x0, int y0, int cols,
-              int rows) {
+bool FastFill(BmpInfo *dst, BlitRect *clip, const BmpInfo *src, const BlitRect &tile, int x0, int y0,
+              int cols, int rows) {
     const int bpp = dst->bitsPerPixel;
     if (bpp != src->bitsPerPixel || (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) return false;
     if (tile.left < 0 || tile.top < 0 || tile.right > src->width || tile.bottom > src->height) return false;
@@ -63,8 +63,10 @@ bool FastFill(BmpInfo *dst, BlitRect *clip, const BmpInfo *src, const BlitRect &
     BlitPoint clipAt = {clip->left, clip->top};
     if (!BURT_ClipPlace(&bounds, &clipAt, clip)) return true;
     const int tw = BURT_Width(&tile), th = BURT_Height(&tile), b = bpp / 8;
-    const int xa = x0 > clip->left ? x0 : clip->left, xb = x0 + cols * tw < clip->right ? x0 + cols * tw : clip->right;
-    const int ya = y0 > clip->top ? y0 : clip->top, yb = y0 + rows * th < clip->bottom ? y0 + rows * th : clip->bottom;
+    const int xa = x0 > clip->left ? x0 : clip->left,
+              xb = x0 + cols * tw < clip->right ? x0 + cols * tw : clip->right;
+    const int ya = y0 > clip->top ? y0 : clip->top,
+              yb = y0 + rows * th < clip->bottom ? y0 + rows * th : clip->bottom;
     if (xa >= xb || ya >= yb) return true;
     const size_t n = static_cast<size_t>(xb - xa), period = static_cast<size_t>(tw);
     const size_t phase = static_cast<size_t>(Mod(xa - x0, tw));
@@ -221,8 +223,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_MaskBlt(BmpInfo *dst, const BmpInfo *s
     }
 }
 
-BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell,
-                                                  int threshold) {
+BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell, int threshold) {
     const int w = surface->width;
     const int h = surface->height;
     const int m = w > h ? w : h;

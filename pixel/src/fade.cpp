@@ -22,12 +22,14 @@ void BuildFadeTable() {
 struct Ramp {
     int start, step;
     Ramp(int top, int bottom, int h)
-        : start(top * 1024), step(h > 1 ? static_cast<int>(static_cast<double>(bottom - top) / (h - 1) * 1024) : 0) {}
+        : start(top * 1024),
+          step(h > 1 ? static_cast<int>(static_cast<double>(bottom - top) / (h - 1) * 1024) : 0) {}
     int At(int i) const { return (start + i * step) / 1024; }
 };
 
 // The shade of one pixel from its neighbours' addresses.
-inline void ShadePixel(uint8_t *d, const uint8_t *left, const uint8_t *right, const uint8_t *up, const uint8_t *down) {
+inline void ShadePixel(uint8_t *d, const uint8_t *left, const uint8_t *right, const uint8_t *up,
+                       const uint8_t *down) {
     for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((left[c] + right[c] + up[c] + down[c]) >> 2);
 }
 

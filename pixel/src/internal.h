@@ -79,9 +79,9 @@ void ForEachPixel(const BmpInfo *dst, const BmpInfo *src, const BlitArea &a, F f
 }
 
 // Global tables, valid after BmpInfo_InitGlobal.
-extern uint8_t ClampTable[1536];      // index -256 .. 1279
-extern uint8_t MulTable[256][256];    // [weight][value] = weight * value / 255
-extern uint8_t AbsTable[512];         // index -256 .. 255
+extern uint8_t ClampTable[1536];    // index -256 .. 1279
+extern uint8_t MulTable[256][256];  // [weight][value] = weight * value / 255
+extern uint8_t AbsTable[512];       // index -256 .. 255
 
 inline uint8_t Clamp(int i) { return ClampTable[i + 256]; }
 inline uint8_t Mul(int weight, int value) { return MulTable[weight][value]; }

@@ -38,8 +38,8 @@ AdjustTable g_adjust32;
 
 // Keyed palette blit: out(d, paletteEntry) for every source index but the key.
 template <class Out>
-int KeyedBlit(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src,
-              const BlitRect *srcRect, int key, Out out) {
+int KeyedBlit(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src, const BlitRect *srcRect,
+              int key, Out out) {
     BlitArea a;
     if (!BlitFrame(dst, dstClip, dstAt, src, srcRect, &a)) return 0;
     const int k = ResolveKey(key, src, a);
@@ -50,8 +50,8 @@ int KeyedBlit(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *
 }
 
 template <class Out>
-int PlainBlit(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src,
-              const BlitRect *srcRect, Out out) {
+int PlainBlit(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src, const BlitRect *srcRect,
+              Out out) {
     BlitArea a;
     if (!BlitFrame(dst, dstClip, dstAt, src, srcRect, &a)) return 0;
     ForEachPixel(dst, src, a, out);
@@ -71,7 +71,8 @@ int RowBlit(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *sr
     BlitArea a;
     if (!BlitFrame(dst, dstClip, dstAt, src, srcRect, &a)) return 0;
     if (a.w <= 0) return 1;
-    for (int i = 0; i < a.h; ++i) row(Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), static_cast<size_t>(a.w));
+    for (int i = 0; i < a.h; ++i)
+        row(Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), static_cast<size_t>(a.w));
     return 1;
 }
 
@@ -219,35 +220,35 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_BltFC2(BmpInfo *dst, BlitRect *dstClip,
 BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
                                                     const BmpInfo *src, const BlitRect *srcRect) {
     switch (dst->bitsPerPixel) {
-    case 16:
-        if (!(dst->flags & BMPINFO_RGB565)) return 0;
-        return BmpInfo16_565_BltBmpInfo8(dst, dstClip, dstAt, src, srcRect);
-    case 24: return BmpInfo24_BltBmpInfo8(dst, dstClip, dstAt, src, srcRect);
-    case 32: return BmpInfo32_BltBmpInfo8(dst, dstClip, dstAt, src, srcRect);
-    default: return 0;
+        case 16:
+            if (!(dst->flags & BMPINFO_RGB565)) return 0;
+            return BmpInfo16_565_BltBmpInfo8(dst, dstClip, dstAt, src, srcRect);
+        case 24: return BmpInfo24_BltBmpInfo8(dst, dstClip, dstAt, src, srcRect);
+        case 32: return BmpInfo32_BltBmpInfo8(dst, dstClip, dstAt, src, srcRect);
+        default: return 0;
     }
 }
 
 BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo24(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
                                                      const BmpInfo *src, const BlitRect *srcRect) {
     switch (dst->bitsPerPixel) {
-    case 16:
-        if (!(dst->flags & BMPINFO_RGB565)) return 0;
-        return BmpInfo16_565_BltBmpInfo24(dst, dstClip, dstAt, src, srcRect);
-    case 24: return BmpInfo_Blt(dst, dstClip, dstAt, src, srcRect);
-    case 32: return BmpInfo32_BltBmpInfo24(dst, dstClip, dstAt, src, srcRect);
-    default: return 0;
+        case 16:
+            if (!(dst->flags & BMPINFO_RGB565)) return 0;
+            return BmpInfo16_565_BltBmpInfo24(dst, dstClip, dstAt, src, srcRect);
+        case 24: return BmpInfo_Blt(dst, dstClip, dstAt, src, srcRect);
+        case 32: return BmpInfo32_BltBmpInfo24(dst, dstClip, dstAt, src, srcRect);
+        default: return 0;
     }
 }
 
-BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
-                                                             const BmpInfo *src, const BlitRect *srcRect,
-                                                             int key) {
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey(BmpInfo *dst, BlitRect *dstClip,
+                                                             BlitPoint *dstAt, const BmpInfo *src,
+                                                             const BlitRect *srcRect, int key) {
     switch (dst->bitsPerPixel) {
-    case 16: return BmpInfo16_565_BltBmpInfo8_ColorKey(dst, dstClip, dstAt, src, srcRect, key);
-    case 24: return BmpInfo24_BltBmpInfo8_ColorKey(dst, dstClip, dstAt, src, srcRect, key);
-    case 32: return BmpInfo32_BltBmpInfo8_ColorKey(dst, dstClip, dstAt, src, srcRect, key);
-    default: return 0;
+        case 16: return BmpInfo16_565_BltBmpInfo8_ColorKey(dst, dstClip, dstAt, src, srcRect, key);
+        case 24: return BmpInfo24_BltBmpInfo8_ColorKey(dst, dstClip, dstAt, src, srcRect, key);
+        case 32: return BmpInfo32_BltBmpInfo8_ColorKey(dst, dstClip, dstAt, src, srcRect, key);
+        default: return 0;
     }
 }
 
@@ -256,10 +257,14 @@ BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey2(BmpInfo *dst, Blit
                                                               const BlitRect *srcRect, int key, int red,
                                                               int green, int blue) {
     switch (dst->bitsPerPixel) {
-    case 16: return BmpInfo16_565_BltBmpInfo8_ColorKey2(dst, dstClip, dstAt, src, srcRect, key, red, green, blue);
-    case 24: return BmpInfo24_BltBmpInfo8_ColorKey2(dst, dstClip, dstAt, src, srcRect, key, red, green, blue);
-    case 32: return BmpInfo32_BltBmpInfo8_ColorKey2(dst, dstClip, dstAt, src, srcRect, key, red, green, blue);
-    default: return 0;
+        case 16:
+            return BmpInfo16_565_BltBmpInfo8_ColorKey2(dst, dstClip, dstAt, src, srcRect, key, red, green,
+                                                       blue);
+        case 24:
+            return BmpInfo24_BltBmpInfo8_ColorKey2(dst, dstClip, dstAt, src, srcRect, key, red, green, blue);
+        case 32:
+            return BmpInfo32_BltBmpInfo8_ColorKey2(dst, dstClip, dstAt, src, srcRect, key, red, green, blue);
+        default: return 0;
     }
 }
 

@@ -55,7 +55,8 @@ void Double(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, in
 // source block at (sx + 2j, sy + 2i).
 void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int w, int h) {
     const int jx0 = Max3(0, -dx, -FloorDiv2(sx)), jx1 = Min3(w, dst->width - dx, FloorDiv2(src->width - sx));
-    const int jy0 = Max3(0, -dy, -FloorDiv2(sy)), jy1 = Min3(h, dst->height - dy, FloorDiv2(src->height - sy));
+    const int jy0 = Max3(0, -dy, -FloorDiv2(sy)),
+              jy1 = Min3(h, dst->height - dy, FloorDiv2(src->height - sy));
     const Kernels *k = FastKernels();
     if (k && jx0 < jx1 && Disjoint(dst, src)) {
         for (int jy = jy0; jy < jy1; ++jy)
@@ -68,20 +69,23 @@ void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int
         const uint8_t *top = Pixel(src, sx + 2 * jx0, sy + 2 * jy);
         const uint8_t *bottom = Pixel(src, sx + 2 * jx0, sy + 2 * jy + 1);
         for (int jx = jx0; jx < jx1; ++jx, d += 3, top += 6, bottom += 6)
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((top[c] + top[c + 3] + bottom[c] + bottom[c + 3]) >> 2);
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>((top[c] + top[c + 3] + bottom[c] + bottom[c + 3]) >> 2);
     }
 }
 
 // ⌊sum/count⌋ as ⌊sum·m/2^32⌋ with m = ⌊2^32/count⌋ + 1 (2^32 for a count
 // of 1): the error is below sum/2^32 <= 255·count/2^32, less than 1/count
 // while 255·count² < 2^32, so for counts up to 4104.
-inline uint64_t Reciprocal(uint32_t count) { return count > 1 ? (uint64_t{1} << 32) / count + 1 : uint64_t{1} << 32; }
+inline uint64_t Reciprocal(uint32_t count) {
+    return count > 1 ? (uint64_t{1} << 32) / count + 1 : uint64_t{1} << 32;
+}
 inline uint8_t Divide(uint32_t sum, uint64_t m) { return static_cast<uint8_t>((sum * m) >> 32); }
 
-constexpr int kMaxBox = 4104;       // pixels of a box the reciprocals divide exactly
-constexpr int kMaxBoxRows = 257;    // rows whose column sums fit 16 bits
-constexpr int kSpanPixels = 1024;   // source pixels of the column sums of a chunk
-constexpr int kBandPixels = 4096;   // destination pixels of a band of chunks
+constexpr int kMaxBox = 4104;      // pixels of a box the reciprocals divide exactly
+constexpr int kMaxBoxRows = 257;   // rows whose column sums fit 16 bits
+constexpr int kSpanPixels = 1024;  // source pixels of the column sums of a chunk
+constexpr int kBandPixels = 4096;  // destination pixels of a band of chunks
 constexpr int kBandChunks = 16;
 
 // Destination pixel j of a chunk sums the columns from byte offset at[j] of
@@ -153,7 +157,8 @@ struct Chunk {
 bool FastSize(const Kernels &k, BmpInfo *dst, const BmpInfo *src) {
     const int64_t sw = src->width, sh = src->height, dw = dst->width, dh = dst->height;
     const int64_t boxCols = (sw + dw - 1) / dw, boxRows = (sh + dh - 1) / dh;
-    if (boxRows > kMaxBoxRows || boxCols > kSpanPixels / 4 || boxCols * boxRows > kMaxBox || !Disjoint(dst, src))
+    if (boxRows > kMaxBoxRows || boxCols > kSpanPixels / 4 || boxCols * boxRows > kMaxBox ||
+        !Disjoint(dst, src))
         return false;
     const int64_t whole = sw / dw, step = sw % dw;
     const int chunk = kSpanPixels / static_cast<int>(boxCols + 1);
@@ -216,7 +221,8 @@ bool FastSize(const Kernels &k, BmpInfo *dst, const BmpInfo *src) {
                 }
                 std::memset(sums, 0, c.spanBytes * sizeof sums[0]);
                 for (int64_t sy = y0; sy < y1; ++sy)
-                    k.accumulate16(sums, Pixel(src, static_cast<int>(c.first), static_cast<int>(sy)), c.spanBytes);
+                    k.accumulate16(sums, Pixel(src, static_cast<int>(c.first), static_cast<int>(sy)),
+                                   c.spanBytes);
                 BoxRow(d, sums, at + c.begin, wide + c.begin, c.n, narrowWidth, narrowM, wideM);
             }
         }

@@ -20,8 +20,19 @@ enum SimdLevel { kSimdScalar = 0, kSimdSse2 = 1, kSimdAvx2 = 2 };
 
 // Per-channel blend functions F(d, s) of the blend modes.
 enum BlendOp {
-    kOpNormal, kOpAdd, kOpSub, kOpMul, kOpScreen, kOpOverlay, kOpHardlight,
-    kOpColordodge, kOpColorburn, kOpDarken, kOpLighten, kOpDifference, kOpCount
+    kOpNormal,
+    kOpAdd,
+    kOpSub,
+    kOpMul,
+    kOpScreen,
+    kOpOverlay,
+    kOpHardlight,
+    kOpColordodge,
+    kOpColorburn,
+    kOpDarken,
+    kOpLighten,
+    kOpDifference,
+    kOpCount
 };
 
 // Kernels over n bytes. Every ⌊x·y/255⌋ is the exact truncated quotient, the
@@ -54,7 +65,8 @@ struct Kernels {
     // of color.
     void (*fill24)(uint8_t *d, uint32_t color, size_t n);
     // out = (a + b + c + d) >> 2 per byte; out is none of the inputs.
-    void (*mean4)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *c, const uint8_t *d, size_t n);
+    void (*mean4)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *c, const uint8_t *d,
+                  size_t n);
     // n 24-bit pixels, each the mean of two neighbouring pixel pairs:
     // d[3j + c] = (t[6j + c] + t[6j + 3 + c] + b[6j + c] + b[6j + 3 + c]) >> 2.
     void (*halve24)(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n);

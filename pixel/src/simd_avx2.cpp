@@ -63,7 +63,8 @@ struct Avx2 {
     static void Double24(uint8_t *d, const uint8_t *s, size_t n);
     // Four 32-bit pixels to 12 bytes.
     static __m128i compact24(__m128i pixels) {
-        return _mm_shuffle_epi8(pixels, _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+        return _mm_shuffle_epi8(pixels,
+                                _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
     }
     static void Rgb24to32(uint8_t *out, const uint8_t *s, size_t n);
     static void Rgb24to565(uint8_t *out, const uint8_t *s, size_t n);
@@ -80,13 +81,13 @@ struct Avx2 {
 template <int op>
 void Avx2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     using O = Ops<Avx2>;
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1,
+                                            3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     // each pixel's alpha in both of its 16-bit lanes: the weight of its even and of its odd bytes
-    const __m256i alpha = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
-                                           3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
-                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i alpha = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1,
+                                           3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2,
+                                             4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     const __m256i k255 = _mm256_set1_epi16(255), vop = _mm256_set1_epi16(static_cast<short>(opacity));
     // The eight blended pixels at j, packed into the low 24 bytes. The upper
@@ -94,8 +95,9 @@ void Avx2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     // the pixels, or, for the last pixels of a row, from byte 8 and shifted.
     auto blend8 = [&](size_t j, bool last) {
         const uint8_t *dp = d + 3 * j;
-        const __m128i upper = last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 8)), 4)
-                                   : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 12));
+        const __m128i upper =
+            last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 8)), 4)
+                 : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 12));
         const __m256i dv = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp))), upper, 1);
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + 4 * j));
@@ -143,8 +145,8 @@ inline __m256i Load2(const uint8_t *p, size_t offset) {
 
 // Eight 32-bit pixels to 24 contiguous bytes, stored as 16 + 8.
 inline void Store24(uint8_t *d, __m256i pixels) {
-    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
-                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2,
+                                             4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i out = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, compact),
                                                     _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
     Store16(d, _mm256_castsi256_si128(out));
@@ -154,8 +156,8 @@ inline void Store24(uint8_t *d, __m256i pixels) {
 // Eight 24-bit pixels (d and d + 12 loaded, 28 bytes read) as 32-bit pixels
 // with byte 3 zero.
 inline __m256i Spread8(const uint8_t *s) {
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1,
+                                            3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     return _mm256_shuffle_epi8(Load2(s, 12), spread);
 }
 
@@ -170,14 +172,15 @@ inline __m256i Lookup8(const uint8_t *idx, const uint32_t *table) {
 // 6-8 and 12-14, and a shuffle moves them together. The second 16-byte store
 // writes 7 bytes past the pixels, which the next step overwrites.
 void Avx2::Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n) {
-    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1,
-                                             0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i compact = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1, 0, 1,
+                                             2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
     size_t j = 0;
     for (; j + 9 <= n; j += 6) {
         const uint8_t *tp = t + 6 * j, *bp = b + 6 * j;
         Prefetch(tp + kAhead);
         Prefetch(bp + kAhead);
-        const __m256i m = Mean4Bytes<Avx2>(Load2(tp, 18), Load2(tp + 3, 18), Load2(bp, 18), Load2(bp + 3, 18));
+        const __m256i m =
+            Mean4Bytes<Avx2>(Load2(tp, 18), Load2(tp + 3, 18), Load2(bp, 18), Load2(bp + 3, 18));
         const __m256i out = _mm256_shuffle_epi8(m, compact);
         Store16(d + 3 * j, _mm256_castsi256_si128(out));
         Store16(d + 3 * j + 9, _mm256_extracti128_si256(out, 1));
@@ -225,7 +228,8 @@ void Avx2::Rgb24to32(uint8_t *out, const uint8_t *s, size_t n) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     size_t j = 0;
     for (; j + 10 <= n; j += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 4 * j), _mm256_or_si256(Spread8(s + 3 * j), opaque));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 4 * j),
+                            _mm256_or_si256(Spread8(s + 3 * j), opaque));
     for (; j < n; ++j) {
         std::memcpy(out + 4 * j, s + 3 * j, 3);
         out[4 * j + 3] = 255;

@@ -28,34 +28,34 @@ struct Ops {
     static R F(R d, R s) {
         const R k255 = V::set16(255);
         switch (op) {
-        case kOpNormal: return s;
-        case kOpAdd: return V::min16(V::add16(d, s), k255);
-        case kOpSub: return V::max16(V::sub16(d, s), V::zero());
-        case kOpMul: return Mul(d, s);
-        case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
-        case kOpOverlay:
-        case kOpHardlight: {
-            const R lo = Mul(V::add16(d, d), s);
-            const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
-            const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
-                                          : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
-            const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
-            return V::blend(lo, hi, upper);
-        }
-        case kOpColordodge: {
-            const R m = Mul(d, s);
-            return V::min16(V::add16(d, V::add16(m, m)), k255);
-        }
-        case kOpColorburn: {
-            const R lo = Mul(V::add16(d, d), s);
-            const R nd = V::sub16(k255, d);
-            const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
-            const R upper = V::gt16(d, V::set16(127));
-            return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
-        }
-        case kOpDarken: return V::min16(d, s);
-        case kOpLighten: return V::max16(d, s);
-        default: return V::max16(V::sub16(d, s), V::sub16(s, d));
+            case kOpNormal: return s;
+            case kOpAdd: return V::min16(V::add16(d, s), k255);
+            case kOpSub: return V::max16(V::sub16(d, s), V::zero());
+            case kOpMul: return Mul(d, s);
+            case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
+            case kOpOverlay:
+            case kOpHardlight: {
+                const R lo = Mul(V::add16(d, d), s);
+                const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
+                const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
+                                              : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
+                const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
+                return V::blend(lo, hi, upper);
+            }
+            case kOpColordodge: {
+                const R m = Mul(d, s);
+                return V::min16(V::add16(d, V::add16(m, m)), k255);
+            }
+            case kOpColorburn: {
+                const R lo = Mul(V::add16(d, d), s);
+                const R nd = V::sub16(k255, d);
+                const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
+                const R upper = V::gt16(d, V::set16(127));
+                return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
+            }
+            case kOpDarken: return V::min16(d, s);
+            case kOpLighten: return V::max16(d, s);
+            default: return V::max16(V::sub16(d, s), V::sub16(s, d));
         }
     }
 };
@@ -65,24 +65,25 @@ inline int ByteDiv255(int t) { return (t + 1 + (t >> 8)) >> 8; }
 template <int op>
 int ByteF(int d, int s) {
     switch (op) {
-    case kOpNormal: return s;
-    case kOpAdd: return d + s > 255 ? 255 : d + s;
-    case kOpSub: return d > s ? d - s : 0;
-    case kOpMul: return ByteDiv255(d * s);
-    case kOpScreen: return 255 - ByteDiv255((255 - d) * (255 - s));
-    case kOpOverlay: return d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * (255 - s));
-    case kOpHardlight: return s < 128 ? ByteDiv255(d * 2 * s) : 255 - ByteDiv255((255 - d) * 2 * (255 - s));
-    case kOpColordodge: {
-        const int v = d + 2 * ByteDiv255(d * s);
-        return v > 255 ? 255 : v;
-    }
-    case kOpColorburn: {
-        const int x = d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * s);
-        return d + x > 255 ? 255 : d + x;
-    }
-    case kOpDarken: return d < s ? d : s;
-    case kOpLighten: return d > s ? d : s;
-    default: return d > s ? d - s : s - d;
+        case kOpNormal: return s;
+        case kOpAdd: return d + s > 255 ? 255 : d + s;
+        case kOpSub: return d > s ? d - s : 0;
+        case kOpMul: return ByteDiv255(d * s);
+        case kOpScreen: return 255 - ByteDiv255((255 - d) * (255 - s));
+        case kOpOverlay: return d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * (255 - s));
+        case kOpHardlight:
+            return s < 128 ? ByteDiv255(d * 2 * s) : 255 - ByteDiv255((255 - d) * 2 * (255 - s));
+        case kOpColordodge: {
+            const int v = d + 2 * ByteDiv255(d * s);
+            return v > 255 ? 255 : v;
+        }
+        case kOpColorburn: {
+            const int x = d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * s);
+            return d + x > 255 ? 255 : d + x;
+        }
+        case kOpDarken: return d < s ? d : s;
+        case kOpLighten: return d > s ? d : s;
+        default: return d > s ? d - s : s - d;
     }
 }
 
@@ -171,7 +172,8 @@ void Mask32(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, in
             std::memcpy(d + 4 * j, b + 4 * j, 4);
         } else {
             const int w = 4 * t;
-            for (int c = 0; c < 3; ++c) d[4 * j + c] = static_cast<uint8_t>((b[4 * j + c] * w + a[4 * j + c] * (255 - w)) >> 8);
+            for (int c = 0; c < 3; ++c)
+                d[4 * j + c] = static_cast<uint8_t>((b[4 * j + c] * w + a[4 * j + c] * (255 - w)) >> 8);
         }
     }
 }
@@ -326,7 +328,8 @@ inline void Lookup32Rows(uint8_t *out, const uint8_t *idx, const uint32_t *table
     size_t j = 0;
     for (; j + 16 <= n; j += 16) {
         uint8_t *o = out + 4 * j;
-        Lookup16(table, idx + j, [o](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 16 * k), v); });
+        Lookup16(table, idx + j,
+                 [o](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 16 * k), v); });
     }
     for (; j < n; ++j) std::memcpy(out + 4 * j, &table[idx[j]], 4);
 }
@@ -343,7 +346,8 @@ inline void Lookup16Rows(uint8_t *out, const uint8_t *idx, const uint32_t *table
                 even = SignExtend16(v);
                 return;
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8 * (k - 1)), _mm_packs_epi32(even, SignExtend16(v)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8 * (k - 1)),
+                             _mm_packs_epi32(even, SignExtend16(v)));
         });
     }
     for (; j < n; ++j) std::memcpy(out + 2 * j, &table[idx[j]], 2);
@@ -356,8 +360,9 @@ void Lookup24(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n)
     size_t j = 0;
     for (; j + 18 <= n; j += 16) {
         uint8_t *o = out + 3 * j;
-        Lookup16(table, idx + j,
-                 [o](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 12 * k), V::compact24(v)); });
+        Lookup16(table, idx + j, [o](int k, __m128i v) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 12 * k), V::compact24(v));
+        });
     }
     for (; j < n; ++j) std::memcpy(out + 3 * j, &table[idx[j]], 3);
 }
@@ -375,7 +380,8 @@ void Accumulate16(uint16_t *acc, const uint8_t *s, size_t n) {
 // One pixel of the colour-keyed palette blend, for row tails.
 inline void KeyAlphaPixel(uint8_t *d, uint32_t e, int keep) {
     if (!(e >> 24)) return;
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(((e >> (8 * c)) & 0xFF) + ByteDiv255(d[c] * keep));
+    for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>(((e >> (8 * c)) & 0xFF) + ByteDiv255(d[c] * keep));
 }
 
 // ⌊(a + b + c + d) / 4⌋ of four byte registers, in 16-bit lanes.
@@ -406,8 +412,8 @@ Kernels MakeKernels() {
         {V::template BlendA24<kOpNormal>, V::template BlendA24<kOpAdd>, V::template BlendA24<kOpSub>,
          V::template BlendA24<kOpMul>, V::template BlendA24<kOpScreen>, V::template BlendA24<kOpOverlay>,
          V::template BlendA24<kOpHardlight>, V::template BlendA24<kOpColordodge>,
-         V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>, V::template BlendA24<kOpLighten>,
-         V::template BlendA24<kOpDifference>},
+         V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>,
+         V::template BlendA24<kOpLighten>, V::template BlendA24<kOpDifference>},
         Mask32<V>,
         Mask565<V>,
         Lookup32Rows,

@@ -97,8 +97,9 @@ void Sse2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     const __m128i k255 = _mm_set1_epi16(255), vop = _mm_set1_epi16(static_cast<short>(opacity));
     auto blend4 = [&](size_t j, bool last) {
         const uint8_t *dp = d + 3 * j;
-        const __m128i raw = last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp - 4)), 4)
-                                 : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp));
+        const __m128i raw =
+            last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp - 4)), 4)
+                 : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp));
         const __m128i dx = Spread24(raw);
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 4 * j));
         const __m128i a = _mm_srli_epi32(sv, 24);
@@ -144,8 +145,9 @@ void Sse2::Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n) {
     size_t j = 0;
     auto three = [&](const uint8_t *tp, const uint8_t *bp) {
         const __m128i m = Mean4Bytes<Sse2>(load(tp), load(tp + 3), load(bp), load(bp + 3));
-        return _mm_or_si128(_mm_and_si128(m, keep0), _mm_or_si128(_mm_srli_si128(_mm_and_si128(m, keep6), 3),
-                                                                   _mm_srli_si128(_mm_and_si128(m, keep12), 6)));
+        return _mm_or_si128(_mm_and_si128(m, keep0),
+                            _mm_or_si128(_mm_srli_si128(_mm_and_si128(m, keep6), 3),
+                                         _mm_srli_si128(_mm_and_si128(m, keep12), 6)));
     };
     for (; j + 9 <= n; j += 6) {
         const uint8_t *tp = t + 6 * j, *bp = b + 6 * j;
@@ -232,7 +234,8 @@ void Sse2::KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int
         size_t i = 0;
         for (; i + 16 <= bytes; i += 16) {
             const __m128i vd = load(p + i), vm = load(mask + i);
-            const __m128i mixed = _mm_add_epi8(pack(O::Mul(lo(vd), vk), O::Mul(hi(vd), vk)), load(colour + i));
+            const __m128i mixed =
+                _mm_add_epi8(pack(O::Mul(lo(vd), vk), O::Mul(hi(vd), vk)), load(colour + i));
             store(p + i, blend(vd, mixed, vm));
         }
         for (; i < bytes; ++i)

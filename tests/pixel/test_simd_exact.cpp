@@ -53,10 +53,12 @@ TEST(KernelTables, LerpIsExactForEveryTriple) {
             std::fill(w.begin(), w.end(), static_cast<uint8_t>(wt));
             k.lerp(out.data() + 1, p.a.data() + 1, p.b.data() + 1, w.data() + 1, 65536);
             for (int i = 1; i <= 65536; ++i)
-                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt)) << "w " << wt << " i " << i;
+                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt))
+                    << "w " << wt << " i " << i;
             k.lerpConst(out.data() + 1, p.a.data() + 1, p.b.data() + 1, wt, 65536);
             for (int i = 1; i <= 65536; ++i)
-                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt)) << "w " << wt << " i " << i;
+                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt))
+                    << "w " << wt << " i " << i;
             if (wt == 255) break;
         }
     });
@@ -124,7 +126,8 @@ struct Random : Rng {
     // Sources are as often as not exactly as large as their rows.
     TestSurface *Surface(int w, int h, int bpp) {
         const bool tight = Coin();
-        auto *s = new TestSurface(w, h, bpp, Coin(), tight ? 0 : Range(0, 9), tight ? 0 : TestSurface::kGuardBytes);
+        auto *s =
+            new TestSurface(w, h, bpp, Coin(), tight ? 0 : Range(0, 9), tight ? 0 : TestSurface::kGuardBytes);
         FillRandom(*s, *this);
         return s;
     }
@@ -137,9 +140,9 @@ struct Random : Rng {
     BlitPoint Point(int w, int h) { return BlitPoint{Range(-10, w), Range(-10, h)}; }
     int Opacity() {
         switch (Range(0, 3)) {
-        case 0: return 0;
-        case 1: return 255;
-        default: return Range(0, 255);
+            case 0: return 0;
+            case 1: return 255;
+            default: return Range(0, 255);
         }
     }
     // Alpha bytes of a 32-bit source: a mix of transparent, opaque and partial.
@@ -186,11 +189,13 @@ TEST(FastPaths, AlphaAndBlendModes) {
         const unsigned mode = modes[r.Range(0, 12)];
         const int opacity = r.Opacity();
         return WithDestination(r, 24, [&](TestSurface &dst) {
-            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     sr = r.Rect(src->info.width, src->info.height);
             BlitPoint at = r.Point(dst.info.width, dst.info.height);
             const bool useClip = r.Coin(), useRect = r.Coin();
             if (r.Range(0, 5) == 0)
-                BmpInfo24_BltBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info, useRect ? &sr : nullptr);
+                BmpInfo24_BltBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info,
+                                        useRect ? &sr : nullptr);
             else
                 BmpInfo24_EffectBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info,
                                            useRect ? &sr : nullptr, opacity, mode);
@@ -211,8 +216,8 @@ TEST(FastPaths, ColourKeyAlpha) {
         return WithDestination(r, 24, [&](TestSurface &dst) {
             BlitRect sr = r.Rect(src->info.width, src->info.height);
             BlitPoint at = r.Point(dst.info.width, dst.info.height);
-            BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src->info, r.Coin() ? &sr : nullptr, key,
-                                                 opacity);
+            BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src->info,
+                                                 r.Coin() ? &sr : nullptr, key, opacity);
         });
     });
 }
@@ -230,21 +235,24 @@ TEST(FastPaths, CrossFadesAndMaskedTransitions) {
         const int mode = r.Range(0, 1);
         std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
         switch (kind) {
-        case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
-        case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
-        case 2: BmpInfo24_BltAlphaMask(&dst->info, &a->info, &b->info, &mask->info, level, mode); break;
-        case 3: BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level); break;
-        default: {
-            // the 16-bit and 32-bit members on surfaces of their own depth
-            const int bpp = kind == 4 ? 32 : 16;
-            std::unique_ptr<TestSurface> wa(r.Surface(w + r.Range(0, 2), h, bpp)), wb(r.Surface(w, h + r.Range(0, 2), bpp));
-            std::unique_ptr<TestSurface> wd(r.Surface(w, h, bpp));
-            if (bpp == 32)
-                BmpInfo32_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
-            else
-                BmpInfoX_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
-            return wd->Memory();
-        }
+            case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
+            case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
+            case 2: BmpInfo24_BltAlphaMask(&dst->info, &a->info, &b->info, &mask->info, level, mode); break;
+            case 3:
+                BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level);
+                break;
+            default: {
+                // the 16-bit and 32-bit members on surfaces of their own depth
+                const int bpp = kind == 4 ? 32 : 16;
+                std::unique_ptr<TestSurface> wa(r.Surface(w + r.Range(0, 2), h, bpp)),
+                    wb(r.Surface(w, h + r.Range(0, 2), bpp));
+                std::unique_ptr<TestSurface> wd(r.Surface(w, h, bpp));
+                if (bpp == 32)
+                    BmpInfo32_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
+                else
+                    BmpInfoX_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
+                return wd->Memory();
+            }
         }
         return dst->Memory();
     });
@@ -257,12 +265,13 @@ TEST(FastPaths, FadeGradientAndOverlap) {
         std::unique_ptr<TestSurface> a(r.Surface(w, h, 24)), b(r.Surface(w, h, 24));
         std::unique_ptr<TestSurface> dst(r.Surface(w, h + r.Range(0, 1), 24));
         switch (r.Range(0, 2)) {
-        case 0: BmpInfo24_BltFadeIO(&dst->info, &a->info, r.Range(-300, 300)); break;
-        case 1: BmpInfo_BltOverLap(&dst->info, &a->info, &b->info, r.Range(-10, 265)); break;
-        default: {
-            const BlitRect rc = r.Rect(w, h);
-            BmpInfo24_Grade(&dst->info, &rc, r.Next() & 0xFFFFFF, r.Next() & 0xFFFFFF, r.Opacity(), r.Opacity());
-        }
+            case 0: BmpInfo24_BltFadeIO(&dst->info, &a->info, r.Range(-300, 300)); break;
+            case 1: BmpInfo_BltOverLap(&dst->info, &a->info, &b->info, r.Range(-10, 265)); break;
+            default: {
+                const BlitRect rc = r.Rect(w, h);
+                BmpInfo24_Grade(&dst->info, &rc, r.Next() & 0xFFFFFF, r.Next() & 0xFFFFFF, r.Opacity(),
+                                r.Opacity());
+            }
         }
         return dst->Memory();
     });
@@ -402,7 +411,8 @@ TEST(KernelTables, HalvingIsExactForEveryPairOfNeighbours) {
         }
         for (size_t len = 0; len <= 40; ++len) {
             // rows of exactly 2·len source pixels
-            const std::vector<uint8_t> t(top.end() - 6 * len, top.end()), b(bottom.end() - 6 * len, bottom.end());
+            const std::vector<uint8_t> t(top.end() - 6 * len, top.end()),
+                b(bottom.end() - 6 * len, bottom.end());
             Out out(3 * len);
             k.halve24(out.at(), t.data(), b.data(), len);
             for (size_t i = 0; i < 3 * len; ++i) {
@@ -423,7 +433,8 @@ TEST(KernelTables, FillWritesTheColourAtEveryLength) {
             for (size_t len : {0, 1, 2, 5, 10, 11, 15, 16, 31, 32, 33, 63, 64, 65, 100, 129, 300, 1001}) {
                 Out out(3 * len);
                 k.fill24(out.at(), colour, len);
-                for (size_t i = 0; i < 3 * len; ++i) ASSERT_EQ(out.at()[i], px[i % 3]) << "length " << len << " byte " << i;
+                for (size_t i = 0; i < 3 * len; ++i)
+                    ASSERT_EQ(out.at()[i], px[i % 3]) << "length " << len << " byte " << i;
                 ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
             }
         }
@@ -438,7 +449,8 @@ TEST(KernelTables, DoublingAndColumnSumsAreExact) {
             for (uint8_t &b : s) b = static_cast<uint8_t>(rng.Next());
             Out out(6 * len);
             k.double24(out.at(), s.data(), len);
-            for (size_t i = 0; i < 6 * len; ++i) ASSERT_EQ(out.at()[i], s[3 * (i / 6) + i % 3]) << "length " << len;
+            for (size_t i = 0; i < 6 * len; ++i)
+                ASSERT_EQ(out.at()[i], s[3 * (i / 6) + i % 3]) << "length " << len;
             ASSERT_TRUE(out.GuardFrom(6 * len)) << "length " << len;
         }
         // every byte value onto sums across the 16-bit range, at every length
@@ -451,7 +463,8 @@ TEST(KernelTables, DoublingAndColumnSumsAreExact) {
         for (size_t len = 0; len <= 40; ++len) {
             std::vector<uint16_t> part(acc.begin(), acc.begin() + len + 8);
             k.accumulate16(part.data(), p.b.data() + 1, len);
-            for (size_t i = 0; i < len + 8; ++i) ASSERT_EQ(part[i], acc[i] + (i < len ? p.b[i + 1] : 0)) << len;
+            for (size_t i = 0; i < len + 8; ++i)
+                ASSERT_EQ(part[i], acc[i] + (i < len ? p.b[i + 1] : 0)) << len;
         }
     });
 }
@@ -509,7 +522,8 @@ TEST(KernelTables, ConversionsAreExactForEveryColour) {
         std::vector<uint8_t> o32(4 * n), o565(2 * n);
         k.rgb24to32(o32.data(), src.data(), n);
         k.rgb24to565(o565.data(), src.data(), n);
-        for (size_t i = 0; i < n; ++i) ASSERT_TRUE(check(src.data(), o32.data(), o565.data(), i)) << "pixel " << i;
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(check(src.data(), o32.data(), o565.data(), i)) << "pixel " << i;
         for (size_t len = 0; len <= 40; ++len) {
             const std::vector<uint8_t> s(src.end() - 3 * len, src.end());
             Out a(4 * len), b(2 * len);
@@ -540,7 +554,8 @@ TEST(KernelTables, ColourKeyBlendIsExactForEveryTriple) {
             Out d(3 * n);
             std::memcpy(d.at(), base.data(), base.size());
             k.keyAlpha24(d.at(), idx.data(), table, 255 - o, n);
-            for (size_t i = 0; i < 3 * n; ++i) ASSERT_EQ(d.at()[i], expect(i / 3, base[i])) << "opacity " << o << " byte " << i;
+            for (size_t i = 0; i < 3 * n; ++i)
+                ASSERT_EQ(d.at()[i], expect(i / 3, base[i])) << "opacity " << o << " byte " << i;
             ASSERT_TRUE(d.GuardFrom(3 * n));
             for (size_t len = 0; len <= 40; ++len) {
                 const std::vector<uint8_t> in(idx.begin() + 1000, idx.begin() + 1000 + len);
@@ -567,7 +582,8 @@ TEST(FastPaths, FillsWipeAndTiling) {
             const int depths[] = {8, 16, 24, 32};
             const int bpp = depths[r.Range(0, 3)], tileBpp = r.Range(0, 5) ? bpp : depths[r.Range(0, 3)];
             std::unique_ptr<TestSurface> tile(r.Surface(r.Range(1, 20), r.Range(1, 10), tileBpp));
-            BlitRect tr = r.Coin() ? BlitRect{0, 0, tile->info.width, tile->info.height} : r.Rect(tile->info.width, tile->info.height);
+            BlitRect tr = r.Coin() ? BlitRect{0, 0, tile->info.width, tile->info.height}
+                                   : r.Rect(tile->info.width, tile->info.height);
             const BlitPoint origin = {r.Range(-30, 30), r.Range(-30, 30)};
             return WithDestination(r, bpp, [&](TestSurface &dst) {
                 BlitRect clip = r.Rect(dst.info.width, dst.info.height);
@@ -580,7 +596,8 @@ TEST(FastPaths, FillsWipeAndTiling) {
         const int cells[] = {1, 2, 3, 7, 16, r.Range(1, 400), -1, -5};
         const int cell = cells[r.Range(0, 7)], threshold = r.Range(-5, 90);
         return WithDestination(r, 24, [&](TestSurface &dst) {
-            BlitRect clip = r.Rect(dst.info.width, dst.info.height), rect = r.Rect(dst.info.width, dst.info.height);
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     rect = r.Rect(dst.info.width, dst.info.height);
             if (kind == 0)
                 BmpInfo24_FillRect(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &rect : nullptr, colour);
             else
@@ -595,23 +612,25 @@ TEST(FastPaths, ShadeAndScaling) {
         const int kind = r.Range(0, 5);
         std::unique_ptr<TestSurface> src;
         if (kind == 1 && r.Range(0, 5) == 0)
-            src.reset(r.Surface(r.Range(1, 600), r.Range(1, 600), 24));  // boxes beyond the 16-bit sums now and then
+            src.reset(r.Surface(r.Range(1, 600), r.Range(1, 600),
+                                24));  // boxes beyond the 16-bit sums now and then
         else
             src.reset(r.Surface(24));
         const BlitPoint at = r.Point(20, 20), from = r.Point(src->info.width, src->info.height);
         return WithDestination(r, 24, [&](TestSurface &dst) {
-            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     sr = r.Rect(src->info.width, src->info.height);
             BlitPoint place = r.Point(dst.info.width, dst.info.height);
             switch (kind) {
-            case 0:
-                BmpInfo24_BltShade(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &place : nullptr, &src->info,
-                                   r.Coin() ? &sr : nullptr);
-                break;
-            case 1: BmpInfo24_BltSize(&dst.info, &src->info); break;
-            case 2: BmpInfo24_BltSize2(&dst.info, &src->info); break;
-            case 3: BmpInfo24_BltSize2Ex(&dst.info, &at, &src->info, &from); break;
-            case 4: BmpInfo24_BltSize1_2(&dst.info, &src->info); break;
-            default: BmpInfo24_BltSize1_2Ex(&dst.info, &at, &src->info, &from);
+                case 0:
+                    BmpInfo24_BltShade(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &place : nullptr,
+                                       &src->info, r.Coin() ? &sr : nullptr);
+                    break;
+                case 1: BmpInfo24_BltSize(&dst.info, &src->info); break;
+                case 2: BmpInfo24_BltSize2(&dst.info, &src->info); break;
+                case 3: BmpInfo24_BltSize2Ex(&dst.info, &at, &src->info, &from); break;
+                case 4: BmpInfo24_BltSize1_2(&dst.info, &src->info); break;
+                default: BmpInfo24_BltSize1_2Ex(&dst.info, &at, &src->info, &from);
             }
         });
     });
@@ -628,15 +647,16 @@ TEST(FastPaths, PaletteBlitsAndConversions) {
         const int depths[] = {24, 32, 16, 32, 16};
         return WithDestination(r, depths[kind], [&](TestSurface &dst) {
             dst.info.flags |= BMPINFO_RGB565;
-            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     sr = r.Rect(src->info.width, src->info.height);
             BlitPoint at = r.Point(dst.info.width, dst.info.height);
             BlitRect *c = r.Coin() ? &clip : nullptr, *s = r.Coin() ? &sr : nullptr;
             switch (kind) {
-            case 0: BmpInfo24_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
-            case 1: BmpInfo32_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
-            case 2: BmpInfoX_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
-            case 3: BmpInfo32_BltBmpInfo24(&dst.info, c, &at, &src->info, s); break;
-            default: BmpInfoX_BltBmpInfo24(&dst.info, c, &at, &src->info, s);
+                case 0: BmpInfo24_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+                case 1: BmpInfo32_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+                case 2: BmpInfoX_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+                case 3: BmpInfo32_BltBmpInfo24(&dst.info, c, &at, &src->info, s); break;
+                default: BmpInfoX_BltBmpInfo24(&dst.info, c, &at, &src->info, s);
             }
         });
     });
