@@ -1,30 +1,54 @@
-// Times every family of the pixel library at three sizes and prints, in one
-// table, megapixels per second of the fast path and its ratios against the
-// scalar reference, against pixman's nearest operation and against memcpy
-// moving as many bytes as the operation reads and writes. Before anything is
-// timed, each fast path's output is compared with the reference's.
+// Times every family of the pixel library at five sizes and prints one table:
+// megapixels per second at the active level and at SSE2, and the family's
+// speed over its scalar reference, over pixman's equivalent operation and
+// over memcpy (memset for the fills) moving the bytes the family reads and
+// writes. All contenders of a family run in alternating rounds on the same
+// buffers, memcpy among them; each figure is the median over the rounds, with
+// half the spread between the fastest and the slowest round. Before a size is
+// timed, every family's output at every fast level is compared with the
+// reference's at that size. A last section times the PNG writer against a
+// plain zlib deflate of the same rows.
+//
+//   blitcore_bench [--rounds N] [--sizes 640x480,4096x4096] [--png FILE]... [WORD]...
+//
+// WORDs keep the families whose names contain one of them (and the PNG
+// writer when one is part of "png"); --png times the writer on the given
+// pictures besides the built-in part.
 #include "blitcore.h"
+#include "picbase.h"
 #include "simd.h"
 
-#include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <spng.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
+
+// ---- surfaces ----
 
 struct Image {
     std::vector<uint8_t> mem;
     BmpInfo info;
+    pixman_format_code_t format;
     pixman_image_t *pix = nullptr;
 
-    Image(int w, int h, int bpp, pixman_format_code_t format, uint32_t seed, bool bottomUp = false) {
+    Image(int w, int h, int bpp, pixman_format_code_t fmt, uint32_t seed, bool bottomUp = false)
+        : format(fmt) {
         const int pitch = ((w * bpp / 8) + 3) & ~3;
         mem.resize(static_cast<size_t>(pitch) * h);
         for (size_t i = 0; i < mem.size(); ++i) {
@@ -38,43 +62,83 @@ struct Image {
         info.pitch = pitch;
         info.flags = bottomUp ? BMPINFO_BOTTOMUP : 0;
         info.pixels = mem.data();
-        pix = pixman_image_create_bits(format, w, h, reinterpret_cast<uint32_t *>(mem.data()), pitch);
+        pix = View();
     }
     ~Image() { pixman_image_unref(pix); }
     Image(const Image &) = delete;
     Image &operator=(const Image &) = delete;
+
+    // Another pixman image over the same pixels, for transforms and filters.
+    // pixman reads rows top-down: a bottom-up surface is seen upside down,
+    // which changes nothing in the work done.
+    pixman_image_t *View() const {
+        return pixman_image_create_bits(format, info.width, info.height,
+                                        reinterpret_cast<uint32_t *>(const_cast<uint8_t *>(mem.data())),
+                                        info.pitch);
+    }
 };
 
-pixman_image_t *Solid(int alpha) {
-    const pixman_color_t c = {0, 0, 0, static_cast<uint16_t>(alpha * 257)};
+pixman_image_t *Solid(int alpha, int grey = 0) {
+    const pixman_color_t c = {static_cast<uint16_t>(grey * 257), static_cast<uint16_t>(grey * 257),
+                              static_cast<uint16_t>(grey * 257), static_cast<uint16_t>(alpha * 257)};
     return pixman_image_create_solid_fill(&c);
 }
 
+pixman_image_t *Scaled(const Image &im, double sx, double sy, pixman_filter_t filter) {
+    pixman_image_t *v = im.View();
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+    pixman_image_set_transform(v, &t);
+    pixman_image_set_filter(v, filter, nullptr, 0);
+    return v;
+}
+
+constexpr int kTileW = 64, kTileH = 48;
+
 struct Scene {
     int w, h;
-    Image src32, a24, b24, dst24, mask8, pal8, dst32, dst565, b565;
+    // sources
+    Image src32, a24, b24, mask8, pal8, a32, b32, a565, b565, tile24, halfSrc24, smallSrc24;
+    // destinations: dst* are blended into in place, out* are written from sources
+    Image dst24, out24, dst32, out32, dst565, out565, halfDst24, smallDst24;
     uint8_t palette[1024];
     pixman_indexed_t indexed;
-    pixman_image_t *solid200, *solidFull, *solidAdd, *gradient;
+    pixman_image_t *solid200, *solid155, *solid100, *solidAdd, *solidFill;
+    pixman_image_t *tileRepeat, *shadeView, *upView, *doubleView, *halveView;
+    std::vector<pixman_image_t *> gradeRows;
+    // memcpy and memset buffers, large enough for every family
+    std::vector<uint8_t> memFrom, memTo;
 
     Scene(int width, int height)
-        : w(width), h(height),
+        : w(width),
+          h(height),
           src32(w, h, 32, PIXMAN_a8r8g8b8, 1),
           a24(w, h, 24, PIXMAN_r8g8b8, 2),
           b24(w, h, 24, PIXMAN_r8g8b8, 3, true),
-          dst24(w, h, 24, PIXMAN_r8g8b8, 4),
           mask8(w, h, 8, PIXMAN_a8, 5),
           pal8(w, h, 8, PIXMAN_c8, 6),
+          a32(w, h, 32, PIXMAN_x8r8g8b8, 10),
+          b32(w, h, 32, PIXMAN_x8r8g8b8, 11),
+          a565(w, h, 16, PIXMAN_r5g6b5, 12),
+          b565(w, h, 16, PIXMAN_r5g6b5, 9),
+          tile24(kTileW, kTileH, 24, PIXMAN_r8g8b8, 13),
+          halfSrc24(w / 2, h / 2, 24, PIXMAN_r8g8b8, 14),
+          smallSrc24(w * 3 / 4, h * 3 / 4, 24, PIXMAN_r8g8b8, 15),
+          dst24(w, h, 24, PIXMAN_r8g8b8, 4),
+          out24(w, h, 24, PIXMAN_r8g8b8, 16),
           dst32(w, h, 32, PIXMAN_a8r8g8b8, 7),
+          out32(w, h, 32, PIXMAN_x8r8g8b8, 17),
           dst565(w, h, 16, PIXMAN_r5g6b5, 8),
-          b565(w, h, 16, PIXMAN_r5g6b5, 9) {
+          out565(w, h, 16, PIXMAN_r5g6b5, 18),
+          halfDst24(w / 2, h / 2, 24, PIXMAN_r8g8b8, 19),
+          smallDst24(w * 3 / 4, h * 3 / 4, 24, PIXMAN_r8g8b8, 20) {
         // a third of the source pixels transparent, a third opaque
         for (size_t i = 3; i < src32.mem.size(); i += 4) {
             const int k = static_cast<int>((i * 2654435761u) >> 7) % 3;
             if (k == 0) src32.mem[i] = 0;
             if (k == 1) src32.mem[i] = 255;
         }
-        dst565.info.flags = BMPINFO_RGB565;
+        dst565.info.flags = out565.info.flags = BMPINFO_RGB565;
         uint32_t seed = 99;
         std::memset(&indexed, 0, sizeof indexed);
         for (int v = 0; v < 256; ++v) {
@@ -85,300 +149,790 @@ struct Scene {
         pal8.info.palette = palette;
         pixman_image_set_indexed(pal8.pix, &indexed);
         solid200 = Solid(200);
-        solidFull = Solid(255);
-        const pixman_color_t grey = {0x2020, 0x2020, 0x2020, 0xFFFF};
-        solidAdd = pixman_image_create_solid_fill(&grey);
-        pixman_point_fixed_t p1 = {0, 0}, p2 = {0, pixman_int_to_fixed(h)};
-        pixman_gradient_stop_t stops[2] = {{0, {0xFFFF, 0, 0, 0x4000}}, {pixman_fixed_1, {0, 0, 0xFFFF, 0xE000}}};
-        gradient = pixman_image_create_linear_gradient(&p1, &p2, stops, 2);
+        solid155 = Solid(155);
+        solid100 = Solid(100);
+        solidAdd = Solid(255, 0x20);
+        solidFill = Solid(255, 0x80);
+        tileRepeat = tile24.View();
+        pixman_image_set_repeat(tileRepeat, PIXMAN_REPEAT_NORMAL);
+        // the four-neighbour mean as a 3 x 3 convolution; padding repeats the
+        // edge pixel, which is the shade's rule for missing neighbours
+        shadeView = a24.View();
+        const pixman_fixed_t q = pixman_double_to_fixed(0.25);
+        const pixman_fixed_t kernel[11] = {
+            pixman_int_to_fixed(3), pixman_int_to_fixed(3), 0, q, 0, q, 0, q, 0, q, 0};
+        pixman_image_set_filter(shadeView, PIXMAN_FILTER_CONVOLUTION, kernel, 11);
+        pixman_image_set_repeat(shadeView, PIXMAN_REPEAT_PAD);
+        upView = Scaled(smallSrc24, static_cast<double>(smallSrc24.info.width) / w,
+                        static_cast<double>(smallSrc24.info.height) / h, PIXMAN_FILTER_NEAREST);
+        doubleView = Scaled(halfSrc24, 0.5, 0.5, PIXMAN_FILTER_NEAREST);
+        // sampled at the corner shared by each 2 x 2 block, bilinear filtering
+        // averages the block
+        halveView = Scaled(a24, 2, 2, PIXMAN_FILTER_BILINEAR);
+        for (int y = 0; y < h; ++y) {
+            const int a = 64 + 160 * y / h;
+            const pixman_color_t c = {static_cast<uint16_t>(257 * (255 * y / h) * a / 255), 0,
+                                      static_cast<uint16_t>(257 * (255 - 255 * y / h) * a / 255),
+                                      static_cast<uint16_t>(257 * a)};
+            gradeRows.push_back(pixman_image_create_solid_fill(&c));
+        }
+        const size_t most = static_cast<size_t>(w) * h * 9;
+        memFrom.assign(most, 1);
+        memTo.assign(most, 2);
     }
     ~Scene() {
-        pixman_image_unref(solid200);
-        pixman_image_unref(solidFull);
-        pixman_image_unref(solidAdd);
-        pixman_image_unref(gradient);
+        for (pixman_image_t *p : {solid200, solid155, solid100, solidAdd, solidFill, tileRepeat, shadeView,
+                                  upView, doubleView, halveView})
+            pixman_image_unref(p);
+        for (pixman_image_t *p : gradeRows) pixman_image_unref(p);
     }
 };
 
-void Composite(Scene &s, pixman_op_t op, pixman_image_t *src, pixman_image_t *mask, pixman_image_t *dst) {
-    pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, 0, 0, s.w, s.h);
+void Composite(pixman_op_t op, pixman_image_t *src, pixman_image_t *mask, const Image &dst) {
+    pixman_image_composite32(op, src, mask, dst.pix, 0, 0, 0, 0, 0, 0, dst.info.width, dst.info.height);
 }
+
+// ---- families ----
+
+// What a family is held to, as a set of bits.
+enum Target : unsigned {
+    kBlendRef = 1,     // 3x the scalar reference at 1024x768
+    kPdfPixman = 2,    // 5x pixman's PDF separable mode at 1024x768
+    kOverPixman = 4,   // 2x pixman OVER at 1024x768, 0.5 of memcpy at 4096x4096
+    kSlowRef = 8,      // 3x the scalar reference at every level and size
+    kFillMemset = 16,  // 0.5 of memset of the same bytes at every size
+    kConvert = 32,     // 2x pixman and 3x the scalar reference at every size
+    kKeyRef = 64,      // 5x the scalar reference at every size
+    kBandwidth = 128,  // 0.9 of memcpy of the same bytes at 4096x4096
+};
 
 struct Family {
     std::string name;
-    bool blending;     // held to the 3x-the-reference target
-    bool fast;         // has a fast path to compare with the reference
-    int bytesTouched;  // per pixel, read plus written
+    unsigned targets;
+    double readBytes, writeBytes;  // per destination pixel
+    bool memset;                   // compared with memset of the written bytes
     std::function<void(Scene &)> run;
     Image Scene::*output;
-    std::string pixmanName;
+    std::string pixmanName;  // "" when pixman has no equivalent
     std::function<void(Scene &)> pixman;
+    // destination pixels of one call; the scene's size unless set
+    std::function<double(const Scene &)> pixels;
 };
+
+double Whole(const Scene &s) { return static_cast<double>(s.w) * s.h; }
 
 using RectBlit = int (*)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int);
 
-Family Mode(const char *name, RectBlit blit, pixman_op_t op, const char *pixmanName) {
-    return Family{name, true, true, 10,
-                  [blit](Scene &s) { blit(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr, 200); },
-                  &Scene::dst24, pixmanName ? pixmanName : "",
-                  pixmanName ? std::function<void(Scene &)>([op](Scene &s) {
-                      Composite(s, op, s.src32.pix, s.solid200, s.dst24.pix);
-                  })
-                             : nullptr};
+Family Mode(const char *name, RectBlit blit, pixman_op_t op, const char *pixmanName, unsigned extra = 0) {
+    Family f{name,
+             kBlendRef | extra,
+             7,
+             3,
+             false,
+             [blit](Scene &s) { blit(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr, 200); },
+             &Scene::dst24,
+             pixmanName ? pixmanName : "",
+             nullptr,
+             Whole};
+    if (pixmanName) f.pixman = [op](Scene &s) { Composite(op, s.src32.pix, s.solid200, s.dst24); };
+    return f;
 }
 
 std::vector<Family> Families() {
     std::vector<Family> f;
-    f.push_back({"alpha A24 over 24", true, true, 10,
-                 [](Scene &s) { BmpInfo24_BltBmpInfoA24(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr); },
-                 &Scene::dst24, "OVER 8888 x solid -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.src32.pix, s.solidFull, s.dst24.pix); }});
-    f.push_back(Mode("alpha A24 opacity 200", BmpInfo24_BltBmpInfoA24_Alpha, PIXMAN_OP_OVER, "OVER 8888 x solid(200) -> 0888"));
-    f.push_back({"colour-key alpha 8 -> 24", true, true, 7,
+    f.push_back(
+        {"alpha A24 over 24", kBlendRef | kOverPixman, 7, 3, false,
+         [](Scene &s) { BmpInfo24_BltBmpInfoA24(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr); },
+         &Scene::dst24, "OVER 8888 -> 0888",
+         [](Scene &s) { Composite(PIXMAN_OP_OVER, s.src32.pix, nullptr, s.dst24); }, Whole});
+    f.push_back(Mode("alpha A24 opacity 200", BmpInfo24_BltBmpInfoA24_Alpha, PIXMAN_OP_OVER,
+                     "OVER 8888 x solid(200) -> 0888"));
+    f.push_back({"colour-key alpha 8 -> 24", kKeyRef, 4, 3, false,
                  [](Scene &s) {
-                     BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&s.dst24.info, nullptr, nullptr, &s.pal8.info, nullptr, 7, 200);
+                     BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&s.dst24.info, nullptr, nullptr, &s.pal8.info,
+                                                          nullptr, 7, 200);
                  },
-                 &Scene::dst24, "OVER c8 x solid(200) -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24.pix); }});
-    f.push_back(Mode("blend add", BmpInfo24_AddBmpInfoA24_Alpha, PIXMAN_OP_ADD, "ADD 8888 x solid -> 0888"));
+                 &Scene::dst24, "OVER c8 x solid(200) -> 0888 (no key)",
+                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24); }, Whole});
+    f.push_back(
+        Mode("blend add", BmpInfo24_AddBmpInfoA24_Alpha, PIXMAN_OP_ADD, "ADD 8888 x solid(200) -> 0888"));
     f.push_back(Mode("blend sub", BmpInfo24_SubBmpInfoA24_Alpha, PIXMAN_OP_ADD, nullptr));
-    f.push_back(Mode("blend mul", BmpInfo24_MulBmpInfoA24_Alpha, PIXMAN_OP_MULTIPLY, "MULTIPLY"));
-    f.push_back(Mode("blend screen", BmpInfo24_ScreenBmpInfoA24_Alpha, PIXMAN_OP_SCREEN, "SCREEN"));
-    f.push_back(Mode("blend overlay", BmpInfo24_OverlayBmpInfoA24_Alpha, PIXMAN_OP_OVERLAY, "OVERLAY"));
-    f.push_back(Mode("blend softlight", BmpInfo24_SoftlightBmpInfoA24_Alpha, PIXMAN_OP_SOFT_LIGHT, "SOFT_LIGHT"));
-    f.push_back(Mode("blend hardlight", BmpInfo24_HardlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT, "HARD_LIGHT"));
-    f.push_back(Mode("blend colordodge", BmpInfo24_ColordodgeBmpInfoA24_Alpha, PIXMAN_OP_COLOR_DODGE, "COLOR_DODGE"));
-    f.push_back(Mode("blend colorburn", BmpInfo24_ColorburnBmpInfoA24_Alpha, PIXMAN_OP_COLOR_BURN, "COLOR_BURN"));
-    f.push_back(Mode("blend darken", BmpInfo24_DarkenBmpInfoA24_Alpha, PIXMAN_OP_DARKEN, "DARKEN"));
-    f.push_back(Mode("blend lighten", BmpInfo24_LightenBmpInfoA24_Alpha, PIXMAN_OP_LIGHTEN, "LIGHTEN"));
-    f.push_back(Mode("blend difference", BmpInfo24_DifferenceBmpInfoA24_Alpha, PIXMAN_OP_DIFFERENCE, "DIFFERENCE"));
-    f.push_back({"cross-fade (table)", true, true, 9,
-                 [](Scene &s) { BmpInfo24_BltOverlapEx(&s.dst24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 100); },
-                 &Scene::dst24, "OVER 0888 x solid(200) -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.b24.pix, s.solid200, s.dst24.pix); }});
-    f.push_back({"cross-fade (shift)", true, true, 9,
-                 [](Scene &s) { BmpInfo_BltOverLap(&s.dst24.info, &s.a24.info, &s.b24.info, 100); },
-                 &Scene::dst24, "OVER 0888 x solid(200) -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.b24.pix, s.solid200, s.dst24.pix); }});
-    f.push_back({"cross-fade (dither)", true, true, 9,
-                 [](Scene &s) { BmpInfo24_BltOverlapDither(&s.dst24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 3); },
-                 &Scene::dst24, "", nullptr});
-    f.push_back({"masked transition 24", true, true, 10,
-                 [](Scene &s) { BmpInfo24_BltAlphaMask(&s.dst24.info, &s.a24.info, &s.b24.info, &s.mask8.info, -100, 0); },
-                 &Scene::dst24, "OVER 0888 x a8 -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.b24.pix, s.mask8.pix, s.dst24.pix); }});
-    f.push_back({"masked transition 32", true, true, 13,
-                 [](Scene &s) { BmpInfo32_BltAlphaMask(&s.dst32.info, &s.src32.info, &s.src32.info, &s.mask8.info, -100); },
-                 &Scene::dst32, "OVER 8888 x a8 -> 8888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.src32.pix, s.mask8.pix, s.dst32.pix); }});
-    f.push_back({"masked transition 565", true, true, 7,
-                 [](Scene &s) { BmpInfo16_565_BltAlphaMask(&s.dst565.info, &s.b565.info, &s.dst565.info, &s.mask8.info, -100); },
-                 &Scene::dst565, "OVER 565 x a8 -> 565",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.b565.pix, s.mask8.pix, s.dst565.pix); }});
-    f.push_back({"gradient", true, true, 6,
+    f.push_back(Mode("blend mul", BmpInfo24_MulBmpInfoA24_Alpha, PIXMAN_OP_MULTIPLY, "MULTIPLY", kPdfPixman));
+    f.push_back(
+        Mode("blend screen", BmpInfo24_ScreenBmpInfoA24_Alpha, PIXMAN_OP_SCREEN, "SCREEN", kPdfPixman));
+    f.push_back(
+        Mode("blend overlay", BmpInfo24_OverlayBmpInfoA24_Alpha, PIXMAN_OP_OVERLAY, "OVERLAY", kPdfPixman));
+    // the soft-light export computes the hard-light formula
+    f.push_back(Mode("blend softlight", BmpInfo24_SoftlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
+                     "HARD_LIGHT (the export computes hard light)", kPdfPixman));
+    f.push_back(Mode("blend hardlight", BmpInfo24_HardlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
+                     "HARD_LIGHT", kPdfPixman));
+    f.push_back(Mode("blend colordodge", BmpInfo24_ColordodgeBmpInfoA24_Alpha, PIXMAN_OP_COLOR_DODGE,
+                     "COLOR_DODGE", kPdfPixman));
+    f.push_back(Mode("blend colorburn", BmpInfo24_ColorburnBmpInfoA24_Alpha, PIXMAN_OP_COLOR_BURN,
+                     "COLOR_BURN", kPdfPixman));
+    f.push_back(
+        Mode("blend darken", BmpInfo24_DarkenBmpInfoA24_Alpha, PIXMAN_OP_DARKEN, "DARKEN", kPdfPixman));
+    f.push_back(
+        Mode("blend lighten", BmpInfo24_LightenBmpInfoA24_Alpha, PIXMAN_OP_LIGHTEN, "LIGHTEN", kPdfPixman));
+    f.push_back(Mode("blend difference", BmpInfo24_DifferenceBmpInfoA24_Alpha, PIXMAN_OP_DIFFERENCE,
+                     "DIFFERENCE", kPdfPixman));
+
+    // A cross-fade into a third surface is two passes for pixman: A weighted
+    // into the destination, B weighted and added.
+    auto pixmanCrossFade = [](Scene &s) {
+        Composite(PIXMAN_OP_SRC, s.a24.pix, s.solid155, s.out24);
+        Composite(PIXMAN_OP_ADD, s.b24.pix, s.solid100, s.out24);
+    };
+    const char *crossFadeName = "SRC 0888 x solid, ADD 0888 x solid -> 0888 (two passes)";
+    f.push_back({"cross-fade (table)", kBlendRef | kBandwidth, 6, 3, false,
+                 [](Scene &s) {
+                     BmpInfo24_BltOverlapEx(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 100);
+                 },
+                 &Scene::out24, crossFadeName, pixmanCrossFade, Whole});
+    f.push_back({"cross-fade (shift)", kBlendRef | kBandwidth, 6, 3, false,
+                 [](Scene &s) { BmpInfo_BltOverLap(&s.out24.info, &s.a24.info, &s.b24.info, 100); },
+                 &Scene::out24, crossFadeName, pixmanCrossFade, Whole});
+    f.push_back({"cross-fade (dither)", kBlendRef | kBandwidth, 6, 3, false,
+                 [](Scene &s) {
+                     BmpInfo24_BltOverlapDither(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 3);
+                 },
+                 &Scene::out24, "", nullptr, Whole});
+    // The masked transitions mix A and B by a weight per mask byte into a
+    // third surface; pixman copies A and lays B over it through the mask.
+    f.push_back({"masked transition 24", kBlendRef, 7, 3, false,
+                 [](Scene &s) {
+                     BmpInfo24_BltAlphaMask(&s.out24.info, &s.a24.info, &s.b24.info, &s.mask8.info, -100, 0);
+                 },
+                 &Scene::out24, "SRC 0888, OVER 0888 x a8 -> 0888 (two passes)",
+                 [](Scene &s) {
+                     Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
+                     Composite(PIXMAN_OP_OVER, s.b24.pix, s.mask8.pix, s.out24);
+                 },
+                 Whole});
+    f.push_back({"masked transition 32", kBlendRef, 13, 4, false,
+                 [](Scene &s) {
+                     BmpInfo32_BltAlphaMask(&s.out32.info, &s.a32.info, &s.b32.info, &s.mask8.info, -100);
+                 },
+                 &Scene::out32, "SRC x888, OVER x888 x a8 -> x888 (two passes)",
+                 [](Scene &s) {
+                     Composite(PIXMAN_OP_SRC, s.a32.pix, nullptr, s.out32);
+                     Composite(PIXMAN_OP_OVER, s.b32.pix, s.mask8.pix, s.out32);
+                 },
+                 Whole});
+    f.push_back({"masked transition 565", kBlendRef, 5, 2, false,
+                 [](Scene &s) {
+                     BmpInfo16_565_BltAlphaMask(&s.out565.info, &s.a565.info, &s.b565.info, &s.mask8.info,
+                                                -100);
+                 },
+                 &Scene::out565, "SRC 565, OVER 565 x a8 -> 565 (two passes)",
+                 [](Scene &s) {
+                     Composite(PIXMAN_OP_SRC, s.a565.pix, nullptr, s.out565);
+                     Composite(PIXMAN_OP_OVER, s.b565.pix, s.mask8.pix, s.out565);
+                 },
+                 Whole});
+    // One colour and opacity per row, washed over the surface in place.
+    f.push_back({"gradient", kBlendRef, 3, 3, false,
                  [](Scene &s) {
                      const BlitRect rc = {0, 0, s.w, s.h};
                      BmpInfo24_Grade(&s.dst24.info, &rc, 0x0000FF, 0xFF0000, 64, 224);
                  },
-                 &Scene::dst24, "OVER linear gradient -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_OVER, s.gradient, nullptr, s.dst24.pix); }});
-    f.push_back({"fade", false, true, 6,
-                 [](Scene &s) { BmpInfo24_BltFadeIO(&s.dst24.info, &s.a24.info, 32); },
-                 &Scene::dst24, "ADD solid -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_ADD, s.solidAdd, nullptr, s.dst24.pix); }});
-    f.push_back({"palette 8 -> 24", false, false, 4,
-                 [](Scene &s) { BmpInfo24_BltBmpInfo8(&s.dst24.info, nullptr, nullptr, &s.pal8.info, nullptr); },
-                 &Scene::dst24, "SRC c8 -> 0888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst24.pix); }});
-    f.push_back({"palette 8 -> 32", false, false, 5,
-                 [](Scene &s) { BmpInfo32_BltBmpInfo8(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr); },
-                 &Scene::dst32, "SRC c8 -> 8888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst32.pix); }});
-    f.push_back({"palette 8 -> 565", false, false, 3,
-                 [](Scene &s) { BmpInfo16_565_BltBmpInfo8(&s.dst565.info, nullptr, nullptr, &s.pal8.info, nullptr); },
-                 &Scene::dst565, "SRC c8 -> 565",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst565.pix); }});
-    f.push_back({"convert 24 -> 32", false, false, 7,
-                 [](Scene &s) { BmpInfo32_BltBmpInfo24(&s.dst32.info, nullptr, nullptr, &s.a24.info, nullptr); },
-                 &Scene::dst32, "SRC 0888 -> 8888",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst32.pix); }});
-    f.push_back({"convert 24 -> 565", false, false, 5,
-                 [](Scene &s) { BmpInfo16_565_BltBmpInfo24(&s.dst565.info, nullptr, nullptr, &s.a24.info, nullptr); },
-                 &Scene::dst565, "SRC 0888 -> 565",
-                 [](Scene &s) { Composite(s, PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst565.pix); }});
+                 &Scene::dst24, "OVER solid -> 0888, one call per row",
+                 [](Scene &s) {
+                     for (int y = 0; y < s.h; ++y)
+                         pixman_image_composite32(PIXMAN_OP_OVER, s.gradeRows[y], nullptr, s.dst24.pix, 0, 0,
+                                                  0, 0, 0, y, s.w, 1);
+                 },
+                 Whole});
+    f.push_back({"fade", kBandwidth, 3, 3, false,
+                 [](Scene &s) { BmpInfo24_BltFadeIO(&s.out24.info, &s.a24.info, 32); }, &Scene::out24,
+                 "SRC 0888, ADD solid -> 0888 (two passes)",
+                 [](Scene &s) {
+                     Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
+                     Composite(PIXMAN_OP_ADD, s.solidAdd, nullptr, s.out24);
+                 },
+                 Whole});
+    f.push_back({"copy 24", kBandwidth, 3, 3, false,
+                 [](Scene &s) { BmpInfo_Blt(&s.out24.info, nullptr, nullptr, &s.a24.info, nullptr); },
+                 &Scene::out24, "SRC 0888 -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24); }, Whole});
+    // Every destination pixel is copied from the (cached) tile.
+    f.push_back({"tiled fill 64x48", kBandwidth, 3, 3, false,
+                 [](Scene &s) {
+                     const BlitPoint origin = {5, 3};
+                     BmpInfo_Fill(&s.out24.info, nullptr, &s.tile24.info, nullptr, &origin);
+                 },
+                 &Scene::out24, "SRC 0888 repeat -> 0888",
+                 [](Scene &s) {
+                     pixman_image_composite32(PIXMAN_OP_SRC, s.tileRepeat, nullptr, s.out24.pix, kTileW - 5,
+                                              kTileH - 3, 0, 0, 0, 0, s.w, s.h);
+                 },
+                 Whole});
+    f.push_back({"fill rect 24", kFillMemset, 0, 3, true,
+                 [](Scene &s) { BmpInfo24_FillRect(&s.out24.info, nullptr, nullptr, 0x00336699u); },
+                 &Scene::out24, "SRC solid -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.solidFill, nullptr, s.out24); }, Whole});
+    f.push_back({"wipe (MaskLTtoRB)", kSlowRef, 0, 1.5, false,
+                 [](Scene &s) { BmpInfo_MaskLTtoRB(&s.out24.info, 0x00102030u, 16, 8 + (s.w + s.h) / 32); },
+                 &Scene::out24, "", nullptr, Whole});
+    f.push_back({"shade", kSlowRef, 3, 3, false,
+                 [](Scene &s) { BmpInfo24_BltShade(&s.out24.info, nullptr, nullptr, &s.a24.info, nullptr); },
+                 &Scene::out24, "SRC 0888 3x3 convolution, pad -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.shadeView, nullptr, s.out24); }, Whole});
+    // BltSize boxes are averaged exactly; pixman has no box average beside it.
+    f.push_back({"resize 3/4 (BltSize)", kSlowRef, 3 * 16.0 / 9, 3, false,
+                 [](Scene &s) { BmpInfo24_BltSize(&s.smallDst24.info, &s.a24.info); }, &Scene::smallDst24, "",
+                 nullptr,
+                 [](const Scene &s) {
+                     return static_cast<double>(s.smallDst24.info.width) * s.smallDst24.info.height;
+                 }});
+    f.push_back({"resize 4/3 (BltSize)", kSlowRef, 3 * 9.0 / 16, 3, false,
+                 [](Scene &s) { BmpInfo24_BltSize(&s.out24.info, &s.smallSrc24.info); }, &Scene::out24,
+                 "SRC 0888 scaled, nearest -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.upView, nullptr, s.out24); }, Whole});
+    f.push_back({"double (BltSize2)", kSlowRef, 0.75, 3, false,
+                 [](Scene &s) { BmpInfo24_BltSize2(&s.out24.info, &s.halfSrc24.info); }, &Scene::out24,
+                 "SRC 0888 scaled 2, nearest -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.doubleView, nullptr, s.out24); }, Whole});
+    f.push_back({"halve (BltSize1_2)", kSlowRef, 12, 3, false,
+                 [](Scene &s) { BmpInfo24_BltSize1_2(&s.halfDst24.info, &s.a24.info); }, &Scene::halfDst24,
+                 "SRC 0888 scaled 1/2, bilinear -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.halveView, nullptr, s.halfDst24); },
+                 [](const Scene &s) {
+                     return static_cast<double>(s.halfDst24.info.width) * s.halfDst24.info.height;
+                 }});
+    f.push_back(
+        {"palette 8 -> 24", kConvert, 1, 3, false,
+         [](Scene &s) { BmpInfo24_BltBmpInfo8(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+         &Scene::out24, "SRC c8 -> 0888",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.out24); }, Whole});
+    f.push_back(
+        {"palette 8 -> 32", kConvert, 1, 4, false,
+         [](Scene &s) { BmpInfo32_BltBmpInfo8(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+         &Scene::dst32, "SRC c8 -> 8888",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst32); }, Whole});
+    f.push_back(
+        {"palette 8 -> 565", kConvert, 1, 2, false,
+         [](Scene &s) { BmpInfo16_565_BltBmpInfo8(&s.dst565.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+         &Scene::dst565, "SRC c8 -> 565",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst565); }, Whole});
+    f.push_back(
+        {"convert 24 -> 32", kConvert, 3, 4, false,
+         [](Scene &s) { BmpInfo32_BltBmpInfo24(&s.dst32.info, nullptr, nullptr, &s.a24.info, nullptr); },
+         &Scene::dst32, "SRC 0888 -> 8888",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst32); }, Whole});
+    f.push_back(
+        {"convert 24 -> 565", kConvert, 3, 2, false,
+         [](Scene &s) { BmpInfo16_565_BltBmpInfo24(&s.dst565.info, nullptr, nullptr, &s.a24.info, nullptr); },
+         &Scene::dst565, "SRC 0888 -> 565",
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst565); }, Whole});
     return f;
 }
 
-struct Size {
-    int w, h;
-    std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
-};
-const Size kSizes[] = {{256, 256}, {1024, 768}, {4096, 4096}};
+// ---- timing ----
 
-// Seconds per iteration of each benchmark, by name.
-class Capture : public benchmark::BenchmarkReporter {
-public:
-    std::map<std::string, double> seconds;
-    bool ReportContext(const Context &) override { return true; }
-    void ReportRuns(const std::vector<Run> &runs) override {
-        // the best repetition: the machine may be busy with other work
-        for (const Run &r : runs) {
-            if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration) continue;
-            const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-            auto it = seconds.find(r.run_name.function_name);
-            if (it == seconds.end() || t < it->second) seconds[r.run_name.function_name] = t;
-        }
-    }
-};
+using Clock = std::chrono::steady_clock;
 
-std::map<std::string, std::unique_ptr<Scene>> g_scenes;
-int g_fast = blit::kSimdScalar;  // the level timed as the fast path
-
-Scene &SceneOf(const Size &size) {
-    auto &p = g_scenes[size.Name()];
-    if (!p) p.reset(new Scene(size.w, size.h));
-    return *p;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The fast path and the reference give the same bytes, from the same start.
-bool Exact(const Family &f, const Size &size) {
-    Scene &s = SceneOf(size);
+// A figure over the rounds: the median and half the range.
+struct Stat {
+    double median = 0, spread = 0;
+    bool valid = false;
+};
+
+Stat Summarise(const std::vector<double> &v) {
+    Stat s;
+    if (v.empty()) return s;
+    s.median = Median(v);
+    s.spread = (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) / 2;
+    s.valid = true;
+    return s;
+}
+
+struct Contender {
+    std::string name;
+    std::function<void()> call;
+    int iterations = 1;
+    std::vector<double> seconds;  // per call, one entry per round
+    Contender(std::string n, std::function<void()> c) : name(std::move(n)), call(std::move(c)) {}
+};
+
+// Runs the contenders in rounds, each round in a rotated order, each sample
+// long enough to read the clock reliably (at least one call).
+void RunRounds(std::vector<Contender> &cs, int rounds, double sampleSeconds) {
+    for (Contender &c : cs) {
+        c.call();  // warm the caches and the code
+        const auto t0 = Clock::now();
+        c.call();
+        const double one = std::chrono::duration<double>(Clock::now() - t0).count();
+        c.iterations = std::max(1, static_cast<int>(std::ceil(sampleSeconds / std::max(one, 1e-9))));
+        c.seconds.clear();
+    }
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t k = 0; k < cs.size(); ++k) {
+            Contender &c = cs[(k + r) % cs.size()];
+            const auto t0 = Clock::now();
+            for (int i = 0; i < c.iterations; ++i) c.call();
+            c.seconds.push_back(std::chrono::duration<double>(Clock::now() - t0).count() / c.iterations);
+        }
+    }
+}
+
+// The ratio of two contenders' times, round by round.
+Stat Ratio(const Contender *slow, const Contender *fast) {
+    std::vector<double> r;
+    if (slow && fast)
+        for (size_t i = 0; i < slow->seconds.size() && i < fast->seconds.size(); ++i)
+            r.push_back(slow->seconds[i] / fast->seconds[i]);
+    return Summarise(r);
+}
+
+// ---- exactness ----
+
+int g_best = blit::kSimdScalar;  // the level timed as the fast path
+const char *const kLevelName[] = {"scalar", "sse2", "avx2"};
+
+// Every fast level gives the reference's bytes, from the same start.
+bool Exact(const Family &f, Scene &s, const std::string &size) {
     Image &out = s.*f.output;
     const std::vector<uint8_t> start = out.mem;
     blit::SetSimdLevel(blit::kSimdScalar);
     f.run(s);
     const std::vector<uint8_t> ref = out.mem;
+    bool same = true;
+    for (int level = blit::kSimdSse2; level <= g_best; ++level) {
+        out.mem = start;
+        blit::SetSimdLevel(level);
+        f.run(s);
+        if (out.mem != ref) {
+            std::printf("MISMATCH: %s at %s differs from the reference at level %s\n", f.name.c_str(),
+                        size.c_str(), kLevelName[level]);
+            same = false;
+        }
+    }
     out.mem = start;
-    blit::SetSimdLevel(g_fast);
-    f.run(s);
-    const bool same = out.mem == ref;
-    out.mem = start;
+    blit::SetSimdLevel(g_best);
     return same;
 }
 
-void Register(const std::string &name, const Size &size, bool big, std::function<void(Scene &)> body, int level) {
-    auto *b = benchmark::RegisterBenchmark(name.c_str(), [size, body, level](benchmark::State &state) {
-        Scene &s = SceneOf(size);
-        blit::SetSimdLevel(level);
-        for (auto _ : state) body(s);
-        blit::SetSimdLevel(g_fast);
-    });
-    b->UseRealTime();
-    if (big)
-        b->Iterations(level == blit::kSimdScalar ? 1 : 3)->Repetitions(level == blit::kSimdScalar ? 2 : 5);
+// ---- the table ----
+
+struct Size {
+    int w, h;
+    std::string Name() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+
+struct Row {
+    const Family *family = nullptr;
+    Size size = {0, 0};
+    Stat mpix, mpixSse2, mpixRef, mpixPixman;
+    Stat xRef, xRefSse2, xPixman, xMem, xMemSse2;
+};
+
+std::string Fmt(const Stat &s, int decimals) {
+    if (!s.valid) return "-";
+    char b[48];
+    std::snprintf(b, sizeof b, "%.*f±%.*f", decimals, s.median, decimals, s.spread);
+    return b;
+}
+
+std::string Percent(const Stat &s) {
+    if (!s.valid) return "-";
+    char b[48];
+    std::snprintf(b, sizeof b, "%.0f ±%.0f%%", s.median, s.median > 0 ? 100 * s.spread / s.median : 0);
+    return b;
+}
+
+Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
+    const double pixels = f.pixels(s);
+    const size_t memBytes =
+        static_cast<size_t>(pixels * (f.memset ? f.writeBytes : (f.readBytes + f.writeBytes) / 2));
+    std::vector<Contender> cs;
+    auto atLevel = [&](int level) {
+        return [&f, &s, level] {
+            blit::SetSimdLevel(level);
+            f.run(s);
+        };
+    };
+    cs.push_back({"fast", atLevel(g_best)});
+    if (g_best > blit::kSimdSse2) cs.push_back({"sse2", atLevel(blit::kSimdSse2)});
+    cs.push_back({"scalar", atLevel(blit::kSimdScalar)});
+    if (f.pixman) cs.push_back({"pixman", [&f, &s] { f.pixman(s); }});
+    if (f.memset)
+        cs.push_back({"mem", [&s, memBytes] { std::memset(s.memTo.data(), s.memTo[0] + 1, memBytes); }});
     else
-        b->MinTime(0.02)->Repetitions(4);
-    b->ReportAggregatesOnly(false);
+        cs.push_back({"mem", [&s, memBytes] { std::memcpy(s.memTo.data(), s.memFrom.data(), memBytes); }});
+    RunRounds(cs, rounds, size.w * size.h >= 4096 * 4096 ? 0.02 : 0.004);
+    blit::SetSimdLevel(g_best);
+    auto find = [&](const char *name) -> const Contender * {
+        for (const Contender &c : cs)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    auto rate = [&](const Contender *c) {
+        std::vector<double> v;
+        if (c)
+            for (double t : c->seconds) v.push_back(pixels / t / 1e6);
+        return Summarise(v);
+    };
+    Row row;
+    row.family = &f;
+    row.size = size;
+    const Contender *fast = find("fast"), *sse2 = find("sse2"), *ref = find("scalar"), *pix = find("pixman"),
+                    *mem = find("mem");
+    if (!sse2) sse2 = g_best == blit::kSimdSse2 ? fast : nullptr;
+    row.mpix = rate(fast);
+    row.mpixSse2 = rate(sse2);
+    row.mpixRef = rate(ref);
+    row.mpixPixman = rate(pix);
+    row.xRef = Ratio(ref, fast);
+    row.xRefSse2 = Ratio(ref, sse2);
+    row.xPixman = Ratio(pix, fast);
+    row.xMem = Ratio(mem, fast);
+    row.xMemSse2 = Ratio(mem, sse2);
+    return row;
+}
+
+void PrintHeader() {
+    std::printf("\n%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", "family", "size", "MP/s",
+                "sse2 MP/s", "ref MP/s", "x ref", "x ref sse2", "pixman", "x pixman", "x mem",
+                "pixman operation");
+}
+
+void PrintRow(const Row &r) {
+    char sse2[32] = "-", ref[32] = "-", pix[32] = "-";
+    if (r.mpixSse2.valid) std::snprintf(sse2, sizeof sse2, "%.0f", r.mpixSse2.median);
+    if (r.mpixRef.valid) std::snprintf(ref, sizeof ref, "%.0f", r.mpixRef.median);
+    if (r.mpixPixman.valid) std::snprintf(pix, sizeof pix, "%.0f", r.mpixPixman.median);
+    std::printf("%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", r.family->name.c_str(),
+                r.size.Name().c_str(), Percent(r.mpix).c_str(), sse2, ref, Fmt(r.xRef, 2).c_str(),
+                Fmt(r.xRefSse2, 2).c_str(), pix, Fmt(r.xPixman, 2).c_str(), Fmt(r.xMem, 2).c_str(),
+                r.family->pixmanName.c_str());
+}
+
+// ---- targets ----
+
+struct Check {
+    std::string what;
+    bool met = true;
+    double worst = 1e300;
+    std::string where;
+    void Take(const Stat &s, double goal, const std::string &at) {
+        if (!s.valid) return;
+        if (s.median < worst) {
+            worst = s.median;
+            where = at;
+        }
+        if (s.median < goal) met = false;
+    }
+};
+
+std::vector<Check> Targets(const std::vector<Row> &rows, const std::vector<Family> &families) {
+    std::vector<Check> checks;
+    for (const Family &f : families) {
+        std::vector<const Row *> mine;
+        for (const Row &r : rows)
+            if (r.family == &f) mine.push_back(&r);
+        if (mine.empty()) continue;
+        auto add = [&](const std::string &what, const std::function<void(const Row &, Check &)> &take) {
+            Check c;
+            c.what = f.name + ": " + what;
+            for (const Row *r : mine) take(*r, c);
+            if (c.worst < 1e300) checks.push_back(c);
+        };
+        auto at = [](const Row &r, const char *level) {
+            return r.size.Name() + (level ? std::string(" ") + level : "");
+        };
+        const bool hasSse2 = g_best > blit::kSimdSse2;
+        const char *best = kLevelName[g_best];
+        if (f.targets & kBlendRef)
+            add(">= 3x the reference at 1024x768", [&](const Row &r, Check &c) {
+                if (r.size.w == 1024) c.Take(r.xRef, 3, at(r, best));
+            });
+        if (f.targets & kPdfPixman)
+            add(">= 5x pixman at 1024x768", [&](const Row &r, Check &c) {
+                if (r.size.w == 1024) c.Take(r.xPixman, 5, at(r, best));
+            });
+        if (f.targets & kOverPixman) {
+            add(">= 2x pixman OVER at 1024x768", [&](const Row &r, Check &c) {
+                if (r.size.w == 1024) c.Take(r.xPixman, 2, at(r, best));
+            });
+            add(">= 0.5 of memcpy at 4096x4096", [&](const Row &r, Check &c) {
+                if (r.size.w == 4096) c.Take(r.xMem, 0.5, at(r, best));
+            });
+        }
+        if (f.targets & kSlowRef)
+            add(">= 3x the reference at every level and size", [&](const Row &r, Check &c) {
+                c.Take(r.xRef, 3, at(r, best));
+                if (hasSse2) c.Take(r.xRefSse2, 3, at(r, "sse2"));
+            });
+        if (f.targets & (kConvert | kKeyRef)) {
+            const double goal = f.targets & kKeyRef ? 5 : 3;
+            add(">= " + std::to_string(static_cast<int>(goal)) + "x the reference at every size",
+                [&, goal](const Row &r, Check &c) { c.Take(r.xRef, goal, at(r, best)); });
+        }
+        if (f.targets & kConvert)
+            add(">= 2x pixman at every size",
+                [&](const Row &r, Check &c) { c.Take(r.xPixman, 2, at(r, best)); });
+        if (f.targets & kFillMemset)
+            add(">= 0.5 of memset at every size",
+                [&](const Row &r, Check &c) { c.Take(r.xMem, 0.5, at(r, best)); });
+        if (f.targets & kBandwidth)
+            add(">= 0.9 of memcpy at 4096x4096", [&](const Row &r, Check &c) {
+                if (r.size.w == 4096) c.Take(r.xMem, 0.9, at(r, best));
+            });
+    }
+    return checks;
+}
+
+// ---- the PNG writer ----
+
+// A part picture like the designer's: a figure on a transparent canvas in flat
+// colours with soft shading and an anti-aliased dark outline, straight alpha.
+DIB MakePart() {
+    const int w = 360, h = 480;
+    DIB dib = DIB_Create(32, w, h);
+    auto clamp01 = [](double v) { return v < 0 ? 0.0 : v > 1 ? 1.0 : v; };
+    for (int y = 0; y < h; ++y) {
+        uint8_t *row = DIB_Pixels(dib) + static_cast<size_t>(h - 1 - y) * DIB_Pitch(dib);
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            // signed distances in pixels, negative inside
+            const double ex = (px - 180) / 84, ey = (py - 190) / 108;
+            const double head = (std::sqrt(ex * ex + ey * ey) - 1) * 92;
+            const double neck = std::max(std::fabs(px - 180) - 22, std::fabs(py - 318) - 40);
+            const double half = 56 + (py - 336) * 0.85;
+            const double top = 336 + 26 * ((px - 180) / 120) * ((px - 180) / 120);
+            const double body = std::max(std::fabs(px - 180) - half, top - py);
+            const double skinD = std::min(head, neck), d = std::min(skinD, body);
+            const double cover = clamp01(0.5 - d);
+            if (cover <= 0) continue;  // transparent: all four bytes 0
+            const double line = clamp01(1.6 - std::fabs(d + 1.2));
+            double b, g, r;
+            if (body < skinD) {
+                const double shade = 10 * std::fabs(px - 180) / 160 + (py > 420 ? (py - 420) / 8 : 0);
+                b = 250 - shade;
+                g = 244 - shade;
+                r = 244 - shade;
+            } else {
+                const double shade = (py - 190) / 14;
+                b = 222 - shade;
+                g = 230 - shade;
+                r = 253 - shade / 3;
+            }
+            b += (110 - b) * line;
+            g += (120 - g) * line;
+            r += (190 - r) * line;
+            uint8_t *p = row + 4 * x;
+            p[0] = static_cast<uint8_t>(std::lround(b));
+            p[1] = static_cast<uint8_t>(std::lround(g));
+            p[2] = static_cast<uint8_t>(std::lround(r));
+            p[3] = static_cast<uint8_t>(std::lround(255 * cover));
+        }
+    }
+    return dib;
+}
+
+// The picture's rows top-down as the file carries them (RGBA or RGB), each
+// after a filter-type byte 0.
+std::vector<uint8_t> RawRows(DIB dib, int *channels) {
+    const int w = DIB_Width(dib), h = DIB_Height(dib), c = DIB_Bits(dib) == 24 ? 3 : 4;
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(w * c + 1) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *s = DIB_Pixels(dib) + static_cast<size_t>(h - 1 - y) * DIB_Pitch(dib);
+        raw.push_back(0);
+        for (int x = 0; x < w; ++x, s += c) {
+            raw.push_back(s[2]);
+            raw.push_back(s[1]);
+            raw.push_back(s[0]);
+            if (c == 4) raw.push_back(s[3]);
+        }
+    }
+    *channels = c;
+    return raw;
+}
+
+// The writer as it was: libspng with its defaults (every filter tried on
+// every row), for the size comparison.
+size_t SpngDefaults(const std::vector<uint8_t> &raw, int w, int h, int channels) {
+    std::vector<uint8_t> pixels;
+    pixels.reserve(raw.size());
+    const size_t rowBytes = static_cast<size_t>(w) * channels;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *r = raw.data() + y * (rowBytes + 1) + 1;
+        pixels.insert(pixels.end(), r, r + rowBytes);
+    }
+    spng_ctx *ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr = {};
+    ihdr.width = static_cast<uint32_t>(w);
+    ihdr.height = static_cast<uint32_t>(h);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = channels == 4 ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+    spng_set_ihdr(ctx, &ihdr);
+    spng_encode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    size_t len = 0;
+    int error = 0;
+    void *png = spng_get_png_buffer(ctx, &len, &error);
+    std::free(png);
+    spng_ctx_free(ctx);
+    return error ? 0 : len;
+}
+
+size_t WrittenSize(DIB dib) {
+    char path[] = "/tmp/blitcore_bench_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return 0;
+    close(fd);
+    const int f = FILE_Open(path, "wb");
+    const int ok = f && DIB_WritePNG(dib, f, 0);
+    if (f) FILE_Close(f);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const size_t size = ok && in ? static_cast<size_t>(in.tellg()) : 0;
+    std::remove(path);
+    return size;
+}
+
+bool BenchPng(DIB dib, const std::string &name, int rounds) {
+    int channels = 4;
+    const std::vector<uint8_t> raw = RawRows(dib, &channels);
+    const int w = DIB_Width(dib), h = DIB_Height(dib);
+    std::vector<uint8_t> out(compressBound(raw.size()));
+    const int devNull = FILE_Open("/dev/null", "wb");
+    if (!devNull) return false;
+    std::vector<Contender> cs;
+    cs.push_back({"DIB_WritePNG", [&] { DIB_WritePNG(dib, devNull, 0); }});
+    cs.push_back({"deflate", [&] {
+                      uLongf len = out.size();
+                      compress2(out.data(), &len, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
+                  }});
+    cs.push_back({"libspng defaults", [&] { SpngDefaults(raw, w, h, channels); }});
+    RunRounds(cs, rounds, 0.02);
+    FILE_Close(devNull);
+    uLongf deflated = out.size();
+    compress2(out.data(), &deflated, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
+    const size_t written = WrittenSize(dib), before = SpngDefaults(raw, w, h, channels);
+    const Stat ratio = Ratio(&cs[1], &cs[0]), ratioBefore = Ratio(&cs[1], &cs[2]);
+    std::printf("%s (%dx%d, %s):\n", name.c_str(), w, h, channels == 4 ? "RGBA" : "RGB");
+    std::printf("  zlib deflate of the raw rows: %.2f ms, %zu bytes\n", Summarise(cs[1].seconds).median * 1e3,
+                static_cast<size_t>(deflated));
+    std::printf("  DIB_WritePNG:                 %.2f ms, %.2f±%.2fx the deflate's time, %zu bytes\n",
+                Summarise(cs[0].seconds).median * 1e3, 1 / ratio.median,
+                ratio.spread / (ratio.median * ratio.median), written);
+    std::printf("  libspng defaults:             %.2f ms, %.2fx the deflate's time, %zu bytes\n",
+                Summarise(cs[2].seconds).median * 1e3, 1 / ratioBefore.median, before);
+    const double timeGoal = 1.5, sizeGoal = 1.05;
+    const bool met = 1 / ratio.median <= timeGoal && written <= sizeGoal * before;
+    std::printf("  target <= %.1fx the deflate, file <= %.2fx libspng's: %s (%.2fx, %.3fx)\n", timeGoal,
+                sizeGoal, met ? "met" : "MISSED", 1 / ratio.median,
+                before ? static_cast<double>(written) / before : 0.0);
+    return met;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    int rounds = 7;
+    std::vector<Size> sizes = {{256, 256}, {640, 480}, {1024, 768}, {1920, 1080}, {4096, 4096}};
+    std::vector<std::string> words, pngs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--sizes" && i + 1 < argc) {
+            sizes.clear();
+            for (const char *p = argv[++i]; *p;) {
+                int w = 0, h = 0, used = 0;
+                if (std::sscanf(p, "%dx%d%n", &w, &h, &used) != 2 || w < 4 || h < 4) break;
+                sizes.push_back({w, h});
+                p += used;
+                if (*p == ',') ++p;
+            }
+        } else if (a == "--png" && i + 1 < argc) {
+            pngs.push_back(argv[++i]);
+        } else {
+            words.push_back(a);
+        }
+    }
+    DIB_InitGlobal();
     BmpInfo_InitGlobal();
     // the level BLITCORE_SIMD allows, the processor's best by default
-    const int best = g_fast = blit::ActiveSimdLevel();
-    const char *levelName[] = {"scalar", "sse2", "avx2"};
-    std::printf("blitcore_bench: fast paths at level %s\n", levelName[best]);
+    g_best = blit::ActiveSimdLevel();
+    std::printf("blitcore_bench: fast paths at level %s; %d alternating rounds (5 at 4096x4096)\n",
+                kLevelName[g_best], rounds);
 
-    const std::vector<Family> families = Families();
+    std::vector<Family> all = Families(), families;
+    for (const Family &f : all) {
+        bool keep = words.empty();
+        for (const std::string &w : words) keep = keep || f.name.find(w) != std::string::npos;
+        if (keep) families.push_back(f);
+    }
     bool allExact = true;
-    for (const Family &f : families) {
-        if (!f.fast) continue;
-        for (const Size &size : {kSizes[0], kSizes[1]}) {
-            if (Exact(f, size)) continue;
-            std::printf("MISMATCH: %s at %s differs from the reference\n", f.name.c_str(), size.Name().c_str());
-            allExact = false;
-        }
+    std::vector<Row> rows;
+    for (const Size &size : sizes) {
+        std::unique_ptr<Scene> scene(new Scene(size.w, size.h));
+        for (const Family &f : families) allExact = Exact(f, *scene, size.Name()) && allExact;
+        if (!allExact) break;
+        std::printf("%s: every fast path equals the reference at every level\n", size.Name().c_str());
+        std::fflush(stdout);
+        const int n = size.w * size.h >= 4096 * 4096 ? std::min(rounds, 5) : rounds;
+        for (const Family &f : families) rows.push_back(Measure(f, *scene, size, n));
     }
-    std::printf("exactness before timing: %s\n", allExact ? "all fast paths equal the reference" : "FAILED");
-    if (!allExact) return 1;
+    if (!allExact) {
+        std::printf("exactness: FAILED, nothing timed\n");
+        return 1;
+    }
 
-    // memcpy of 5 bytes a pixel (10 bytes touched) per size.
-    std::vector<std::vector<uint8_t>> copyFrom, copyTo;
-    for (const Size &size : kSizes) {
-        const size_t bytes = static_cast<size_t>(size.w) * size.h * 5;
-        copyFrom.emplace_back(bytes, 1);
-        copyTo.emplace_back(bytes, 0);
-        const size_t idx = copyFrom.size() - 1;
-        auto *b = benchmark::RegisterBenchmark(("memcpy/" + size.Name()).c_str(), [&, idx, bytes](benchmark::State &state) {
-            for (auto _ : state) {
-                std::memcpy(copyTo[idx].data(), copyFrom[idx].data(), bytes);
-                benchmark::ClobberMemory();
-            }
-        });
-        b->UseRealTime();
-        if (size.w == 4096) b->Iterations(3)->Repetitions(5); else b->MinTime(0.02)->Repetitions(4);
-    }
+    PrintHeader();
     for (const Family &f : families)
-        for (const Size &size : kSizes) {
-            const bool big = size.w == 4096;
-            const std::string key = f.name + "/" + size.Name();
-            Register(key + "/fast", size, big, f.run, best);
-            if (f.fast) Register(key + "/scalar", size, big, f.run, blit::kSimdScalar);
-            // the level of the 32-bit Windows build's processors, beside the best
-            if (f.fast && best > blit::kSimdSse2) Register(key + "/sse2", size, big, f.run, blit::kSimdSse2);
-            if (f.pixman) Register(key + "/pixman", size, big, f.pixman, best);
-        }
+        for (const Row &r : rows)
+            if (r.family == &f) PrintRow(r);
+    std::printf(
+        "\nMP/s: destination megapixels per second at the active level (median of the rounds, ± half their "
+        "range);\n"
+        "sse2 MP/s, ref MP/s, pixman: the same for the SSE2 level, the scalar reference and pixman's "
+        "operation;\n"
+        "x ref, x ref sse2, x pixman: the reference's (pixman's) time over the fast path's, round by round;\n"
+        "x mem: memcpy's time for the bytes the family reads and writes (half of them each way; memset of "
+        "the\n"
+        "written bytes for the fills) over the fast path's time. Above 1, faster than memcpy.\n");
 
-    Capture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    auto t = [&](const std::string &k) {
-        auto it = capture.seconds.find(k);
-        return it == capture.seconds.end() ? 0.0 : it->second;
-    };
-
-    std::printf("\n%-26s %-10s %9s %9s %8s %9s %9s %8s %8s  %s\n", "family", "size", "MP/s", "ref MP/s", "x ref",
-                "sse2 MP/s", "pixman", "x pixman", "x memcpy", "pixman operation");
-        std::vector<std::string> misses;
-    double alphaVsPixman = -1, alphaVsMemcpy = -1;  // -1: filtered out
-    for (const Family &f : families) {
-        for (const Size &size : kSizes) {
-            const std::string key = f.name + "/" + size.Name();
-            if (t(key + "/fast") <= 0) continue;  // filtered out
-            const double mp = static_cast<double>(size.w) * size.h / 1e6;
-            const double tf = t(key + "/fast"), ts = t(key + "/scalar"), tp = t(key + "/pixman");
-            const double copyRate = static_cast<double>(size.w) * size.h * 5 / t("memcpy/" + size.Name());
-            const double tCopy = static_cast<double>(size.w) * size.h * f.bytesTouched / 2 / copyRate;
-            char ref[32] = "-", xref[32] = "-", pix[32] = "-", xpix[32] = "-", sse2[32] = "-";
-            if (t(key + "/sse2") > 0) std::snprintf(sse2, sizeof sse2, "%.0f", mp / t(key + "/sse2"));
-            if (ts > 0) {
-                std::snprintf(ref, sizeof ref, "%.0f", mp / ts);
-                std::snprintf(xref, sizeof xref, "%.2f", ts / tf);
-            }
-            if (tp > 0) {
-                std::snprintf(pix, sizeof pix, "%.0f", mp / tp);
-                std::snprintf(xpix, sizeof xpix, "%.2f", tp / tf);
-            }
-            std::printf("%-26s %-10s %9.0f %9s %8s %9s %9s %8s %8.2f  %s\n", f.name.c_str(), size.Name().c_str(),
-                        mp / tf, ref, xref, sse2, pix, xpix, tCopy / tf, f.pixmanName.c_str());
-            if (size.w == 1024 && f.blending && (ts <= 0 || ts / tf < 3))
-                misses.push_back(f.name + ": " + (ts > 0 ? std::string(xref) : std::string("no fast path")) +
-                                 "x the reference at 1024x768 (target 3x)");
-            // the 5x target is against pixman's PDF separable modes; add has
-            // pixman's ADD beside it, subtract nothing
-            const bool pdfMode = f.name.rfind("blend ", 0) == 0 && f.name != "blend add" && f.name != "blend sub";
-            if (size.w == 1024 && pdfMode && tp > 0 && tp / tf < 5)
-                misses.push_back(f.name + ": " + xpix + "x pixman (target 5x)");
-            if (f.name == "alpha A24 over 24" && size.w == 1024) alphaVsPixman = tp / tf;
-            if (f.name == "alpha A24 over 24" && size.w == 4096) alphaVsMemcpy = tCopy / tf;
-        }
+    std::printf("\nPNG writer\n");
+    bool pngMet = true;
+    bool png = words.empty();
+    for (const std::string &w : words) png = png || std::string("png").find(w) != std::string::npos;
+    if (png) {
+        DIB part = MakePart();
+        pngMet = BenchPng(part, "built-in part", 9) && pngMet;
+        DIB_Delete_(part);
     }
-    if (alphaVsPixman >= 0 && alphaVsPixman < 2) misses.push_back("alpha A24 over 24: " + std::to_string(alphaVsPixman) + "x pixman OVER (target 2x)");
-    if (alphaVsMemcpy >= 0 && alphaVsMemcpy < 0.5)
-        misses.push_back("alpha A24 over 24 at 4096x4096: " + std::to_string(alphaVsMemcpy) + " of memcpy (target 0.5)");
-    std::printf("\nMP/s: the fast path at the active level; sse2 MP/s: the SSE2 level of the same code;\n"
-                "x ref: fast path speed over the scalar reference; x pixman: over pixman's operation;\n"
-                "x memcpy: memcpy's time for the bytes the operation reads and writes, over the operation's time.\n");
-    if (alphaVsPixman >= 0 && alphaVsMemcpy >= 0)
-        std::printf("alpha A24 over 24: %.2fx pixman OVER at 1024x768, %.2f of memcpy bandwidth at 4096x4096\n",
-                    alphaVsPixman, alphaVsMemcpy);
-    if (misses.empty()) {
+    for (const std::string &path : pngs) {
+        DIB dib = DIB_CreateFromFile(path.c_str());
+        if (!dib) {
+            std::printf("%s: cannot read\n", path.c_str());
+            continue;
+        }
+        BenchPng(dib, path, 9);
+        DIB_Delete_(dib);
+    }
+
+    const std::vector<Check> checks = Targets(rows, families);
+    int missed = pngMet ? 0 : 1;
+    std::printf("\ntargets (lowest median figure and where):\n");
+    for (const Check &c : checks) {
+        std::printf("  %-6s %-70s %.2f at %s\n", c.met ? "met" : "MISSED", c.what.c_str(), c.worst,
+                    c.where.c_str());
+        missed += !c.met;
+    }
+    if (missed)
+        std::printf("targets: %d missed\n", missed);
+    else
         std::printf("targets: all met\n");
-    } else {
-        std::printf("targets missed:\n");
-        for (const std::string &m : misses) std::printf("  %s\n", m.c_str());
-    }
-    benchmark::Shutdown();
     return 0;
 }

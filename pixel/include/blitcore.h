@@ -13,21 +13,21 @@
 #include <stdint.h>
 
 #if defined(BLITCORE_STATIC)
-#  define BLITCORE_API
+#define BLITCORE_API
 #elif defined(_WIN32)
-#  if defined(BLITCORE_BUILD)
-#    define BLITCORE_API __declspec(dllexport)
-#  else
-#    define BLITCORE_API __declspec(dllimport)
-#  endif
+#if defined(BLITCORE_BUILD)
+#define BLITCORE_API __declspec(dllexport)
 #else
-#  define BLITCORE_API __attribute__((visibility("default")))
+#define BLITCORE_API __declspec(dllimport)
+#endif
+#else
+#define BLITCORE_API __attribute__((visibility("default")))
 #endif
 
 #if defined(_WIN32)
-#  define BLITCORE_CALL __cdecl
+#define BLITCORE_CALL __cdecl
 #else
-#  define BLITCORE_CALL
+#define BLITCORE_CALL
 #endif
 
 #ifdef __cplusplus
@@ -38,8 +38,12 @@ extern "C" {
 typedef RECT BlitRect;
 typedef POINT BlitPoint;
 #else
-typedef struct BlitRect { int32_t left, top, right, bottom; } BlitRect;
-typedef struct BlitPoint { int32_t x, y; } BlitPoint;
+typedef struct BlitRect {
+    int32_t left, top, right, bottom;
+} BlitRect;
+typedef struct BlitPoint {
+    int32_t x, y;
+} BlitPoint;
 #endif
 
 /* Rows are stored bottom-up: image row 0 is the last stored row. */
@@ -50,12 +54,12 @@ typedef struct BlitPoint { int32_t x, y; } BlitPoint;
 typedef struct BmpInfo {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;   /* 1, 8, 16, 24 or 32 */
-    int32_t pitch;          /* bytes between stored rows, always positive */
-    uint32_t flags;         /* BMPINFO_BOTTOMUP, BMPINFO_RGB565 */
-    uint8_t *palette;       /* 256 entries of blue, green, red, unused */
+    int32_t bitsPerPixel; /* 1, 8, 16, 24 or 32 */
+    int32_t pitch;        /* bytes between stored rows, always positive */
+    uint32_t flags;       /* BMPINFO_BOTTOMUP, BMPINFO_RGB565 */
+    uint8_t *palette;     /* 256 entries of blue, green, red, unused */
     uint32_t reserved;
-    uint8_t *pixels;        /* the lowest-addressed stored row */
+    uint8_t *pixels; /* the lowest-addressed stored row */
 } BmpInfo;
 
 /* ---- surface record, rectangles and tables ---- */
@@ -95,8 +99,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_MaskBlt(BmpInfo *dst, const BmpInfo *s
  * s = row + column, exceeds threshold (cell >= 1, capped at the larger
  * side). Returns 1 while threshold is below the bottom-right pixel's key,
  * 0 once the wipe is complete. */
-BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell,
-                                                  int threshold);
+BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell, int threshold);
 /* Darken-only blit of grey+alpha pixels: r = s*a/255 + d*(255-a)/255 (two
  * truncations) replaces the grey d only where it is darker; alpha 255 copies
  * s, alpha 0 skips; the destination alpha is never written. Clipped as
@@ -113,8 +116,8 @@ BLITCORE_API void BLITCORE_CALL BmpInfo_ApplyGrayPalette(BmpInfo *surface, const
  * each is clipped to dstClip and both surfaces as BmpInfo_Blt and returns 0
  * when clipping rejects, non-zero otherwise. Depths are assumed from the
  * name, never tested, except by the X dispatchers. */
-#define BLITCORE_RECT_ARGS BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, \
-                           const BmpInfo *src, const BlitRect *srcRect
+#define BLITCORE_RECT_ARGS \
+    BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, const BmpInfo *src, const BlitRect *srcRect
 /* Palette index to the entry's colour as a 5:6:5 word (low bits dropped). */
 BLITCORE_API int BLITCORE_CALL BmpInfo16_565_BltBmpInfo8(BLITCORE_RECT_ARGS);
 /* Palette index to the entry's blue, green and red. */
@@ -159,8 +162,8 @@ BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo24(BLITCORE_RECT_ARGS);
 BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey(BLITCORE_RECT_ARGS, int key);
 /* By destination depth: the 16 (5:6:5 flag not looked at), 24 or 32-bit
  * member of BltBmpInfo8_ColorKey2; other depths draw nothing and return 0. */
-BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red,
-                                                              int green, int blue);
+BLITCORE_API int BLITCORE_CALL BmpInfoX_BltBmpInfo8_ColorKey2(BLITCORE_RECT_ARGS, int key, int red, int green,
+                                                              int blue);
 
 /* ---- alpha and colour-key alpha blits, cross-fades, masked transitions ----
  * Every x*y/255 below is a truncating table product (BmpInfo_InitGlobal must
@@ -177,8 +180,7 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BLITCORE_RECT_ARGS,
 /* Palette colour P over d at a fixed opacity, d = P*opacity/255 +
  * d*(255-opacity)/255, skipping the key index (ColorKey rule). Clipped as
  * BmpInfo_Blt; 0 when nothing is left. */
-BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey_Alpha(BLITCORE_RECT_ARGS, int key,
-                                                                    int opacity);
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey_Alpha(BLITCORE_RECT_ARGS, int key, int opacity);
 /* Cross-fade over the whole of dst: each byte = A*(255-level)/255 +
  * B*level/255 (table products), A and B read from their points (null: 0,0). */
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
@@ -195,10 +197,9 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const B
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
                                                        const BmpInfo *mask, int level, int mode);
 /* As BmpInfo24_BltAlphaMask, mode 0, with A and B read from their points. */
-BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a,
-                                                         const BlitPoint *atA, const BmpInfo *b,
-                                                         const BlitPoint *atB, const BmpInfo *mask,
-                                                         int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
+                                                         const BmpInfo *b, const BlitPoint *atB,
+                                                         const BmpInfo *mask, int level);
 /* The masked transition (t = level + m) on 5:6:5 words: each field
  * (B*4t + A*(255-4t)) / 256 in the band. Needs no tables. */
 BLITCORE_API void BLITCORE_CALL BmpInfo16_565_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
@@ -288,7 +289,8 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_Grade(BmpInfo *surface, const BlitRect
 /* Cross-fade of two 24-bit images of dst's size (otherwise nothing):
  * (A*(256-level) + B*level) / 256, level limited to 0..255, by shifts, no
  * tables; level 255 can give one below B. */
-BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, int level);
+BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                   int level);
 
 #undef BLITCORE_RECT_ARGS
 

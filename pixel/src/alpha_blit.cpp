@@ -12,30 +12,27 @@ void ReferenceKeyAlpha(BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int 
     ForEachPixel(dst, src, a, [&](uint8_t *d, const uint8_t *s) {
         if (*s == key) return;
         const uint8_t *p = src->palette + 4 * *s;
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(Mul(p[c], opacity) + Mul(d[c], 255 - opacity));
+        for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<uint8_t>(Mul(p[c], opacity) + Mul(d[c], 255 - opacity));
     });
 }
 
-// Looks the indexes up as 32-bit pixels whose alpha is 255, or 0 for the key,
-// and runs the alpha blend at the opacity: e is the opacity for every drawn
-// pixel and 0 for the key, which the blend leaves unchanged.
+// The palette premultiplied by the opacity, ⌊p·opacity/255⌋ per channel,
+// with byte 3 255 for every index but the key's 0; the kernel adds the
+// destination's ⌊d·(255 − opacity)/255⌋ to the entry and keeps the key's pixels.
 void FastKeyAlpha(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int key,
                   int opacity) {
     uint32_t entry[256];
     for (int v = 0; v < 256; ++v) {
         const uint8_t *p = src->palette + 4 * v;
-        entry[v] = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | (v == key ? 0u : 0xFF000000u);
+        entry[v] = v == key ? 0u
+                            : static_cast<uint32_t>(Mul(p[0], opacity) | Mul(p[1], opacity) << 8 |
+                                                    Mul(p[2], opacity) << 16) |
+                                  0xFF000000u;
     }
-    uint32_t row[kChunk];
-    for (int i = 0; i < a.h; ++i) {
-        uint8_t *d = Pixel(dst, a.dx, a.dy + i);
-        const uint8_t *s = Pixel(src, a.sx, a.sy + i);
-        for (int j0 = 0; j0 < a.w; j0 += kChunk) {
-            const int n = a.w - j0 < kChunk ? a.w - j0 : kChunk;
-            k.lookup32(row, s + j0, entry, static_cast<size_t>(n));
-            k.blendA24[kOpNormal](d + 3 * j0, reinterpret_cast<const uint8_t *>(row), opacity, static_cast<size_t>(n));
-        }
-    }
+    for (int i = 0; i < a.h; ++i)
+        k.keyAlpha24(Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), entry, 255 - opacity,
+                     static_cast<size_t>(a.w));
 }
 
 }  // namespace
@@ -47,9 +44,9 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24(BmpInfo *dst, BlitRect *d
     return BlendA24(kOpNormal, dst, dstClip, dstAt, src, srcRect, 255);
 }
 
-BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
-                                                             const BmpInfo *src, const BlitRect *srcRect,
-                                                             int opacity) {
+BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfoA24_Alpha(BmpInfo *dst, BlitRect *dstClip,
+                                                             BlitPoint *dstAt, const BmpInfo *src,
+                                                             const BlitRect *srcRect, int opacity) {
     return BlendA24(kOpNormal, dst, dstClip, dstAt, src, srcRect, opacity);
 }
 
@@ -62,7 +59,8 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_BltBmpInfo8_ColorKey_Alpha(BmpInfo *dst
     if (a.w <= 0 || a.h <= 0) return 1;
     const int k = ResolveKey(key, src, a);
     opacity = ClampInt(opacity, 0, 255);
-    if (const Kernels *kernels = FastKernels())
+    const Kernels *kernels = FastKernels();
+    if (kernels && Disjoint(dst, src))
         FastKeyAlpha(*kernels, dst, src, a, k, opacity);
     else
         ReferenceKeyAlpha(dst, src, a, k, opacity);

@@ -17,20 +17,20 @@ namespace {
 template <int op>
 int ChannelF(int d, int s) {
     switch (op) {
-    case kOpNormal: return s;
-    case kOpAdd: return Clamp(d + s);
-    case kOpSub: return Clamp(d - s);
-    case kOpMul: return Mul(d, s);
-    case kOpScreen: return 255 - Mul(255 - d, 255 - s);
-    case kOpOverlay: return d < 128 ? Mul(2 * d, s) : 255 - Mul(2 * (255 - d), 255 - s);
-    case kOpHardlight: return s < 128 ? Mul(d, 2 * s) : 255 - Mul(255 - d, 2 * (255 - s));
-    case kOpColordodge: return Clamp(d + 2 * Mul(d, s));
-    // The upper branch weighs with 2(255 - d), which falls from 254 at d = 128
-    // to 0 at d = 255, the doubled factor of Overlay's upper branch.
-    case kOpColorburn: return d < 128 ? Clamp(d + Mul(2 * d, s)) : Clamp(d + 255 - Mul(2 * (255 - d), s));
-    case kOpDarken: return d < s ? d : s;
-    case kOpLighten: return d > s ? d : s;
-    default: return Abs(d - s);
+        case kOpNormal: return s;
+        case kOpAdd: return Clamp(d + s);
+        case kOpSub: return Clamp(d - s);
+        case kOpMul: return Mul(d, s);
+        case kOpScreen: return 255 - Mul(255 - d, 255 - s);
+        case kOpOverlay: return d < 128 ? Mul(2 * d, s) : 255 - Mul(2 * (255 - d), 255 - s);
+        case kOpHardlight: return s < 128 ? Mul(d, 2 * s) : 255 - Mul(255 - d, 2 * (255 - s));
+        case kOpColordodge: return Clamp(d + 2 * Mul(d, s));
+        // The upper branch weighs with 2(255 - d), which falls from 254 at d = 128
+        // to 0 at d = 255, the doubled factor of Overlay's upper branch.
+        case kOpColorburn: return d < 128 ? Clamp(d + Mul(2 * d, s)) : Clamp(d + 255 - Mul(2 * (255 - d), s));
+        case kOpDarken: return d < s ? d : s;
+        case kOpLighten: return d > s ? d : s;
+        default: return Abs(d - s);
     }
 }
 
@@ -48,25 +48,26 @@ void ReferenceBlend(BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int opa
 
 void ReferenceBlend(BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea &a, int opacity) {
     switch (op) {
-    case kOpNormal: return ReferenceBlend<kOpNormal>(dst, src, a, opacity);
-    case kOpAdd: return ReferenceBlend<kOpAdd>(dst, src, a, opacity);
-    case kOpSub: return ReferenceBlend<kOpSub>(dst, src, a, opacity);
-    case kOpMul: return ReferenceBlend<kOpMul>(dst, src, a, opacity);
-    case kOpScreen: return ReferenceBlend<kOpScreen>(dst, src, a, opacity);
-    case kOpOverlay: return ReferenceBlend<kOpOverlay>(dst, src, a, opacity);
-    case kOpHardlight: return ReferenceBlend<kOpHardlight>(dst, src, a, opacity);
-    case kOpColordodge: return ReferenceBlend<kOpColordodge>(dst, src, a, opacity);
-    case kOpColorburn: return ReferenceBlend<kOpColorburn>(dst, src, a, opacity);
-    case kOpDarken: return ReferenceBlend<kOpDarken>(dst, src, a, opacity);
-    case kOpLighten: return ReferenceBlend<kOpLighten>(dst, src, a, opacity);
-    default: return ReferenceBlend<kOpDifference>(dst, src, a, opacity);
+        case kOpNormal: return ReferenceBlend<kOpNormal>(dst, src, a, opacity);
+        case kOpAdd: return ReferenceBlend<kOpAdd>(dst, src, a, opacity);
+        case kOpSub: return ReferenceBlend<kOpSub>(dst, src, a, opacity);
+        case kOpMul: return ReferenceBlend<kOpMul>(dst, src, a, opacity);
+        case kOpScreen: return ReferenceBlend<kOpScreen>(dst, src, a, opacity);
+        case kOpOverlay: return ReferenceBlend<kOpOverlay>(dst, src, a, opacity);
+        case kOpHardlight: return ReferenceBlend<kOpHardlight>(dst, src, a, opacity);
+        case kOpColordodge: return ReferenceBlend<kOpColordodge>(dst, src, a, opacity);
+        case kOpColorburn: return ReferenceBlend<kOpColorburn>(dst, src, a, opacity);
+        case kOpDarken: return ReferenceBlend<kOpDarken>(dst, src, a, opacity);
+        case kOpLighten: return ReferenceBlend<kOpLighten>(dst, src, a, opacity);
+        default: return ReferenceBlend<kOpDifference>(dst, src, a, opacity);
     }
 }
 
 void FastBlend(const Kernels &k, BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea &a,
                int opacity) {
     for (int i = 0; i < a.h; ++i)
-        k.blendA24[op](Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), opacity, static_cast<size_t>(a.w));
+        k.blendA24[op](Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), opacity,
+                       static_cast<size_t>(a.w));
 }
 
 }  // namespace
@@ -112,16 +113,28 @@ BLEND_EXPORT(BmpInfo24_SubBmpInfoA24_Alpha, kOpSub)
 BLITCORE_API void BLITCORE_CALL BmpInfo24_EffectBmpInfoA24(BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
                                                            const BmpInfo *src, const BlitRect *srcRect,
                                                            int opacity, unsigned mode) {
-    using Blit = int(BLITCORE_CALL *)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int);
+    using Blit =
+        int(BLITCORE_CALL *)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int);
     static const Blit kByMode[19] = {
-        BmpInfo24_BltBmpInfoA24_Alpha,      nullptr,
-        BmpInfo24_MulBmpInfoA24_Alpha,      BmpInfo24_ScreenBmpInfoA24_Alpha,
-        BmpInfo24_OverlayBmpInfoA24_Alpha,  BmpInfo24_SoftlightBmpInfoA24_Alpha,
-        BmpInfo24_HardlightBmpInfoA24_Alpha, BmpInfo24_ColordodgeBmpInfoA24_Alpha,
-        BmpInfo24_ColorburnBmpInfoA24_Alpha, BmpInfo24_DarkenBmpInfoA24_Alpha,
-        BmpInfo24_LightenBmpInfoA24_Alpha,  BmpInfo24_DifferenceBmpInfoA24_Alpha,
-        nullptr, nullptr, nullptr, nullptr, nullptr,
-        BmpInfo24_AddBmpInfoA24_Alpha,      BmpInfo24_SubBmpInfoA24_Alpha,
+        BmpInfo24_BltBmpInfoA24_Alpha,
+        nullptr,
+        BmpInfo24_MulBmpInfoA24_Alpha,
+        BmpInfo24_ScreenBmpInfoA24_Alpha,
+        BmpInfo24_OverlayBmpInfoA24_Alpha,
+        BmpInfo24_SoftlightBmpInfoA24_Alpha,
+        BmpInfo24_HardlightBmpInfoA24_Alpha,
+        BmpInfo24_ColordodgeBmpInfoA24_Alpha,
+        BmpInfo24_ColorburnBmpInfoA24_Alpha,
+        BmpInfo24_DarkenBmpInfoA24_Alpha,
+        BmpInfo24_LightenBmpInfoA24_Alpha,
+        BmpInfo24_DifferenceBmpInfoA24_Alpha,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        BmpInfo24_AddBmpInfoA24_Alpha,
+        BmpInfo24_SubBmpInfoA24_Alpha,
     };
     if (mode < 19 && kByMode[mode]) kByMode[mode](dst, dstClip, dstAt, src, srcRect, opacity);
 }

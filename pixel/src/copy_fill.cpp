@@ -1,6 +1,7 @@
 // Raw copies, tiling, rectangle fills, pattern masks, the stepped wipe, the
 // darken-only grey-and-alpha blit and grey palette remapping. None of these
-// needs the global tables.
+// needs the global tables. The tiling, the fills and the wipe have fast paths
+// beside the reference loops, which draw the same bytes.
 #include "internal.h"
 
 #include <cstring>
@@ -42,6 +43,87 @@ void CopyBits(uint8_t *dRow, int dx, const uint8_t *sRow, int sx, int w) {
 // Key of a pixel for the stepped wipe; the step value is row + column, so
 // the wipe runs diagonally from the top-left to the bottom-right corner.
 inline int WipeKey(int step, int cell) { return step / cell + step % cell; }
+
+inline int Mod(int a, int b) { return ((a % b) + b) % b; }
+
+// The tiling of BmpInfo_Fill row by row. The tiles sit side by side from
+// (x0, y0) over cols x rows places, so the blits of the reference draw the
+// part of [x0, x0 + cols·tw) x [y0, y0 + rows·th) inside the clip, as the
+// clip is once cut to the destination. A row takes one period of the tile row
+// from its phase and doubles it in place. Returns false for what only the
+// reference draws: other depths, a tile not inside its source, a clip given
+// upside down, and surfaces that share memory.
+bool FastFill(BmpInfo *dst, BlitRect *clip, const BmpInfo *src, const BlitRect &tile, int x0, int y0,
+              int cols, int rows) {
+    const int bpp = dst->bitsPerPixel;
+    if (bpp != src->bitsPerPixel || (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) return false;
+    if (tile.left < 0 || tile.top < 0 || tile.right > src->width || tile.bottom > src->height) return false;
+    if (clip->left > clip->right || clip->top > clip->bottom || !Disjoint(dst, src)) return false;
+    const BlitRect bounds = {0, 0, dst->width, dst->height};
+    BlitPoint clipAt = {clip->left, clip->top};
+    if (!BURT_ClipPlace(&bounds, &clipAt, clip)) return true;
+    const int tw = BURT_Width(&tile), th = BURT_Height(&tile), b = bpp / 8;
+    const int xa = x0 > clip->left ? x0 : clip->left,
+              xb = x0 + cols * tw < clip->right ? x0 + cols * tw : clip->right;
+    const int ya = y0 > clip->top ? y0 : clip->top,
+              yb = y0 + rows * th < clip->bottom ? y0 + rows * th : clip->bottom;
+    if (xa >= xb || ya >= yb) return true;
+    const size_t n = static_cast<size_t>(xb - xa), period = static_cast<size_t>(tw);
+    const size_t phase = static_cast<size_t>(Mod(xa - x0, tw));
+    for (int y = ya; y < yb; ++y) {
+        uint8_t *d = Pixel(dst, xa, y);
+        const uint8_t *s = Pixel(src, tile.left, tile.top + Mod(y - y0, th));
+        const size_t first = n < period - phase ? n : period - phase;
+        std::memcpy(d, s + phase * b, first * b);
+        size_t have = first;
+        if (have < n) {
+            const size_t wrap = n - have < phase ? n - have : phase;
+            std::memcpy(d + have * b, s, wrap * b);
+            have += wrap;
+        }
+        for (; have < n; have *= 2) std::memcpy(d + have * b, d, (n - have < have ? n - have : have) * b);
+    }
+    return true;
+}
+
+// Paints the steps [a, b) of image row i in runs of the same colour.
+struct WipeRow {
+    const Kernels &k;
+    uint8_t *row;
+    int64_t i;
+    uint32_t color;
+    int64_t from = -1, to = -1;
+    void Add(int64_t a, int64_t b) {
+        if (a >= b) return;
+        if (a != to) Flush();
+        if (from < 0) from = a;
+        to = b;
+    }
+    void Flush() {
+        if (from >= 0) k.fill24(row + 3 * (from - i), color, static_cast<size_t>(to - from));
+        from = to = -1;
+    }
+};
+
+// The wipe paints the pixel at step s when K(s) = ⌊s/cell⌋ + s mod cell
+// exceeds the threshold. Within the steps [q·cell, (q + 1)·cell) K rises by
+// one a step from q, so that block paints its steps from q·cell + t − q + 1
+// on: nothing while q <= t − cell + 1, a suffix up to q = t, all of it beyond.
+void FastWipe(const Kernels &k, BmpInfo *surface, uint32_t color, int cell, int threshold) {
+    const int64_t c = cell, t = threshold;
+    for (int i = 0; i < surface->height; ++i) {
+        WipeRow run{k, Row(surface, i), i, color};
+        const int64_t s0 = i, s1 = s0 + surface->width;
+        const int64_t qa = s0 / c > t - c + 2 ? s0 / c : t - c + 2, qb = (s1 - 1) / c < t ? (s1 - 1) / c : t;
+        for (int64_t q = qa; q <= qb; ++q) {
+            const int64_t a = q * c + t - q + 1, b = (q + 1) * c;
+            run.Add(a > s0 ? a : s0, b < s1 ? b : s1);
+        }
+        const int64_t all = (t + 1) * c;
+        run.Add(all > s0 ? all : s0, s1);
+        run.Flush();
+    }
+}
 
 }  // namespace
 
@@ -89,6 +171,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo_Fill(BmpInfo *dst, BlitRect *dstClip, co
     // supplied clip to the destination in place.
     const int baseX = clip->left / tw;
     const int baseY = clip->top / th;
+    if (FastKernels() && FastFill(dst, clip, src, tile, baseX * tw + ox, baseY * th + oy, cols, rows)) return;
     for (int c = 0; c < cols; ++c) {
         for (int r = 0; r < rows; ++r) {
             BlitPoint at = {(baseX + c) * tw + ox, (baseY + r) * th + oy};
@@ -107,8 +190,13 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_FillRect(BmpInfo *dst, BlitRect *clip, 
     if (!BURT_Intersect(c, &bounds)) return 0;
     if (!BURT_Intersect(r, c)) return 0;
     const int bpp = dst->bitsPerPixel / 8;
+    const Kernels *k = FastKernels();
     for (int y = r->top; y < r->bottom; ++y) {
         uint8_t *p = Row(dst, y) + static_cast<ptrdiff_t>(r->left) * bpp;
+        if (k) {
+            k->fill24(p, color, static_cast<size_t>(r->right - r->left));
+            continue;
+        }
         for (int x = r->left; x < r->right; ++x, p += 3) SetBgr(p, color);
     }
     return r->bottom - r->top;
@@ -135,12 +223,16 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_MaskBlt(BmpInfo *dst, const BmpInfo *s
     }
 }
 
-BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell,
-                                                  int threshold) {
+BLITCORE_API int BLITCORE_CALL BmpInfo_MaskLTtoRB(BmpInfo *surface, uint32_t color, int cell, int threshold) {
     const int w = surface->width;
     const int h = surface->height;
     const int m = w > h ? w : h;
     if (cell >= m) cell = m;
+    const Kernels *k = FastKernels();
+    if (k && cell > 0) {
+        FastWipe(*k, surface, color, cell, threshold);
+        return threshold < WipeKey(w + h - 2, cell) ? 1 : 0;
+    }
     for (int i = 0; i < h; ++i) {
         uint8_t *row = Row(surface, i);
         for (int j = 0; j < w; ++j)

@@ -26,9 +26,12 @@ int FromEnvironment(int best) {
     const char *v = std::getenv("BLITCORE_SIMD");
     if (!v) return best;
     int want = best;
-    if (!std::strcmp(v, "scalar")) want = kSimdScalar;
-    else if (!std::strcmp(v, "sse2")) want = kSimdSse2;
-    else if (!std::strcmp(v, "avx2")) want = kSimdAvx2;
+    if (!std::strcmp(v, "scalar"))
+        want = kSimdScalar;
+    else if (!std::strcmp(v, "sse2"))
+        want = kSimdSse2;
+    else if (!std::strcmp(v, "avx2"))
+        want = kSimdAvx2;
     return want < best ? want : best;
 }
 
@@ -57,9 +60,9 @@ int SetSimdLevel(int level) {
 
 const Kernels *FastKernels() {
     switch (ActiveSimdLevel()) {
-    case kSimdAvx2: return &kAvx2Kernels;
-    case kSimdSse2: return &kSse2Kernels;
-    default: return nullptr;
+        case kSimdAvx2: return &kAvx2Kernels;
+        case kSimdSse2: return &kSse2Kernels;
+        default: return nullptr;
     }
 }
 

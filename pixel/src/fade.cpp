@@ -22,9 +22,35 @@ void BuildFadeTable() {
 struct Ramp {
     int start, step;
     Ramp(int top, int bottom, int h)
-        : start(top * 1024), step(h > 1 ? static_cast<int>(static_cast<double>(bottom - top) / (h - 1) * 1024) : 0) {}
+        : start(top * 1024),
+          step(h > 1 ? static_cast<int>(static_cast<double>(bottom - top) / (h - 1) * 1024) : 0) {}
     int At(int i) const { return (start + i * step) / 1024; }
 };
+
+// The shade of one pixel from its neighbours' addresses.
+inline void ShadePixel(uint8_t *d, const uint8_t *left, const uint8_t *right, const uint8_t *up,
+                       const uint8_t *down) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((left[c] + right[c] + up[c] + down[c]) >> 2);
+}
+
+// The first and last pixels of a row count themselves for the missing
+// neighbour; the bytes between are the four-neighbour mean of the kernel.
+void FastShade(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a) {
+    for (int i = 0; i < a.h; ++i) {
+        uint8_t *d = Pixel(dst, a.dx, a.dy + i);
+        const uint8_t *row = Pixel(src, a.sx, a.sy + i);
+        const uint8_t *up = i > 0 ? Pixel(src, a.sx, a.sy + i - 1) : row;
+        const uint8_t *down = i + 1 < a.h ? Pixel(src, a.sx, a.sy + i + 1) : row;
+        if (a.w == 1) {
+            ShadePixel(d, row, row, up, down);
+            continue;
+        }
+        const size_t last = 3 * static_cast<size_t>(a.w - 1);
+        ShadePixel(d, row, row + 3, up, down);
+        k.mean4(d + 3, row, row + 6, up + 3, down + 3, last - 3);
+        ShadePixel(d + last, row + last - 3, row + last, up + last, down + last);
+    }
+}
 
 }  // namespace
 
@@ -53,6 +79,9 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltShade(BmpInfo *dst, BlitRect *dstCl
                                                    const BmpInfo *src, const BlitRect *srcRect) {
     BlitArea a;
     if (!BlitFrame(dst, dstClip, dstAt, src, srcRect, &a)) return;
+    if (a.w <= 0 || a.h <= 0) return;
+    const Kernels *k = FastKernels();
+    if (k && Disjoint(dst, src)) return FastShade(*k, dst, src, a);
     for (int i = 0; i < a.h; ++i) {
         uint8_t *d = Pixel(dst, a.dx, a.dy + i);
         const uint8_t *row = Pixel(src, a.sx, a.sy + i);

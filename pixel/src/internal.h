@@ -58,6 +58,14 @@ inline int ResolveKey(int key, const BmpInfo *src, const BlitArea &a) {
 
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// The stored rows of two surfaces share no byte. The fast paths that read one
+// surface while writing another need this to give the reference's bytes.
+inline bool Disjoint(const BmpInfo *a, const BmpInfo *b) {
+    const uint8_t *a0 = a->pixels, *a1 = a0 + static_cast<ptrdiff_t>(a->pitch) * a->height;
+    const uint8_t *b0 = b->pixels, *b1 = b0 + static_cast<ptrdiff_t>(b->pitch) * b->height;
+    return a1 <= b0 || b1 <= a0;
+}
+
 // Calls f(d, s) for every destination and source pixel address of the area,
 // rows from the top, pixels from the left.
 template <class F>
@@ -71,9 +79,9 @@ void ForEachPixel(const BmpInfo *dst, const BmpInfo *src, const BlitArea &a, F f
 }
 
 // Global tables, valid after BmpInfo_InitGlobal.
-extern uint8_t ClampTable[1536];      // index -256 .. 1279
-extern uint8_t MulTable[256][256];    // [weight][value] = weight * value / 255
-extern uint8_t AbsTable[512];         // index -256 .. 255
+extern uint8_t ClampTable[1536];    // index -256 .. 1279
+extern uint8_t MulTable[256][256];  // [weight][value] = weight * value / 255
+extern uint8_t AbsTable[512];       // index -256 .. 255
 
 inline uint8_t Clamp(int i) { return ClampTable[i + 256]; }
 inline uint8_t Mul(int weight, int value) { return MulTable[weight][value]; }

@@ -7,7 +7,8 @@ using namespace blit;
 
 extern "C" {
 
-BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, int level) {
+BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
+                                                   int level) {
     level = ClampInt(level, 0, 255);
     if (a->width != dst->width || a->height != dst->height || b->width != dst->width ||
         b->height != dst->height)
@@ -22,7 +23,8 @@ BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *
             k->shift8(d, pa, pb, level, bytes);
             continue;
         }
-        for (size_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>((pa[i] * 256 + (pb[i] - pa[i]) * level) >> 8);
+        for (size_t i = 0; i < bytes; ++i)
+            d[i] = static_cast<uint8_t>((pa[i] * 256 + (pb[i] - pa[i]) * level) >> 8);
     }
 }
 

@@ -20,8 +20,19 @@ enum SimdLevel { kSimdScalar = 0, kSimdSse2 = 1, kSimdAvx2 = 2 };
 
 // Per-channel blend functions F(d, s) of the blend modes.
 enum BlendOp {
-    kOpNormal, kOpAdd, kOpSub, kOpMul, kOpScreen, kOpOverlay, kOpHardlight,
-    kOpColordodge, kOpColorburn, kOpDarken, kOpLighten, kOpDifference, kOpCount
+    kOpNormal,
+    kOpAdd,
+    kOpSub,
+    kOpMul,
+    kOpScreen,
+    kOpOverlay,
+    kOpHardlight,
+    kOpColordodge,
+    kOpColorburn,
+    kOpDarken,
+    kOpLighten,
+    kOpDifference,
+    kOpCount
 };
 
 // Kernels over n bytes. Every ⌊x·y/255⌋ is the exact truncated quotient, the
@@ -42,14 +53,40 @@ struct Kernels {
     // of 32-bit pixels (byte 3 of d kept) or per 5:6:5 field.
     void (*mask32)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
     void (*mask565)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
-    // out[j] = table[idx[j]] for n indexes.
-    void (*lookup32)(uint32_t *out, const uint8_t *idx, const uint32_t *table, size_t n);
+    // 32-bit words out[j] = table[idx[j]] for n indexes, little-endian.
+    void (*lookup32)(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n);
     // out = (a·(256 − level) + b·level) >> 8, level 0..255.
     void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
     // out = clamp(src + level), level −255..255.
     void (*addClamp)(uint8_t *out, const uint8_t *src, int level, size_t n);
     // out = mask ? b : a, mask bytes 0 or 0xFF.
     void (*select)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mask, size_t n);
+    // n pixels of 3 bytes: blue, green and red from bits 16-23, 8-15 and 0-7
+    // of color.
+    void (*fill24)(uint8_t *d, uint32_t color, size_t n);
+    // out = (a + b + c + d) >> 2 per byte; out is none of the inputs.
+    void (*mean4)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *c, const uint8_t *d,
+                  size_t n);
+    // n 24-bit pixels, each the mean of two neighbouring pixel pairs:
+    // d[3j + c] = (t[6j + c] + t[6j + 3 + c] + b[6j + c] + b[6j + 3 + c]) >> 2.
+    void (*halve24)(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n);
+    // n 24-bit source pixels, each written twice: d[6j + k] = s[3j + k mod 3], 0 <= k < 6.
+    void (*double24)(uint8_t *d, const uint8_t *s, size_t n);
+    // acc[i] += s[i] for n bytes, in 16-bit sums.
+    void (*accumulate16)(uint16_t *acc, const uint8_t *s, size_t n);
+    // out[3j + c] = byte c of table[idx[j]], c < 3.
+    void (*lookup24)(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n);
+    // 16-bit words out[j] = low 16 bits of table[idx[j]], little-endian.
+    void (*lookup16)(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n);
+    // 24-bit to 32-bit pixels: out[4j + c] = s[3j + c], out[4j + 3] = 255.
+    void (*rgb24to32)(uint8_t *out, const uint8_t *s, size_t n);
+    // 24-bit (blue, green, red) to 5:6:5 words (r >> 3) << 11 | (g >> 2) << 5 | b >> 3.
+    void (*rgb24to565)(uint8_t *out, const uint8_t *s, size_t n);
+    // The colour-keyed palette blend over 24-bit pixels: e = table[idx[j]],
+    // whose byte 3 is 0 or 255. A pixel whose e has byte 3 zero is kept, any
+    // other becomes d[c] = e[c] + ⌊d[c]·keep/255⌋ (byte c of e, c < 3; every
+    // sum fits a byte).
+    void (*keyAlpha24)(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n);
 };
 
 // The active fast kernels, or nullptr when the scalar reference is to run.

@@ -6,6 +6,11 @@
 // Every kernel ends with a byte loop for the last n mod V::N bytes that
 // computes the same formula.
 //
+// The kernels that read two rows at once (halving) ask for their bytes this
+// far ahead: the processor's own prefetching starts late on each new row.
+constexpr size_t kAhead = 1024;
+inline void Prefetch(const uint8_t *p) { _mm_prefetch(reinterpret_cast<const char *>(p), _MM_HINT_T0); }
+
 // Exact ⌊t/255⌋ for 0 <= t <= 65025: the high half of (t + 1)·257 in the
 // vector lanes, (t + 1 + (t >> 8)) >> 8 in the byte loops; both equal the
 // quotient for every product of two bytes.
@@ -23,34 +28,34 @@ struct Ops {
     static R F(R d, R s) {
         const R k255 = V::set16(255);
         switch (op) {
-        case kOpNormal: return s;
-        case kOpAdd: return V::min16(V::add16(d, s), k255);
-        case kOpSub: return V::max16(V::sub16(d, s), V::zero());
-        case kOpMul: return Mul(d, s);
-        case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
-        case kOpOverlay:
-        case kOpHardlight: {
-            const R lo = Mul(V::add16(d, d), s);
-            const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
-            const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
-                                          : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
-            const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
-            return V::blend(lo, hi, upper);
-        }
-        case kOpColordodge: {
-            const R m = Mul(d, s);
-            return V::min16(V::add16(d, V::add16(m, m)), k255);
-        }
-        case kOpColorburn: {
-            const R lo = Mul(V::add16(d, d), s);
-            const R nd = V::sub16(k255, d);
-            const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
-            const R upper = V::gt16(d, V::set16(127));
-            return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
-        }
-        case kOpDarken: return V::min16(d, s);
-        case kOpLighten: return V::max16(d, s);
-        default: return V::max16(V::sub16(d, s), V::sub16(s, d));
+            case kOpNormal: return s;
+            case kOpAdd: return V::min16(V::add16(d, s), k255);
+            case kOpSub: return V::max16(V::sub16(d, s), V::zero());
+            case kOpMul: return Mul(d, s);
+            case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
+            case kOpOverlay:
+            case kOpHardlight: {
+                const R lo = Mul(V::add16(d, d), s);
+                const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
+                const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
+                                              : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
+                const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
+                return V::blend(lo, hi, upper);
+            }
+            case kOpColordodge: {
+                const R m = Mul(d, s);
+                return V::min16(V::add16(d, V::add16(m, m)), k255);
+            }
+            case kOpColorburn: {
+                const R lo = Mul(V::add16(d, d), s);
+                const R nd = V::sub16(k255, d);
+                const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
+                const R upper = V::gt16(d, V::set16(127));
+                return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
+            }
+            case kOpDarken: return V::min16(d, s);
+            case kOpLighten: return V::max16(d, s);
+            default: return V::max16(V::sub16(d, s), V::sub16(s, d));
         }
     }
 };
@@ -60,24 +65,25 @@ inline int ByteDiv255(int t) { return (t + 1 + (t >> 8)) >> 8; }
 template <int op>
 int ByteF(int d, int s) {
     switch (op) {
-    case kOpNormal: return s;
-    case kOpAdd: return d + s > 255 ? 255 : d + s;
-    case kOpSub: return d > s ? d - s : 0;
-    case kOpMul: return ByteDiv255(d * s);
-    case kOpScreen: return 255 - ByteDiv255((255 - d) * (255 - s));
-    case kOpOverlay: return d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * (255 - s));
-    case kOpHardlight: return s < 128 ? ByteDiv255(d * 2 * s) : 255 - ByteDiv255((255 - d) * 2 * (255 - s));
-    case kOpColordodge: {
-        const int v = d + 2 * ByteDiv255(d * s);
-        return v > 255 ? 255 : v;
-    }
-    case kOpColorburn: {
-        const int x = d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * s);
-        return d + x > 255 ? 255 : d + x;
-    }
-    case kOpDarken: return d < s ? d : s;
-    case kOpLighten: return d > s ? d : s;
-    default: return d > s ? d - s : s - d;
+        case kOpNormal: return s;
+        case kOpAdd: return d + s > 255 ? 255 : d + s;
+        case kOpSub: return d > s ? d - s : 0;
+        case kOpMul: return ByteDiv255(d * s);
+        case kOpScreen: return 255 - ByteDiv255((255 - d) * (255 - s));
+        case kOpOverlay: return d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * (255 - s));
+        case kOpHardlight:
+            return s < 128 ? ByteDiv255(d * 2 * s) : 255 - ByteDiv255((255 - d) * 2 * (255 - s));
+        case kOpColordodge: {
+            const int v = d + 2 * ByteDiv255(d * s);
+            return v > 255 ? 255 : v;
+        }
+        case kOpColorburn: {
+            const int x = d < 128 ? ByteDiv255(2 * d * s) : 255 - ByteDiv255(2 * (255 - d) * s);
+            return d + x > 255 ? 255 : d + x;
+        }
+        case kOpDarken: return d < s ? d : s;
+        case kOpLighten: return d > s ? d : s;
+        default: return d > s ? d - s : s - d;
     }
 }
 
@@ -166,7 +172,8 @@ void Mask32(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, in
             std::memcpy(d + 4 * j, b + 4 * j, 4);
         } else {
             const int w = 4 * t;
-            for (int c = 0; c < 3; ++c) d[4 * j + c] = static_cast<uint8_t>((b[4 * j + c] * w + a[4 * j + c] * (255 - w)) >> 8);
+            for (int c = 0; c < 3; ++c)
+                d[4 * j + c] = static_cast<uint8_t>((b[4 * j + c] * w + a[4 * j + c] * (255 - w)) >> 8);
         }
     }
 }
@@ -249,6 +256,150 @@ void Select(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mas
     for (; i < n; ++i) out[i] = mask[i] ? b[i] : a[i];
 }
 
+// The colour pattern b g r b g r ... as the three 32-bit words that repeat:
+// word k holds the pattern's bytes 4k to 4k + 3 (pattern phase k mod 3).
+inline void PatternWords(uint32_t color, uint32_t w[3]) {
+    const uint32_t c = (color >> 16 & 0xFF) | (color & 0xFF00) | (color & 0xFF) << 16;
+    w[0] = c | c << 24;
+    w[1] = c >> 8 | c << 16;
+    w[2] = c >> 16 | c << 8;
+}
+
+// Three registers of the pattern repeat every 3·V::N bytes; the last partial
+// period is copied from the registers stored in order.
+template <class V>
+void Fill24(uint8_t *d, uint32_t color, size_t n) {
+    uint32_t w[3];
+    PatternWords(color, w);
+    const auto p0 = V::pattern(w, 0), p1 = V::pattern(w, V::N / 4), p2 = V::pattern(w, V::N / 2);
+    const size_t bytes = 3 * n;
+    size_t i = 0;
+    for (; i + 3 * V::N <= bytes; i += 3 * V::N) {
+        V::store(d + i, p0);
+        V::store(d + i + V::N, p1);
+        V::store(d + i + 2 * V::N, p2);
+    }
+    if (i == bytes) return;
+    alignas(32) uint8_t tail[3 * V::N];
+    V::store(tail, p0);
+    V::store(tail + V::N, p1);
+    V::store(tail + 2 * V::N, p2);
+    std::memcpy(d + i, tail, bytes - i);
+}
+
+// Four table entries for the index bytes of x, the low byte's first.
+inline __m128i Lookup4(const uint32_t *table, uint32_t x) {
+    const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(table[x & 0xFF])),
+                                         _mm_cvtsi32_si128(static_cast<int>(table[(x >> 8) & 0xFF])));
+    const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(table[(x >> 16) & 0xFF])),
+                                         _mm_cvtsi32_si128(static_cast<int>(table[x >> 24])));
+    return _mm_unpacklo_epi64(a, b);
+}
+
+// The same with each index byte loaded on its own.
+inline __m128i Lookup4(const uint32_t *table, const uint8_t *idx) {
+    const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(table[idx[0]])),
+                                         _mm_cvtsi32_si128(static_cast<int>(table[idx[1]])));
+    const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(table[idx[2]])),
+                                         _mm_cvtsi32_si128(static_cast<int>(table[idx[3]])));
+    return _mm_unpacklo_epi64(a, b);
+}
+
+inline uint32_t Indexes4(const uint8_t *idx) {
+    uint32_t x;
+    std::memcpy(&x, idx, 4);
+    return x;
+}
+
+// Sixteen table entries in four registers, by scalar loads moved into the
+// registers (faster than the gather instruction on the processors measured).
+// Half the indexes come from one 32-bit load by shifts and half are loaded
+// one by one, which keeps the arithmetic and the load units both busy.
+// put(k, entries) takes the registers in order, k = 0 to 3.
+template <class Put>
+inline void Lookup16(const uint32_t *table, const uint8_t *idx, Put put) {
+    put(0, Lookup4(table, idx));
+    put(1, Lookup4(table, Indexes4(idx + 4)));
+    put(2, Lookup4(table, idx + 8));
+    put(3, Lookup4(table, Indexes4(idx + 12)));
+}
+
+inline void Lookup32Rows(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n) {
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16) {
+        uint8_t *o = out + 4 * j;
+        Lookup16(table, idx + j,
+                 [o](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 16 * k), v); });
+    }
+    for (; j < n; ++j) std::memcpy(out + 4 * j, &table[idx[j]], 4);
+}
+
+inline __m128i SignExtend16(__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); }
+
+inline void Lookup16Rows(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n) {
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16) {
+        uint8_t *o = out + 2 * j;
+        __m128i even = _mm_setzero_si128();
+        Lookup16(table, idx + j, [o, &even](int k, __m128i v) {
+            if (k % 2 == 0) {
+                even = SignExtend16(v);
+                return;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8 * (k - 1)),
+                             _mm_packs_epi32(even, SignExtend16(v)));
+        });
+    }
+    for (; j < n; ++j) std::memcpy(out + 2 * j, &table[idx[j]], 2);
+}
+
+// 24-bit pixels from the first three bytes of each entry; each 16-byte store
+// writes four bytes past its 12, which the next store overwrites.
+template <class V>
+void Lookup24(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n) {
+    size_t j = 0;
+    for (; j + 18 <= n; j += 16) {
+        uint8_t *o = out + 3 * j;
+        Lookup16(table, idx + j, [o](int k, __m128i v) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 12 * k), V::compact24(v));
+        });
+    }
+    for (; j < n; ++j) std::memcpy(out + 3 * j, &table[idx[j]], 3);
+}
+
+template <class V>
+void Accumulate16(uint16_t *acc, const uint8_t *s, size_t n) {
+    size_t i = 0;
+    for (; i + V::N / 2 <= n; i += V::N / 2) {
+        uint8_t *p = reinterpret_cast<uint8_t *>(acc + i);
+        V::store(p, V::add16(V::load(p), V::wordBytes(s + i)));
+    }
+    for (; i < n; ++i) acc[i] = static_cast<uint16_t>(acc[i] + s[i]);
+}
+
+// One pixel of the colour-keyed palette blend, for row tails.
+inline void KeyAlphaPixel(uint8_t *d, uint32_t e, int keep) {
+    if (!(e >> 24)) return;
+    for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>(((e >> (8 * c)) & 0xFF) + ByteDiv255(d[c] * keep));
+}
+
+// ⌊(a + b + c + d) / 4⌋ of four byte registers, in 16-bit lanes.
+template <class V>
+typename V::R Mean4Bytes(typename V::R a, typename V::R b, typename V::R c, typename V::R d) {
+    const auto lo = V::add16(V::add16(V::lo(a), V::lo(b)), V::add16(V::lo(c), V::lo(d)));
+    const auto hi = V::add16(V::add16(V::hi(a), V::hi(b)), V::add16(V::hi(c), V::hi(d)));
+    return V::pack(V::srl16(lo, 2), V::srl16(hi, 2));
+}
+
+template <class V>
+void Mean4(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *c, const uint8_t *d, size_t n) {
+    size_t i = 0;
+    for (; i + V::N <= n; i += V::N)
+        V::store(out + i, Mean4Bytes<V>(V::load(a + i), V::load(b + i), V::load(c + i), V::load(d + i)));
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>((a[i] + b[i] + c[i] + d[i]) >> 2);
+}
+
 template <class V>
 Kernels MakeKernels() {
     return Kernels{
@@ -261,13 +412,23 @@ Kernels MakeKernels() {
         {V::template BlendA24<kOpNormal>, V::template BlendA24<kOpAdd>, V::template BlendA24<kOpSub>,
          V::template BlendA24<kOpMul>, V::template BlendA24<kOpScreen>, V::template BlendA24<kOpOverlay>,
          V::template BlendA24<kOpHardlight>, V::template BlendA24<kOpColordodge>,
-         V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>, V::template BlendA24<kOpLighten>,
-         V::template BlendA24<kOpDifference>},
+         V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>,
+         V::template BlendA24<kOpLighten>, V::template BlendA24<kOpDifference>},
         Mask32<V>,
         Mask565<V>,
-        V::Lookup32,
+        Lookup32Rows,
         Shift8<V>,
         AddClamp<V>,
         Select<V>,
+        Fill24<V>,
+        Mean4<V>,
+        V::Halve24,
+        V::Double24,
+        Accumulate16<V>,
+        Lookup24<V>,
+        Lookup16Rows,
+        V::Rgb24to32,
+        V::Rgb24to565,
+        V::KeyAlpha24,
     };
 }

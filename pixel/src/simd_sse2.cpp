@@ -49,10 +49,22 @@ struct Sse2 {
     // The alpha-source blend of a row, defined below.
     template <int op>
     static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
-    static void Lookup32(uint32_t *out, const uint8_t *idx, const uint32_t *table, size_t n) {
-        for (size_t j = 0; j < n; ++j) out[j] = table[idx[j]];
+    // Register k of the colour fill pattern, from pattern word k on.
+    static R pattern(const uint32_t w[3], size_t k) {
+        return _mm_setr_epi32(static_cast<int>(w[k % 3]), static_cast<int>(w[(k + 1) % 3]),
+                              static_cast<int>(w[(k + 2) % 3]), static_cast<int>(w[k % 3]));
     }
     static R andnot(R m, R a) { return _mm_andnot_si128(m, a); }
+    static R xor_(R a, R b) { return _mm_xor_si128(a, b); }
+    static R add8(R a, R b) { return _mm_add_epi8(a, b); }
+    // The kernels with a layout of their own, defined below.
+    static void Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n);
+    static void Double24(uint8_t *d, const uint8_t *s, size_t n);
+    // Four 32-bit pixels to 12 bytes, defined below.
+    static __m128i compact24(__m128i pixels);
+    static void Rgb24to32(uint8_t *out, const uint8_t *s, size_t n);
+    static void Rgb24to565(uint8_t *out, const uint8_t *s, size_t n);
+    static void KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n);
 };
 
 #include "simd_kernels.inl"
@@ -85,8 +97,9 @@ void Sse2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     const __m128i k255 = _mm_set1_epi16(255), vop = _mm_set1_epi16(static_cast<short>(opacity));
     auto blend4 = [&](size_t j, bool last) {
         const uint8_t *dp = d + 3 * j;
-        const __m128i raw = last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp - 4)), 4)
-                                 : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp));
+        const __m128i raw =
+            last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp - 4)), 4)
+                 : _mm_loadu_si128(reinterpret_cast<const __m128i *>(dp));
         const __m128i dx = Spread24(raw);
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 4 * j));
         const __m128i a = _mm_srli_epi32(sv, 24);
@@ -120,6 +133,114 @@ void Sse2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     for (; j + 6 <= n; j += 4) store4(j, blend4(j, false));
     for (; j + 4 < n; ++j) BlendA24Pixel<op>(d + 3 * j, s + 4 * j, opacity);
     store4(n - 4, last);
+}
+
+// Three pixels from 16 bytes at 6j and at 6j + 3 of both rows: their byte
+// means hold the pixels in bytes 0-2, 6-8 and 12-14, which shifts move
+// together. The 16-byte store writes 7 bytes past them, which the next store
+// overwrites; the last pixels of a row are made one by one.
+void Sse2::Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n) {
+    const __m128i keep0 = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i keep6 = _mm_slli_si128(keep0, 6), keep12 = _mm_slli_si128(keep0, 12);
+    size_t j = 0;
+    auto three = [&](const uint8_t *tp, const uint8_t *bp) {
+        const __m128i m = Mean4Bytes<Sse2>(load(tp), load(tp + 3), load(bp), load(bp + 3));
+        return _mm_or_si128(_mm_and_si128(m, keep0),
+                            _mm_or_si128(_mm_srli_si128(_mm_and_si128(m, keep6), 3),
+                                         _mm_srli_si128(_mm_and_si128(m, keep12), 6)));
+    };
+    for (; j + 9 <= n; j += 6) {
+        const uint8_t *tp = t + 6 * j, *bp = b + 6 * j;
+        Prefetch(tp + kAhead);
+        Prefetch(bp + kAhead);
+        const __m128i first = three(tp, bp), second = three(tp + 18, bp + 18);
+        store(d + 3 * j, first);
+        store(d + 3 * j + 9, second);
+    }
+    for (; j + 6 <= n; j += 3) store(d + 3 * j, three(t + 6 * j, b + 6 * j));
+    for (; j < n; ++j)
+        for (int c = 0; c < 3; ++c) {
+            const size_t i = 6 * j + c;
+            d[3 * j + c] = static_cast<uint8_t>((t[i] + t[i + 3] + b[i] + b[i + 3]) >> 2);
+        }
+}
+
+// Four-byte copies: each overlapping store's fourth byte is overwritten by
+// the next one, and the last pixel is copied in its three bytes.
+void Sse2::Double24(uint8_t *d, const uint8_t *s, size_t n) {
+    if (!n) return;
+    size_t j = 0;
+    for (; j + 1 < n; ++j) {
+        uint32_t p;
+        std::memcpy(&p, s + 3 * j, 4);
+        std::memcpy(d + 6 * j, &p, 4);
+        std::memcpy(d + 6 * j + 3, &p, 4);
+    }
+    std::memcpy(d + 6 * j, s + 3 * j, 3);
+    std::memcpy(d + 6 * j + 3, s + 3 * j, 3);
+}
+
+__m128i Sse2::compact24(__m128i pixels) { return Compact24(pixels); }
+
+void Sse2::Rgb24to32(uint8_t *out, const uint8_t *s, size_t n) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    size_t j = 0;
+    for (; j + 6 <= n; j += 4) store(out + 4 * j, _mm_or_si128(Spread24(load(s + 3 * j)), opaque));
+    for (; j < n; ++j) {
+        std::memcpy(out + 4 * j, s + 3 * j, 3);
+        out[4 * j + 3] = 255;
+    }
+}
+
+// 5:6:5 words of four 32-bit pixels (blue, green, red, any), sign-extended
+// in 32-bit lanes so that the signed pack keeps them.
+inline __m128i Words565(__m128i p) {
+    const __m128i r = _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xF800));
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(p, 5), _mm_set1_epi32(0x07E0));
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(p, 3), _mm_set1_epi32(0x001F));
+    return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_or_si128(r, g), b), 16), 16);
+}
+
+void Sse2::Rgb24to565(uint8_t *out, const uint8_t *s, size_t n) {
+    size_t j = 0;
+    for (; j + 10 <= n; j += 8) {
+        const __m128i w0 = Words565(Spread24(load(s + 3 * j))), w1 = Words565(Spread24(load(s + 3 * j + 12)));
+        store(out + 2 * j, _mm_packs_epi32(w0, w1));
+    }
+    for (; j < n; ++j) {
+        const uint8_t *p = s + 3 * j;
+        const int w = (p[2] >> 3) << 11 | (p[1] >> 2) << 5 | p[0] >> 3;
+        out[2 * j] = static_cast<uint8_t>(w);
+        out[2 * j + 1] = static_cast<uint8_t>(w >> 8);
+    }
+}
+
+// The entries of a chunk are laid out in the pixels' own 3-byte layout, with
+// a byte mask of the pixels to blend, and the blend runs over the bytes.
+void Sse2::KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n) {
+    constexpr size_t kPixels = 256;
+    alignas(16) uint8_t colour[3 * kPixels + 4], mask[3 * kPixels + 4];
+    using O = Ops<Sse2>;
+    const __m128i vk = _mm_set1_epi16(static_cast<short>(keep));
+    for (size_t j0 = 0; j0 < n; j0 += kPixels) {
+        const size_t m = n - j0 < kPixels ? n - j0 : kPixels;
+        for (size_t j = 0; j < m; ++j) {
+            const uint32_t e = table[idx[j0 + j]], blend = 0u - (e >> 31);
+            std::memcpy(colour + 3 * j, &e, 4);
+            std::memcpy(mask + 3 * j, &blend, 4);
+        }
+        uint8_t *p = d + 3 * j0;
+        const size_t bytes = 3 * m;
+        size_t i = 0;
+        for (; i + 16 <= bytes; i += 16) {
+            const __m128i vd = load(p + i), vm = load(mask + i);
+            const __m128i mixed =
+                _mm_add_epi8(pack(O::Mul(lo(vd), vk), O::Mul(hi(vd), vk)), load(colour + i));
+            store(p + i, blend(vd, mixed, vm));
+        }
+        for (; i < bytes; ++i)
+            if (mask[i]) p[i] = static_cast<uint8_t>(colour[i] + ByteDiv255(p[i] * keep));
+    }
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ void BURT_Copy(BlitRect *dst, const BlitRect *src) {
 int BURT_ClipPlace(const BlitRect *clip, BlitPoint *at, BlitRect *src) {
     const int w = src->right - src->left;
     const int h = src->bottom - src->top;
-    if (at->x + w < clip->left || at->x > clip->right || at->y + h < clip->top ||
-        at->y > clip->bottom)
+    if (at->x + w < clip->left || at->x > clip->right || at->y + h < clip->top || at->y > clip->bottom)
         return 0;
     if (at->x < clip->left) {
         src->left += clip->left - at->x;
@@ -108,7 +107,8 @@ BLITCORE_API BlitRect *BLITCORE_CALL BURT_Set(BlitRect *rc, int left, int top, i
 
 BLITCORE_API void BLITCORE_CALL BmpInfo_InitGlobal(void) {
     if (g_tablesReady) return;
-    for (int i = -256; i < 1280; ++i) ClampTable[i + 256] = static_cast<uint8_t>(i < 0 ? 0 : i > 255 ? 255 : i);
+    for (int i = -256; i < 1280; ++i)
+        ClampTable[i + 256] = static_cast<uint8_t>(i < 0 ? 0 : i > 255 ? 255 : i);
     for (int j = 0; j < 256; ++j)
         for (int k = 0; k < 256; ++k) MulTable[j][k] = static_cast<uint8_t>(j * k / 255);
     for (int i = -256; i < 256; ++i) AbsTable[i + 256] = static_cast<uint8_t>(i < 0 ? -i : i);

@@ -114,7 +114,8 @@ void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
                 std::memcpy(d, pb, 3);
             } else {
                 const int w = 4 * t;
-                for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>(Mul(pb[ch], w) + Mul(pa[ch], 255 - w));
+                for (int ch = 0; ch < 3; ++ch)
+                    d[ch] = static_cast<uint8_t>(Mul(pb[ch], w) + Mul(pa[ch], 255 - w));
             }
         }
     }
@@ -123,7 +124,8 @@ void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
 void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                 const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
     uint32_t weightOf[256];
-    for (int m = 0; m < 256; ++m) weightOf[m] = static_cast<uint32_t>(Weight24(Step(level, m, mode))) * 0x01010101u;
+    for (int m = 0; m < 256; ++m)
+        weightOf[m] = static_cast<uint32_t>(Weight24(Step(level, m, mode))) * 0x01010101u;
     alignas(32) uint8_t weight[3 * kChunk + 4];
     for (int y = c.y0; y < c.y1; ++y) {
         uint8_t *d = Pixel(dst, c.x0, y);
@@ -214,10 +216,9 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMask(BmpInfo *dst, const BmpIn
     Mask24(dst, a, nullptr, b, nullptr, mask, level, mode);
 }
 
-BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a,
-                                                         const BlitPoint *atA, const BmpInfo *b,
-                                                         const BlitPoint *atB, const BmpInfo *mask,
-                                                         int level) {
+BLITCORE_API void BLITCORE_CALL BmpInfo24_BltAlphaMaskEx(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA,
+                                                         const BmpInfo *b, const BlitPoint *atB,
+                                                         const BmpInfo *mask, int level) {
     Mask24(dst, a, atA, b, atB, mask, level, 0);
 }
 
@@ -268,7 +269,8 @@ BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpIn
                 std::memcpy(d, pb, 4);
             } else {
                 const int w = 4 * t;
-                for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<uint8_t>((pb[ch] * w + pa[ch] * (255 - w)) / 256);
+                for (int ch = 0; ch < 3; ++ch)
+                    d[ch] = static_cast<uint8_t>((pb[ch] * w + pa[ch] * (255 - w)) / 256);
             }
         }
     }
@@ -277,10 +279,10 @@ BLITCORE_API void BLITCORE_CALL BmpInfo32_BltAlphaMask(BmpInfo *dst, const BmpIn
 BLITCORE_API void BLITCORE_CALL BmpInfoX_BltAlphaMask(BmpInfo *dst, const BmpInfo *a, const BmpInfo *b,
                                                       const BmpInfo *mask, int level) {
     switch (dst->bitsPerPixel) {
-    case 16: return BmpInfo16_565_BltAlphaMask(dst, a, b, mask, level);
-    case 24: return BmpInfo24_BltAlphaMask(dst, a, b, mask, level, 0);
-    case 32: return BmpInfo32_BltAlphaMask(dst, a, b, mask, level);
-    default: return;
+        case 16: return BmpInfo16_565_BltAlphaMask(dst, a, b, mask, level);
+        case 24: return BmpInfo24_BltAlphaMask(dst, a, b, mask, level, 0);
+        case 32: return BmpInfo32_BltAlphaMask(dst, a, b, mask, level);
+        default: return;
     }
 }
 

@@ -81,12 +81,16 @@ TEST(AlphaBlit, OpacityZeroKeepsAndFullOpacityIsThePlainBlit) {
 TEST(AlphaBlit, ColourKeyAlpha) {
     ForEachLevel([] {
         uint8_t palette[1024] = {};
-        for (int v = 0; v < 256; ++v) palette[4 * v] = palette[4 * v + 1] = palette[4 * v + 2] = static_cast<uint8_t>(v);
+        for (int v = 0; v < 256; ++v)
+            palette[4 * v] = palette[4 * v + 1] = palette[4 * v + 2] = static_cast<uint8_t>(v);
         TestSurface src(4, 1, 8);
         src.info.palette = palette;
         const uint8_t idx[4] = {9, 7, 200, 7};
         std::memcpy(src.Row(0), idx, 4);
-        struct Case { int opacity; uint8_t expect[4]; };
+        struct Case {
+            int opacity;
+            uint8_t expect[4];
+        };
         const Case cases[] = {
             {0, {100, 100, 100, 100}},
             {255, {100, 100, 200, 100}},
@@ -99,20 +103,28 @@ TEST(AlphaBlit, ColourKeyAlpha) {
             // the source rectangle starts at column 1: key -1 is index 7, not 9
             BlitRect sr = {1, 0, 4, 1};
             BlitPoint at = {1, 0};
-            EXPECT_NE(BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src.info, &sr, -1, c.opacity), 0);
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.At(x, 0)[0], c.expect[x]) << "opacity " << c.opacity << " x " << x;
+            EXPECT_NE(
+                BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src.info, &sr, -1, c.opacity),
+                0);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(dst.At(x, 0)[0], c.expect[x]) << "opacity " << c.opacity << " x " << x;
             EXPECT_TRUE(dst.GuardsIntact());
         }
         // a literal key uses its low byte: 0x107 is 7
         TestSurface dst(4, 1, 24);
-        EXPECT_NE(BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, nullptr, &src.info, nullptr, 0x107, 255), 0);
+        EXPECT_NE(
+            BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, nullptr, &src.info, nullptr, 0x107, 255),
+            0);
         EXPECT_EQ(dst.At(0, 0)[0], 9);
         EXPECT_EQ(dst.At(1, 0)[0], 0);
     });
 }
 
 TEST(BlendModes, FullOpacityWritesF) {
-    struct Case { Blit blit; int d, s, f; };
+    struct Case {
+        Blit blit;
+        int d, s, f;
+    };
     const Case cases[] = {
         {BmpInfo24_AddBmpInfoA24_Alpha, 200, 100, 255},
         {BmpInfo24_AddBmpInfoA24_Alpha, 20, 100, 120},
@@ -205,7 +217,8 @@ TEST(BlendModes, EffectSelectsByNumber) {
 TEST(BlendModes, ClippingResult) {
     TestSurface src(4, 4, 32), dst(4, 4, 24);
     BlitRect away = {-10, -10, -5, -5};
-    for (const Mode &m : kModes) EXPECT_EQ(m.blit(&dst.info, &away, nullptr, &src.info, nullptr, 255), 0) << m.name;
+    for (const Mode &m : kModes)
+        EXPECT_EQ(m.blit(&dst.info, &away, nullptr, &src.info, nullptr, 255), 0) << m.name;
     EXPECT_EQ(BmpInfo24_BltBmpInfoA24(&dst.info, &away, nullptr, &src.info, nullptr), 0);
     BlitRect out = {5, 5, 9, 9};
     EXPECT_EQ(BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, nullptr, &src.info, &out, 0, 255), 0);

@@ -90,7 +90,10 @@ TEST(Fill, TilesAlignToTheOrigin) {
     TestSurface tile(4, 4, 8);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) *tile.At(x, y) = static_cast<uint8_t>(1 + y * 4 + x);
-    struct Case { BlitPoint origin; int shiftX; };
+    struct Case {
+        BlitPoint origin;
+        int shiftX;
+    };
     for (const Case c : {Case{{0, 0}, 0}, Case{{-3, 0}, -3}, Case{{5, 0}, 1}}) {
         TestSurface dst(13, 9, 8);
         BmpInfo_Fill(&dst.info, nullptr, &tile.info, nullptr, &c.origin);
@@ -177,13 +180,15 @@ TEST(MaskLTtoRB, DiagonalStepsAndEndRule) {
 }
 
 TEST(GaBlt, DarkenOnlyTable) {
-    struct Case { uint8_t sg, sa, dg, expect; };
+    struct Case {
+        uint8_t sg, sa, dg, expect;
+    };
     const Case cases[] = {
-        {50, 0, 200, 200},     // transparent source: no change
-        {250, 255, 10, 250},   // opaque source replaces, even when lighter
-        {255, 128, 0, 0},      // lighter mix never raises the destination
-        {0, 128, 200, 99},     // 0 + 127 * 200 / 255
-        {100, 100, 100, 99},   // 100*100/255 + 155*100/255 = 39 + 60
+        {50, 0, 200, 200},    // transparent source: no change
+        {250, 255, 10, 250},  // opaque source replaces, even when lighter
+        {255, 128, 0, 0},     // lighter mix never raises the destination
+        {0, 128, 200, 99},    // 0 + 127 * 200 / 255
+        {100, 100, 100, 99},  // 100*100/255 + 155*100/255 = 39 + 60
     };
     for (const Case &c : cases) {
         TestSurface src(1, 1, 16), dst(1, 1, 16);

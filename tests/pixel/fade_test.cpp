@@ -8,8 +8,12 @@ TEST(Fade, LevelsClampAndSaturate) {
         TestSurface src(40, 3, 24, true);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 40; ++x) SetPixel(src, x, y, 250, 0, 6 * x);
-        struct Case { int level; int b, g; };
-        for (const Case c : {Case{10, 255, 10}, Case{300, 255, 255}, Case{-300, 0, 0}, Case{0, 250, 0}, Case{-10, 240, 0}}) {
+        struct Case {
+            int level;
+            int b, g;
+        };
+        for (const Case c :
+             {Case{10, 255, 10}, Case{300, 255, 255}, Case{-300, 0, 0}, Case{0, 250, 0}, Case{-10, 240, 0}}) {
             TestSurface dst(40, 3, 24, false, 1);
             BmpInfo24_BltFadeIO(&dst.info, &src.info, c.level);
             const int l = c.level < -255 ? -255 : c.level > 255 ? 255 : c.level;
@@ -62,7 +66,8 @@ TEST(Shade, NeighbourMeans) {
     TestSurface whole(4, 4, 24);
     BmpInfo24_BltShade(&whole.info, nullptr, nullptr, &img.info, nullptr);
     EXPECT_EQ(whole.At(0, 0)[2], (img.At(1, 0)[2] + img.At(0, 1)[2] + 2 * img.At(0, 0)[2]) >> 2);
-    EXPECT_EQ(whole.At(2, 1)[0], (img.At(1, 1)[0] + img.At(3, 1)[0] + img.At(2, 0)[0] + img.At(2, 2)[0]) >> 2);
+    EXPECT_EQ(whole.At(2, 1)[0],
+              (img.At(1, 1)[0] + img.At(3, 1)[0] + img.At(2, 0)[0] + img.At(2, 2)[0]) >> 2);
     EXPECT_TRUE(res.GuardsIntact());
 }
 
@@ -124,7 +129,8 @@ TEST(OverLap, ShiftWeightedFormula) {
                 for (int y = 0; y < h; y += 7)
                     for (int x = 0; x < w; ++x)
                         for (int c = 0; c < 3; ++c)
-                            ASSERT_EQ(dst.At(x, y)[c], (a.At(x, y)[c] * (256 - l) + b.At(x, y)[c] * l) / 256) << level;
+                            ASSERT_EQ(dst.At(x, y)[c], (a.At(x, y)[c] * (256 - l) + b.At(x, y)[c] * l) / 256)
+                                << level;
                 EXPECT_TRUE(dst.GuardsIntact());
             }
         }

@@ -24,11 +24,17 @@ struct PaletteSource {
     }
 };
 
-uint16_t Word(TestSurface &s, int x, int y) { return static_cast<uint16_t>(s.At(x, y)[0] | s.At(x, y)[1] << 8); }
+uint16_t Word(TestSurface &s, int x, int y) {
+    return static_cast<uint16_t>(s.At(x, y)[0] | s.At(x, y)[1] << 8);
+}
 
 TEST(PaletteBlit, FiveSixFiveDropsLowBits) {
-    struct Case { uint8_t b, g, r; uint16_t word; };
-    const Case cases[] = {{255, 255, 255, 0xFFFF}, {8, 4, 8, 0x0821}, {7, 3, 7, 0}, {0, 0, 248, 0xF800}, {0, 252, 0, 0x07E0}};
+    struct Case {
+        uint8_t b, g, r;
+        uint16_t word;
+    };
+    const Case cases[] = {
+        {255, 255, 255, 0xFFFF}, {8, 4, 8, 0x0821}, {7, 3, 7, 0}, {0, 0, 248, 0xF800}, {0, 252, 0, 0x07E0}};
     PaletteSource src(5, 1);
     for (int i = 0; i < 5; ++i) {
         src.palette[4 * i] = cases[i].b;
@@ -73,7 +79,11 @@ TEST(PaletteBlit, ColourKeyRules) {
     *src.surface.At(1, 0) = 5;
     *src.surface.At(4, 1) = 5;
     *src.surface.At(0, 0) = 0;
-    struct Member { const char *name; int (*blit)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int); int bpp; };
+    struct Member {
+        const char *name;
+        int (*blit)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int);
+        int bpp;
+    };
     const Member members[] = {{"16", BmpInfo16_565_BltBmpInfo8_ColorKey, 16},
                               {"24", BmpInfo24_BltBmpInfo8_ColorKey, 24},
                               {"32", BmpInfo32_BltBmpInfo8_ColorKey, 32}};
@@ -106,14 +116,22 @@ TEST(PaletteBlit, ColourKeyRules) {
 TEST(PaletteBlit, ColourKeyTwoAdjustsAndClamps) {
     BmpInfo_InitGlobal();  // the 24-bit member clamps through ClampTable
     PaletteSource src(8, 2);
-    struct Adjust { int r, g, b; };
+    struct Adjust {
+        int r, g, b;
+    };
     for (const Adjust adj : {Adjust{300, 0, -300}, Adjust{-20, 40, 7}, Adjust{0, -255, 255}}) {
         SCOPED_TRACE(adj.r);
         TestSurface d16(8, 2, 16), d24(8, 2, 24), d32(8, 2, 32);
         for (int y = 0; y < 2; ++y) std::memset(d32.Row(y), 0x77, 32);
-        EXPECT_NE(BmpInfo16_565_BltBmpInfo8_ColorKey2(&d16.info, nullptr, nullptr, &src.surface.info, nullptr, 3, adj.r, adj.g, adj.b), 0);
-        EXPECT_NE(BmpInfo24_BltBmpInfo8_ColorKey2(&d24.info, nullptr, nullptr, &src.surface.info, nullptr, 3, adj.r, adj.g, adj.b), 0);
-        EXPECT_NE(BmpInfo32_BltBmpInfo8_ColorKey2(&d32.info, nullptr, nullptr, &src.surface.info, nullptr, 3, adj.r, adj.g, adj.b), 0);
+        EXPECT_NE(BmpInfo16_565_BltBmpInfo8_ColorKey2(&d16.info, nullptr, nullptr, &src.surface.info, nullptr,
+                                                      3, adj.r, adj.g, adj.b),
+                  0);
+        EXPECT_NE(BmpInfo24_BltBmpInfo8_ColorKey2(&d24.info, nullptr, nullptr, &src.surface.info, nullptr, 3,
+                                                  adj.r, adj.g, adj.b),
+                  0);
+        EXPECT_NE(BmpInfo32_BltBmpInfo8_ColorKey2(&d32.info, nullptr, nullptr, &src.surface.info, nullptr, 3,
+                                                  adj.r, adj.g, adj.b),
+                  0);
         auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
         auto lim = [](int v) { return v < -255 ? -255 : v > 255 ? 255 : v; };
         for (int y = 0; y < 2; ++y)
@@ -125,7 +143,8 @@ TEST(PaletteBlit, ColourKeyTwoAdjustsAndClamps) {
                     continue;
                 }
                 const uint8_t *p = src.palette + 4 * v;
-                const int b = clamp(p[0] + lim(adj.b)), g = clamp(p[1] + lim(adj.g)), r = clamp(p[2] + lim(adj.r));
+                const int b = clamp(p[0] + lim(adj.b)), g = clamp(p[1] + lim(adj.g)),
+                          r = clamp(p[2] + lim(adj.r));
                 EXPECT_EQ(Bgr(d24, x, y), static_cast<uint32_t>(b << 16 | g << 8 | r));
                 EXPECT_EQ(Bgr(d32, x, y), static_cast<uint32_t>(b << 16 | g << 8 | r));
                 EXPECT_EQ(d32.At(x, y)[3], 0x77);  // byte 3 kept
@@ -195,7 +214,9 @@ TEST(PaletteBlit, DispatchersFollowTheDestinationDepth) {
     EXPECT_NE(BmpInfoX_BltBmpInfo8_ColorKey(&d16.info, nullptr, nullptr, &src.surface.info, nullptr, 0), 0);
     EXPECT_NE(Word(d16, 1, 0), 0);
     TestSurface e16(4, 2, 16);
-    EXPECT_NE(BmpInfoX_BltBmpInfo8_ColorKey2(&e16.info, nullptr, nullptr, &src.surface.info, nullptr, 0, 0, 0, 0), 0);
+    EXPECT_NE(
+        BmpInfoX_BltBmpInfo8_ColorKey2(&e16.info, nullptr, nullptr, &src.surface.info, nullptr, 0, 0, 0, 0),
+        0);
     EXPECT_TRUE(SameImage(d16, e16));
     d16.info.flags = BMPINFO_RGB565;
     TestSurface f16(4, 2, 16);
@@ -219,7 +240,9 @@ TEST(PaletteBlit, DispatchersFollowTheDestinationDepth) {
     TestSurface d8(4, 2, 8);
     EXPECT_EQ(BmpInfoX_BltBmpInfo8(&d8.info, nullptr, nullptr, &src.surface.info, nullptr), 0);
     EXPECT_EQ(BmpInfoX_BltBmpInfo8_ColorKey(&d8.info, nullptr, nullptr, &src.surface.info, nullptr, 1), 0);
-    EXPECT_EQ(BmpInfoX_BltBmpInfo8_ColorKey2(&d8.info, nullptr, nullptr, &src.surface.info, nullptr, 1, 0, 0, 0), 0);
+    EXPECT_EQ(
+        BmpInfoX_BltBmpInfo8_ColorKey2(&d8.info, nullptr, nullptr, &src.surface.info, nullptr, 1, 0, 0, 0),
+        0);
     EXPECT_EQ(BmpInfoX_BltBmpInfo24(&d8.info, nullptr, nullptr, &src24.info, nullptr), 0);
     EXPECT_EQ(*d8.At(1, 1), 0);
 

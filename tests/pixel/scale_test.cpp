@@ -6,16 +6,21 @@ namespace {
 void Grey(TestSurface &s, int x, int y, int v) { SetPixel(s, x, y, v, v, v); }
 
 TEST(Scale, BoxAverage) {
-    struct Case { int sw, sh, dw, dh; };
-    for (const Case c : {Case{4, 4, 2, 2}, Case{3, 1, 2, 1}, Case{1, 1, 3, 3}, Case{5, 3, 8, 2}, Case{7, 7, 3, 2}}) {
-        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " + std::to_string(c.dw) + "x" + std::to_string(c.dh));
+    struct Case {
+        int sw, sh, dw, dh;
+    };
+    for (const Case c :
+         {Case{4, 4, 2, 2}, Case{3, 1, 2, 1}, Case{1, 1, 3, 3}, Case{5, 3, 8, 2}, Case{7, 7, 3, 2}}) {
+        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " + std::to_string(c.dw) + "x" +
+                     std::to_string(c.dh));
         TestSurface src(c.sw, c.sh, 24, true), dst(c.dw, c.dh, 24, false, 3);
         for (int y = 0; y < c.sh; ++y)
             for (int x = 0; x < c.sw; ++x) SetPixel(src, x, y, y * c.sw + x, 10 * x, 255 - y);
         BmpInfo24_BltSize(&dst.info, &src.info);
         for (int y = 0; y < c.dh; ++y)
             for (int x = 0; x < c.dw; ++x) {
-                int x0 = x * c.sw / c.dw, x1 = (x + 1) * c.sw / c.dw, y0 = y * c.sh / c.dh, y1 = (y + 1) * c.sh / c.dh;
+                int x0 = x * c.sw / c.dw, x1 = (x + 1) * c.sw / c.dw, y0 = y * c.sh / c.dh,
+                    y1 = (y + 1) * c.sh / c.dh;
                 if (x1 == x0) x1 = x0 + 1;
                 if (y1 == y0) y1 = y0 + 1;
                 for (int ch = 0; ch < 3; ++ch) {
@@ -92,8 +97,10 @@ TEST(Scale, HalvingAveragesAndClips) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
                 for (int c = 0; c < 3; ++c)
-                    ASSERT_EQ(dst.At(x, y)[c], (src.At(2 * x, 2 * y)[c] + src.At(2 * x + 1, 2 * y)[c] +
-                                                src.At(2 * x, 2 * y + 1)[c] + src.At(2 * x + 1, 2 * y + 1)[c]) >> 2);
+                    ASSERT_EQ(dst.At(x, y)[c],
+                              (src.At(2 * x, 2 * y)[c] + src.At(2 * x + 1, 2 * y)[c] +
+                               src.At(2 * x, 2 * y + 1)[c] + src.At(2 * x + 1, 2 * y + 1)[c]) >>
+                                  2);
     }
     // a destination larger than half the source: the rest stays untouched
     TestSurface big(5, 5, 24);

@@ -53,10 +53,12 @@ TEST(KernelTables, LerpIsExactForEveryTriple) {
             std::fill(w.begin(), w.end(), static_cast<uint8_t>(wt));
             k.lerp(out.data() + 1, p.a.data() + 1, p.b.data() + 1, w.data() + 1, 65536);
             for (int i = 1; i <= 65536; ++i)
-                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt)) << "w " << wt << " i " << i;
+                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt))
+                    << "w " << wt << " i " << i;
             k.lerpConst(out.data() + 1, p.a.data() + 1, p.b.data() + 1, wt, 65536);
             for (int i = 1; i <= 65536; ++i)
-                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt)) << "w " << wt << " i " << i;
+                ASSERT_EQ(out[i], blit::Mul(p.b[i], wt) + blit::Mul(p.a[i], 255 - wt))
+                    << "w " << wt << " i " << i;
             if (wt == 255) break;
         }
     });
@@ -124,7 +126,8 @@ struct Random : Rng {
     // Sources are as often as not exactly as large as their rows.
     TestSurface *Surface(int w, int h, int bpp) {
         const bool tight = Coin();
-        auto *s = new TestSurface(w, h, bpp, Coin(), tight ? 0 : Range(0, 9), tight ? 0 : TestSurface::kGuardBytes);
+        auto *s =
+            new TestSurface(w, h, bpp, Coin(), tight ? 0 : Range(0, 9), tight ? 0 : TestSurface::kGuardBytes);
         FillRandom(*s, *this);
         return s;
     }
@@ -137,9 +140,9 @@ struct Random : Rng {
     BlitPoint Point(int w, int h) { return BlitPoint{Range(-10, w), Range(-10, h)}; }
     int Opacity() {
         switch (Range(0, 3)) {
-        case 0: return 0;
-        case 1: return 255;
-        default: return Range(0, 255);
+            case 0: return 0;
+            case 1: return 255;
+            default: return Range(0, 255);
         }
     }
     // Alpha bytes of a 32-bit source: a mix of transparent, opaque and partial.
@@ -186,11 +189,13 @@ TEST(FastPaths, AlphaAndBlendModes) {
         const unsigned mode = modes[r.Range(0, 12)];
         const int opacity = r.Opacity();
         return WithDestination(r, 24, [&](TestSurface &dst) {
-            BlitRect clip = r.Rect(dst.info.width, dst.info.height), sr = r.Rect(src->info.width, src->info.height);
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     sr = r.Rect(src->info.width, src->info.height);
             BlitPoint at = r.Point(dst.info.width, dst.info.height);
             const bool useClip = r.Coin(), useRect = r.Coin();
             if (r.Range(0, 5) == 0)
-                BmpInfo24_BltBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info, useRect ? &sr : nullptr);
+                BmpInfo24_BltBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info,
+                                        useRect ? &sr : nullptr);
             else
                 BmpInfo24_EffectBmpInfoA24(&dst.info, useClip ? &clip : nullptr, &at, &src->info,
                                            useRect ? &sr : nullptr, opacity, mode);
@@ -211,8 +216,8 @@ TEST(FastPaths, ColourKeyAlpha) {
         return WithDestination(r, 24, [&](TestSurface &dst) {
             BlitRect sr = r.Rect(src->info.width, src->info.height);
             BlitPoint at = r.Point(dst.info.width, dst.info.height);
-            BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src->info, r.Coin() ? &sr : nullptr, key,
-                                                 opacity);
+            BmpInfo24_BltBmpInfo8_ColorKey_Alpha(&dst.info, nullptr, &at, &src->info,
+                                                 r.Coin() ? &sr : nullptr, key, opacity);
         });
     });
 }
@@ -230,21 +235,24 @@ TEST(FastPaths, CrossFadesAndMaskedTransitions) {
         const int mode = r.Range(0, 1);
         std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
         switch (kind) {
-        case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
-        case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
-        case 2: BmpInfo24_BltAlphaMask(&dst->info, &a->info, &b->info, &mask->info, level, mode); break;
-        case 3: BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level); break;
-        default: {
-            // the 16-bit and 32-bit members on surfaces of their own depth
-            const int bpp = kind == 4 ? 32 : 16;
-            std::unique_ptr<TestSurface> wa(r.Surface(w + r.Range(0, 2), h, bpp)), wb(r.Surface(w, h + r.Range(0, 2), bpp));
-            std::unique_ptr<TestSurface> wd(r.Surface(w, h, bpp));
-            if (bpp == 32)
-                BmpInfo32_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
-            else
-                BmpInfoX_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
-            return wd->Memory();
-        }
+            case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
+            case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
+            case 2: BmpInfo24_BltAlphaMask(&dst->info, &a->info, &b->info, &mask->info, level, mode); break;
+            case 3:
+                BmpInfo24_BltAlphaMaskEx(&dst->info, &a->info, &atA, &b->info, &atB, &mask->info, level);
+                break;
+            default: {
+                // the 16-bit and 32-bit members on surfaces of their own depth
+                const int bpp = kind == 4 ? 32 : 16;
+                std::unique_ptr<TestSurface> wa(r.Surface(w + r.Range(0, 2), h, bpp)),
+                    wb(r.Surface(w, h + r.Range(0, 2), bpp));
+                std::unique_ptr<TestSurface> wd(r.Surface(w, h, bpp));
+                if (bpp == 32)
+                    BmpInfo32_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
+                else
+                    BmpInfoX_BltAlphaMask(&wd->info, &wa->info, &wb->info, &mask->info, level);
+                return wd->Memory();
+            }
         }
         return dst->Memory();
     });
@@ -257,12 +265,13 @@ TEST(FastPaths, FadeGradientAndOverlap) {
         std::unique_ptr<TestSurface> a(r.Surface(w, h, 24)), b(r.Surface(w, h, 24));
         std::unique_ptr<TestSurface> dst(r.Surface(w, h + r.Range(0, 1), 24));
         switch (r.Range(0, 2)) {
-        case 0: BmpInfo24_BltFadeIO(&dst->info, &a->info, r.Range(-300, 300)); break;
-        case 1: BmpInfo_BltOverLap(&dst->info, &a->info, &b->info, r.Range(-10, 265)); break;
-        default: {
-            const BlitRect rc = r.Rect(w, h);
-            BmpInfo24_Grade(&dst->info, &rc, r.Next() & 0xFFFFFF, r.Next() & 0xFFFFFF, r.Opacity(), r.Opacity());
-        }
+            case 0: BmpInfo24_BltFadeIO(&dst->info, &a->info, r.Range(-300, 300)); break;
+            case 1: BmpInfo_BltOverLap(&dst->info, &a->info, &b->info, r.Range(-10, 265)); break;
+            default: {
+                const BlitRect rc = r.Rect(w, h);
+                BmpInfo24_Grade(&dst->info, &rc, r.Next() & 0xFFFFFF, r.Next() & 0xFFFFFF, r.Opacity(),
+                                r.Opacity());
+            }
         }
         return dst->Memory();
     });
@@ -339,6 +348,318 @@ TEST(KernelTables, MaskedTransitionsMatchTheReferenceForEveryStep) {
         }
     }
     blit::SetSimdLevel(blit::BestSimdLevel());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the row kernels of the fills, the shade, the scaling, the look-ups,
+// the conversions and the colour-keyed blend, over exhaustive tables ----
+
+// Output buffers with a guard zone after the bytes a kernel may write.
+struct Out {
+    std::vector<uint8_t> mem;
+    explicit Out(size_t bytes) : mem(bytes + 1 + 32, 0xCD) {}
+    uint8_t *at() { return mem.data() + 1; }  // odd start: unaligned rows
+    bool GuardFrom(size_t bytes) const {
+        for (size_t i = 1 + bytes; i < mem.size(); ++i)
+            if (mem[i] != 0xCD) return false;
+        return mem[0] == 0xCD;
+    }
+};
+
+TEST(KernelTables, MeanOfFourIsExactForEveryPairOfTheFirstTwo) {
+    Pairs p;
+    std::vector<uint8_t> c(65536 + 1), d(65536 + 1), out(65536 + 1);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int t = 0; t < 256; t += (t == 255 - kWeightStep + 1 ? 1 : kWeightStep)) {
+            for (int i = 1; i <= 65536; ++i) {
+                c[i] = static_cast<uint8_t>(t);
+                d[i] = static_cast<uint8_t>(p.a[i] ^ p.b[i] ^ t);
+            }
+            k.mean4(out.data() + 1, p.a.data() + 1, p.b.data() + 1, c.data() + 1, d.data() + 1, 65536);
+            for (int i = 1; i <= 65536; ++i)
+                ASSERT_EQ(out[i], (p.a[i] + p.b[i] + c[i] + d[i]) >> 2) << "t " << t << " i " << i;
+            if (t == 255) break;
+        }
+    });
+}
+
+// Every pair of horizontal neighbours in the top row, against a bottom row
+// that changes with each pass; then every row length for the row ends.
+TEST(KernelTables, HalvingIsExactForEveryPairOfNeighbours) {
+    const size_t n = 65536;
+    std::vector<uint8_t> top(6 * n), bottom(6 * n);
+    for (size_t j = 0; j < n; ++j)
+        for (int c = 0; c < 3; ++c) {
+            top[6 * j + c] = static_cast<uint8_t>(j & 0xFF);
+            top[6 * j + 3 + c] = static_cast<uint8_t>(j >> 8);
+        }
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int t = 0; t < 256; t += 51) {
+            for (size_t i = 0; i < bottom.size(); ++i) bottom[i] = static_cast<uint8_t>(i * 7 + (i >> 9) + t);
+            Out out(3 * n);
+            k.halve24(out.at(), top.data(), bottom.data(), n);
+            for (size_t j = 0; j < n; ++j)
+                for (int c = 0; c < 3; ++c) {
+                    const size_t i = 6 * j + c;
+                    ASSERT_EQ(out.at()[3 * j + c], (top[i] + top[i + 3] + bottom[i] + bottom[i + 3]) >> 2)
+                        << "pixel " << j << " pass " << t;
+                }
+            ASSERT_TRUE(out.GuardFrom(3 * n));
+        }
+        for (size_t len = 0; len <= 40; ++len) {
+            // rows of exactly 2·len source pixels
+            const std::vector<uint8_t> t(top.end() - 6 * len, top.end()),
+                b(bottom.end() - 6 * len, bottom.end());
+            Out out(3 * len);
+            k.halve24(out.at(), t.data(), b.data(), len);
+            for (size_t i = 0; i < 3 * len; ++i) {
+                const size_t s = 6 * (i / 3) + i % 3;
+                ASSERT_EQ(out.at()[i], (t[s] + t[s + 3] + b[s] + b[s + 3]) >> 2) << "length " << len;
+            }
+            ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
+        }
+    });
+}
+
+TEST(KernelTables, FillWritesTheColourAtEveryLength) {
+    const uint32_t colours[] = {0x000000u, 0xFFFFFFu, 0x123456u, 0xFEDCBAu, 0x0000FFu};
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (uint32_t colour : colours) {
+            const uint8_t px[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                   static_cast<uint8_t>(colour)};
+            for (size_t len : {0, 1, 2, 5, 10, 11, 15, 16, 31, 32, 33, 63, 64, 65, 100, 129, 300, 1001}) {
+                Out out(3 * len);
+                k.fill24(out.at(), colour, len);
+                for (size_t i = 0; i < 3 * len; ++i)
+                    ASSERT_EQ(out.at()[i], px[i % 3]) << "length " << len << " byte " << i;
+                ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
+            }
+        }
+    });
+}
+
+TEST(KernelTables, DoublingAndColumnSumsAreExact) {
+    Rng rng(11);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (size_t len = 0; len <= 300; len += len < 40 ? 1 : 37) {
+            std::vector<uint8_t> s(3 * len);
+            for (uint8_t &b : s) b = static_cast<uint8_t>(rng.Next());
+            Out out(6 * len);
+            k.double24(out.at(), s.data(), len);
+            for (size_t i = 0; i < 6 * len; ++i)
+                ASSERT_EQ(out.at()[i], s[3 * (i / 6) + i % 3]) << "length " << len;
+            ASSERT_TRUE(out.GuardFrom(6 * len)) << "length " << len;
+        }
+        // every byte value onto sums across the 16-bit range, at every length
+        Pairs p;
+        std::vector<uint16_t> acc(65536);
+        for (size_t i = 0; i < acc.size(); ++i) acc[i] = static_cast<uint16_t>(i * 251 % 65281);
+        std::vector<uint16_t> sum = acc;
+        k.accumulate16(sum.data(), p.a.data() + 1, 65536);
+        for (size_t i = 0; i < 65536; ++i) ASSERT_EQ(sum[i], acc[i] + p.a[i + 1]) << i;
+        for (size_t len = 0; len <= 40; ++len) {
+            std::vector<uint16_t> part(acc.begin(), acc.begin() + len + 8);
+            k.accumulate16(part.data(), p.b.data() + 1, len);
+            for (size_t i = 0; i < len + 8; ++i)
+                ASSERT_EQ(part[i], acc[i] + (i < len ? p.b[i + 1] : 0)) << len;
+        }
+    });
+}
+
+// Every index at every position of a 16-index step, with row lengths for the
+// row ends.
+TEST(KernelTables, LookupsAreExactForEveryIndex) {
+    Rng rng(12);
+    uint32_t table[256];
+    for (uint32_t &e : table) e = rng.Next() ^ rng.Next() << 16;
+    std::vector<uint8_t> idx(4096);
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint8_t>(i + i / 256);
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (size_t len : {size_t{4096}, size_t{0}, size_t{1}, size_t{7}, size_t{15}, size_t{16}, size_t{17},
+                           size_t{31}, size_t{33}, size_t{100}}) {
+            const std::vector<uint8_t> in(idx.end() - len, idx.end());
+            Out o32(4 * len), o24(3 * len), o16(2 * len);
+            k.lookup32(o32.at(), in.data(), table, len);
+            k.lookup24(o24.at(), in.data(), table, len);
+            k.lookup16(o16.at(), in.data(), table, len);
+            for (size_t j = 0; j < len; ++j) {
+                const uint32_t e = table[in[j]];
+                for (int c = 0; c < 4; ++c) ASSERT_EQ(o32.at()[4 * j + c], (e >> (8 * c)) & 0xFF) << j;
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(o24.at()[3 * j + c], (e >> (8 * c)) & 0xFF) << j;
+                for (int c = 0; c < 2; ++c) ASSERT_EQ(o16.at()[2 * j + c], (e >> (8 * c)) & 0xFF) << j;
+            }
+            ASSERT_TRUE(o32.GuardFrom(4 * len) && o24.GuardFrom(3 * len) && o16.GuardFrom(2 * len)) << len;
+        }
+    });
+}
+
+// Every 24-bit colour (a spread of them under the emulation layer), then
+// every row length up to 40.
+TEST(KernelTables, ConversionsAreExactForEveryColour) {
+#if defined(_WIN32)
+    const uint32_t step = 17;
+#else
+    const uint32_t step = 1;
+#endif
+    const size_t n = (1u << 24) / step;
+    std::vector<uint8_t> src(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = static_cast<uint32_t>(i) * step;
+        src[3 * i] = static_cast<uint8_t>(c);
+        src[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+        src[3 * i + 2] = static_cast<uint8_t>(c >> 16);
+    }
+    auto check = [](const uint8_t *s, const uint8_t *o32, const uint8_t *o565, size_t i) {
+        const uint8_t *p = s + 3 * i;
+        const int word = (p[2] >> 3) << 11 | (p[1] >> 2) << 5 | p[0] >> 3;
+        return std::memcmp(o32 + 4 * i, p, 3) == 0 && o32[4 * i + 3] == 255 && o565[2 * i] == (word & 0xFF) &&
+               o565[2 * i + 1] == word >> 8;
+    };
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        std::vector<uint8_t> o32(4 * n), o565(2 * n);
+        k.rgb24to32(o32.data(), src.data(), n);
+        k.rgb24to565(o565.data(), src.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(check(src.data(), o32.data(), o565.data(), i)) << "pixel " << i;
+        for (size_t len = 0; len <= 40; ++len) {
+            const std::vector<uint8_t> s(src.end() - 3 * len, src.end());
+            Out a(4 * len), b(2 * len);
+            k.rgb24to32(a.at(), s.data(), len);
+            k.rgb24to565(b.at(), s.data(), len);
+            for (size_t i = 0; i < len; ++i) ASSERT_TRUE(check(s.data(), a.at(), b.at(), i)) << len;
+            ASSERT_TRUE(a.GuardFrom(4 * len) && b.GuardFrom(2 * len)) << len;
+        }
+    });
+}
+
+// Every (palette byte, destination byte) pair at each opacity, index 7 the
+// key; then every row length for the row ends.
+TEST(KernelTables, ColourKeyBlendIsExactForEveryTriple) {
+    const size_t n = 65536;
+    std::vector<uint8_t> idx(n), base(3 * n);
+    for (size_t j = 0; j < n; ++j) {
+        idx[j] = static_cast<uint8_t>(j);
+        std::memset(&base[3 * j], static_cast<int>(j >> 8), 3);
+    }
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int o = 0; o < 256; o += (o == 255 - kWeightStep + 1 ? 1 : kWeightStep)) {
+            uint32_t table[256];
+            for (int v = 0; v < 256; ++v) table[v] = v == 7 ? 0u : blit::Mul(v, o) * 0x010101u | 0xFF000000u;
+            auto expect = [&](size_t j, int d) {
+                return idx[j] == 7 ? d : blit::Mul(idx[j], o) + blit::Mul(d, 255 - o);
+            };
+            Out d(3 * n);
+            std::memcpy(d.at(), base.data(), base.size());
+            k.keyAlpha24(d.at(), idx.data(), table, 255 - o, n);
+            for (size_t i = 0; i < 3 * n; ++i)
+                ASSERT_EQ(d.at()[i], expect(i / 3, base[i])) << "opacity " << o << " byte " << i;
+            ASSERT_TRUE(d.GuardFrom(3 * n));
+            for (size_t len = 0; len <= 40; ++len) {
+                const std::vector<uint8_t> in(idx.begin() + 1000, idx.begin() + 1000 + len);
+                Out row(3 * len);
+                std::memcpy(row.at(), &base[3 * 40000], 3 * len);
+                k.keyAlpha24(row.at(), in.data(), table, 255 - o, len);
+                for (size_t i = 0; i < 3 * len; ++i)
+                    ASSERT_EQ(row.at()[i], expect(1000 + i / 3, base[3 * 40000 + i])) << "length " << len;
+                ASSERT_TRUE(row.GuardFrom(3 * len)) << len;
+            }
+            if (o == 255) break;
+        }
+    });
+}
+
+// ---- random cases of the families with the new fast paths ----
+
+TEST(FastPaths, FillsWipeAndTiling) {
+    CheckCase("fills", [](uint64_t seed) {
+        Random r(seed);
+        const int kind = r.Range(0, 2);
+        if (kind == 2) {
+            // a tile of some depth (now and then another than the destination's)
+            const int depths[] = {8, 16, 24, 32};
+            const int bpp = depths[r.Range(0, 3)], tileBpp = r.Range(0, 5) ? bpp : depths[r.Range(0, 3)];
+            std::unique_ptr<TestSurface> tile(r.Surface(r.Range(1, 20), r.Range(1, 10), tileBpp));
+            BlitRect tr = r.Coin() ? BlitRect{0, 0, tile->info.width, tile->info.height}
+                                   : r.Rect(tile->info.width, tile->info.height);
+            const BlitPoint origin = {r.Range(-30, 30), r.Range(-30, 30)};
+            return WithDestination(r, bpp, [&](TestSurface &dst) {
+                BlitRect clip = r.Rect(dst.info.width, dst.info.height);
+                if (r.Range(0, 4) == 0) std::swap(clip.left, clip.right);  // given upside down
+                BmpInfo_Fill(&dst.info, r.Coin() ? &clip : nullptr, &tile->info, r.Coin() ? &tr : nullptr,
+                             r.Coin() ? &origin : nullptr);
+            });
+        }
+        const uint32_t colour = r.Next() & 0xFFFFFF;
+        const int cells[] = {1, 2, 3, 7, 16, r.Range(1, 400), -1, -5};
+        const int cell = cells[r.Range(0, 7)], threshold = r.Range(-5, 90);
+        return WithDestination(r, 24, [&](TestSurface &dst) {
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     rect = r.Rect(dst.info.width, dst.info.height);
+            if (kind == 0)
+                BmpInfo24_FillRect(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &rect : nullptr, colour);
+            else
+                BmpInfo_MaskLTtoRB(&dst.info, colour, cell, threshold);
+        });
+    });
+}
+
+TEST(FastPaths, ShadeAndScaling) {
+    CheckCase("scaling", [](uint64_t seed) {
+        Random r(seed);
+        const int kind = r.Range(0, 5);
+        std::unique_ptr<TestSurface> src;
+        if (kind == 1 && r.Range(0, 5) == 0)
+            src.reset(r.Surface(r.Range(1, 600), r.Range(1, 600),
+                                24));  // boxes beyond the 16-bit sums now and then
+        else
+            src.reset(r.Surface(24));
+        const BlitPoint at = r.Point(20, 20), from = r.Point(src->info.width, src->info.height);
+        return WithDestination(r, 24, [&](TestSurface &dst) {
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     sr = r.Rect(src->info.width, src->info.height);
+            BlitPoint place = r.Point(dst.info.width, dst.info.height);
+            switch (kind) {
+                case 0:
+                    BmpInfo24_BltShade(&dst.info, r.Coin() ? &clip : nullptr, r.Coin() ? &place : nullptr,
+                                       &src->info, r.Coin() ? &sr : nullptr);
+                    break;
+                case 1: BmpInfo24_BltSize(&dst.info, &src->info); break;
+                case 2: BmpInfo24_BltSize2(&dst.info, &src->info); break;
+                case 3: BmpInfo24_BltSize2Ex(&dst.info, &at, &src->info, &from); break;
+                case 4: BmpInfo24_BltSize1_2(&dst.info, &src->info); break;
+                default: BmpInfo24_BltSize1_2Ex(&dst.info, &at, &src->info, &from);
+            }
+        });
+    });
+}
+
+TEST(FastPaths, PaletteBlitsAndConversions) {
+    CheckCase("conversions", [](uint64_t seed) {
+        Random r(seed);
+        const int kind = r.Range(0, 4);
+        std::unique_ptr<TestSurface> src(r.Surface(kind < 3 ? 8 : 24));
+        uint8_t palette[1024];
+        for (uint8_t &b : palette) b = static_cast<uint8_t>(r.Next());
+        src->info.palette = palette;
+        const int depths[] = {24, 32, 16, 32, 16};
+        return WithDestination(r, depths[kind], [&](TestSurface &dst) {
+            dst.info.flags |= BMPINFO_RGB565;
+            BlitRect clip = r.Rect(dst.info.width, dst.info.height),
+                     sr = r.Rect(src->info.width, src->info.height);
+            BlitPoint at = r.Point(dst.info.width, dst.info.height);
+            BlitRect *c = r.Coin() ? &clip : nullptr, *s = r.Coin() ? &sr : nullptr;
+            switch (kind) {
+                case 0: BmpInfo24_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+                case 1: BmpInfo32_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+                case 2: BmpInfoX_BltBmpInfo8(&dst.info, c, &at, &src->info, s); break;
+                case 3: BmpInfo32_BltBmpInfo24(&dst.info, c, &at, &src->info, s); break;
+                default: BmpInfoX_BltBmpInfo24(&dst.info, c, &at, &src->info, s);
+            }
+        });
+    });
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 class TestSurface {
-public:
+  public:
     static constexpr uint8_t kGuard = 0xCD;
     static constexpr int kGuardBytes = 64;
 
@@ -65,7 +65,7 @@ public:
 
     BmpInfo info;
 
-private:
+  private:
     std::vector<uint8_t> mem_;
     int guardBytes_;
     int pitch_ = 0;

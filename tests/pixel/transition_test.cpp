@@ -6,7 +6,8 @@ namespace {
 // Solid surfaces: every byte of A is 0 and of B 255 unless filled otherwise.
 struct Pair {
     TestSurface a, b;
-    Pair(int w, int h, int bpp, bool bottomUp = false) : a(w, h, bpp, bottomUp, 1), b(w, h, bpp, !bottomUp, 2) {
+    Pair(int w, int h, int bpp, bool bottomUp = false)
+        : a(w, h, bpp, bottomUp, 1), b(w, h, bpp, !bottomUp, 2) {
         for (int y = 0; y < h; ++y) std::memset(b.Row(y), 0xFF, w * bpp / 8);
     }
 };
@@ -69,7 +70,11 @@ TEST(CrossFade, DitherPattern) {
 TEST(MaskedTransition, SoftBandPerDepth) {
     ForEachLevel([] {
         // level + m = 16: w = 64
-        struct Case { int bpp; int level; int mask; };
+        struct Case {
+            int bpp;
+            int level;
+            int mask;
+        };
         TestSurface mask(3, 2, 8, true);
         for (int y = 0; y < 2; ++y) std::memset(mask.Row(y), 10, 3);
         Pair p24(3, 2, 24), p32(3, 2, 32), p16(3, 2, 16);
@@ -102,13 +107,18 @@ TEST(MaskedTransition, SweepsAndInvertedMode) {
         *mask.At(0, 0) = 0;
         *mask.At(1, 0) = 255;
         Pair p(17, 5, 24, true);
-        struct Case { int level, mode; uint32_t all; };
-        const Case ends[] = {{-256, 0, 0u}, {64, 0, 0xFFFFFFu}, {0, 1, 0u}, {320, 1, 0xFFFFFFu}, {-100000, 0, 0u}, {100000, 1, 0xFFFFFFu}};
+        struct Case {
+            int level, mode;
+            uint32_t all;
+        };
+        const Case ends[] = {{-256, 0, 0u},       {64, 0, 0xFFFFFFu}, {0, 1, 0u},
+                             {320, 1, 0xFFFFFFu}, {-100000, 0, 0u},   {100000, 1, 0xFFFFFFu}};
         for (const Case &c : ends) {
             TestSurface dst(17, 5, 24);
             BmpInfo24_BltAlphaMask(&dst.info, &p.a.info, &p.b.info, &mask.info, c.level, c.mode);
             for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 17; ++x) ASSERT_EQ(Bgr(dst, x, y), c.all) << c.level << " mode " << c.mode;
+                for (int x = 0; x < 17; ++x)
+                    ASSERT_EQ(Bgr(dst, x, y), c.all) << c.level << " mode " << c.mode;
         }
         // large mask values change first; the inverted mode starts with small ones
         TestSurface dst(17, 5, 24);
