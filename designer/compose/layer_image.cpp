@@ -1,6 +1,6 @@
-// Layer images: image slots, load requests, the image cache and the loader's
-// work loop. Nothing here touches a window; the Win32 half (preview_wnd.cpp)
-// runs Loader_Run on a thread and turns its hooks into messages.
+// Layer images: image slots, load requests, the image cache, filling a
+// layer from a request, and the image layers' alpha hit tests. Nothing here
+// touches a window; the loader's loop over the queue is in loader.cpp.
 #include "compose/layer_image.h"
 
 #include <chrono>
