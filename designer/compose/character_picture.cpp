@@ -4,6 +4,7 @@
 #include "compose/character_picture.h"
 
 #include "compose/layer_image.h"
+#include "compose/loader.h"
 #include "compose/preview.h"
 #include "model/accessory_layers.h"
 #include "model/chara_files.h"

@@ -2,8 +2,6 @@
 // tests, and the paint order list that decides which layers are painted.
 #include "compose/layer.h"
 
-#include "compose/layer_image.h"
-
 #include <stdlib.h>
 
 LayerNode *Layer_New(int32_t id, LayerNode *parent) {
@@ -19,22 +17,6 @@ LayerNode *Layer_New(int32_t id, LayerNode *parent) {
     node->parent = parent;
     Rect_Set(&node->rect, 0, 0, 100, 100);
     node->flags = LAYER_DRAWN | LAYER_HITTEST;
-    return node;
-}
-
-LayerNode *Layer_NewImage(int32_t id, LayerNode *parent) {
-    LayerSlot *slot = Slot_New();
-    if (!slot) return nullptr;
-    LayerNode *node = Layer_New(id, parent);
-    if (!node) {
-        Slot_Release(slot);
-        free(slot);
-        return nullptr;
-    }
-    Rect_Set(&node->rect, 0, 0, 0, 0);
-    node->slot = slot;
-    node->onDraw = Slot_Draw;
-    node->onRelease = Slot_Release;
     return node;
 }
 
@@ -108,44 +90,11 @@ LayerNode *Layer_HitTest(LayerNode *node, int x, int y, Layer_PixelTest test) {
     return test ? test(node, x, y) : nullptr;
 }
 
-LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y) {
-    DIB image = Slot_GetImage(node);
-    if (!image) return nullptr;
-    RECT r;
-    Layer_GetAbsRect(node, &r);
-    BmpInfo info;
-    DIB_GetBmpInfo(image, &info);
-    int col = x - r.left;
-    int row = y - r.top;
-    // The rectangle of a layer whose picture was removed keeps its old size,
-    // so the point may lie outside the picture it has now.
-    if (col < 0 || row < 0 || col >= info.width || row >= info.height) return nullptr;
-    int storedRow = (info.flags & BMPINFO_BOTTOMUP) ? info.height - 1 - row : row;
-    const uint8_t *pixel =
-        info.pixels + static_cast<ptrdiff_t>(storedRow) * info.pitch + col * (info.bitsPerPixel / 8);
-    uint8_t value;
-    switch (info.bitsPerPixel) {
-        case 16: value = pixel[1]; break;
-        case 32: value = pixel[3]; break;
-        default: value = pixel[0]; break;
-    }
-    return value ? node : nullptr;
-}
-
 DynArray *PaintOrder_Create(void) { return DynArray_Create(32, 32, sizeof(LayerNode *)); }
 
 void PaintOrder_Draw(const DynArray *list, DIB target) {
     for (int32_t i = PtrArray_Count(list) - 1; i >= 0; --i)
         Layer_Draw(static_cast<LayerNode *>(PtrArray_Get(list, i)), target);
-}
-
-int32_t PaintOrder_HitTest(const DynArray *list, int x, int y) {
-    int32_t n = PtrArray_Count(list);
-    for (int32_t i = 0; i < n; ++i) {
-        LayerNode *entry = static_cast<LayerNode *>(PtrArray_Get(list, i));
-        if (Layer_HitTest(entry, x, y, Layer_AlphaHit)) return entry->id;
-    }
-    return -1;
 }
 
 int32_t PaintOrder_FindLast(const DynArray *list, int32_t id) {

@@ -67,9 +67,6 @@ struct LayerNode {
 // A node with flags 0x81 and rectangle (0, 0, 100, 100), appended to the
 // parent's children when a parent is given. Null when memory runs out.
 LayerNode *Layer_New(int32_t id, LayerNode *parent);
-// As Layer_New, then rectangle (0, 0, 0, 0) and an empty image slot with
-// the slot's drawing and release hooks. Used for every layer but the root.
-LayerNode *Layer_NewImage(int32_t id, LayerNode *parent);
 // Removes the node from its parent, frees its children, its slot and name.
 // Accepts null.
 void Layer_Free(LayerNode *node);
@@ -84,17 +81,12 @@ void Layer_GetAbsRect(const LayerNode *node, RECT *rect);
 void Layer_Draw(LayerNode *node, DIB target);
 // The innermost node under (x, y) whose pixel test answers, or null.
 LayerNode *Layer_HitTest(LayerNode *node, int x, int y, Layer_PixelTest test);
-// The node when its picture's pixel at image point (x, y) is not
-// transparent; null without a picture or outside it.
-LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y);
 
 // The paint order list: a pointer array of LayerNode*, entry 0 topmost.
 // Creates it with capacity 32, growth 32.
 DynArray *PaintOrder_Create(void);
 // Draws every entry from the last up to entry 0 into the target.
 void PaintOrder_Draw(const DynArray *list, DIB target);
-// The id of the topmost entry hit at image point (x, y), or -1.
-int32_t PaintOrder_HitTest(const DynArray *list, int x, int y);
 // The last entry (the lowest in the picture) with that id, or -1.
 int32_t PaintOrder_FindLast(const DynArray *list, int32_t id);
 

@@ -1,9 +1,7 @@
-// Layer images: image slots, load requests, the image cache and the loader's
-// work loop. Nothing here touches a window; the Win32 half (preview_wnd.cpp)
-// runs Loader_Run on a thread and turns its hooks into messages.
+// Layer images: image slots, load requests, the image cache, filling a
+// layer from a request, and the image layers' alpha hit tests. Nothing here
+// touches a window; the loader's loop over the queue is in loader.cpp.
 #include "compose/layer_image.h"
-
-#include "compose/preview.h"
 
 #include <chrono>
 #include <stdlib.h>
@@ -248,31 +246,7 @@ void ImageCache_Free(ImageCache *cache) {
     free(cache);
 }
 
-// --- Load queue and loader ---------------------------------------------------
-
-int LoadQueue_Append(PreviewData *preview, LoadRequest *request) {
-    if (!preview || !request) return 0;
-    // Asked before appending: once queued, a running loader may take and
-    // free the request at any moment.
-    int readable = FileReadable(request->path) ? 1 : 0;
-    int32_t index;
-    {
-        std::lock_guard<std::mutex> hold(preview->queueLock);
-        index = PtrArray_Append(preview->loadQueue, request);
-    }
-    if (index < 0) {
-        // The queue could not grow: the request is dropped, not leaked.
-        LoadRequest_Free(request);
-        return 0;
-    }
-    return readable;
-}
-
-int32_t LoadQueue_Count(PreviewData *preview) {
-    if (!preview) return 0;
-    std::lock_guard<std::mutex> hold(preview->queueLock);
-    return PtrArray_Count(preview->loadQueue);
-}
+// --- Filling a layer from a request ------------------------------------------
 
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     LayerNode *layer = request->layer;
@@ -300,30 +274,53 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     Slot_SetImage(layer, DIB_MakeCopy(picture));
 }
 
-int32_t Loader_Run(PreviewData *preview, const LoaderHooks *hooks) {
-    static const LoaderHooks none = {};
-    if (!hooks) hooks = &none;
-    int32_t i = 0;
-    for (;;) {
-        LoadRequest *request;
-        {
-            // The length check and the removal share one hold of the lock,
-            // so a request appended meanwhile is either worked by this run
-            // or left whole in the queue for the next.
-            std::lock_guard<std::mutex> hold(preview->queueLock);
-            bool stop = hooks->cancelled && hooks->cancelled(hooks->context);
-            if (stop || i >= PtrArray_Count(preview->loadQueue)) {
-                for (int32_t done = 0; done < i; ++done)
-                    LoadRequest_Free(static_cast<LoadRequest *>(PtrArray_Take(preview->loadQueue, 0)));
-                break;
-            }
-            request = static_cast<LoadRequest *>(PtrArray_Get(preview->loadQueue, i));
-        }
-        if (hooks->loadItem) hooks->loadItem(hooks->context, i);
-        Debug_Printf("thread : %s\n", request->path);
-        Loader_FillLayer(preview->imageCache, request);
-        ++i;
+// --- Image layers -------------------------------------------------------------
+
+LayerNode *Layer_NewImage(int32_t id, LayerNode *parent) {
+    LayerSlot *slot = Slot_New();
+    if (!slot) return nullptr;
+    LayerNode *node = Layer_New(id, parent);
+    if (!node) {
+        Slot_Release(slot);
+        free(slot);
+        return nullptr;
     }
-    if (hooks->compose) hooks->compose(hooks->context);
-    return i;
+    Rect_Set(&node->rect, 0, 0, 0, 0);
+    node->slot = slot;
+    node->onDraw = Slot_Draw;
+    node->onRelease = Slot_Release;
+    return node;
+}
+
+LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y) {
+    DIB image = Slot_GetImage(node);
+    if (!image) return nullptr;
+    RECT r;
+    Layer_GetAbsRect(node, &r);
+    BmpInfo info;
+    DIB_GetBmpInfo(image, &info);
+    int col = x - r.left;
+    int row = y - r.top;
+    // The rectangle of a layer whose picture was removed keeps its old size,
+    // so the point may lie outside the picture it has now.
+    if (col < 0 || row < 0 || col >= info.width || row >= info.height) return nullptr;
+    int storedRow = (info.flags & BMPINFO_BOTTOMUP) ? info.height - 1 - row : row;
+    const uint8_t *pixel =
+        info.pixels + static_cast<ptrdiff_t>(storedRow) * info.pitch + col * (info.bitsPerPixel / 8);
+    uint8_t value;
+    switch (info.bitsPerPixel) {
+        case 16: value = pixel[1]; break;
+        case 32: value = pixel[3]; break;
+        default: value = pixel[0]; break;
+    }
+    return value ? node : nullptr;
+}
+
+int32_t PaintOrder_HitTest(const DynArray *list, int x, int y) {
+    int32_t n = PtrArray_Count(list);
+    for (int32_t i = 0; i < n; ++i) {
+        LayerNode *entry = static_cast<LayerNode *>(PtrArray_Get(list, i));
+        if (Layer_HitTest(entry, x, y, Layer_AlphaHit)) return entry->id;
+    }
+    return -1;
 }

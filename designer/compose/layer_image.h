@@ -3,8 +3,8 @@
 //
 // The pages never decode pictures themselves: they queue LoadRequests on the
 // preview (Layer_QueueLoad, preview_wnd.h) and start a load. The loader works
-// through the queue on its own thread (Loader_Run below is that work, free of
-// the platform), takes decoded pictures from a small cache of recently used
+// through the queue on its own thread (Loader_Run in loader.h is that work,
+// free of the platform), takes decoded pictures from a small cache of recently used
 // files and gives each layer its own copy, or for a recoloured layer a
 // grey+alpha conversion with a palette.
 //
@@ -18,9 +18,17 @@
 
 #include <stdint.h>
 
-struct PreviewData;
-
 #define SLOT_PALETTE_BYTES 1024
+
+// As Layer_New, then rectangle (0, 0, 0, 0) and an empty image slot with
+// the slot's drawing and release hooks. Used for every layer but the root.
+LayerNode *Layer_NewImage(int32_t id, LayerNode *parent);
+// The node when its picture's pixel at image point (x, y) is not
+// transparent; null without a picture or outside it.
+LayerNode *Layer_AlphaHit(LayerNode *node, int x, int y);
+// The id of the topmost paint order entry whose picture is not transparent
+// at image point (x, y), or -1.
+int32_t PaintOrder_HitTest(const DynArray *list, int x, int y);
 
 struct LayerSlot {
     DIB image;         // owned, or null
@@ -101,32 +109,6 @@ CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index);
 // cannot be decoded.
 DIB ImageCache_GetImage(CacheEntry *entry);
 void ImageCache_Free(ImageCache *cache);
-
-// --- Load queue and loader --------------------------------------------------
-// The queue (PreviewData::loadQueue) is shared by the UI thread, which
-// appends, and the loader, which reads and removes; these functions hold the
-// preview's queue lock for every access.
-
-// Appends under the lock; 1 when the request's file can be opened now, 0
-// when it cannot or the request is null (a null request is not queued).
-int LoadQueue_Append(PreviewData *preview, LoadRequest *request);
-int32_t LoadQueue_Count(PreviewData *preview);
-
-// What the loader tells the world; every hook may be null.
-struct LoaderHooks {
-    void *context;
-    // FLN_LOADITEM with the request index, before request i is worked.
-    void (*loadItem)(void *context, int32_t index);
-    // FLM_COMPOSE, once at the end; the load is finished when it returns.
-    void (*compose)(void *context);
-    // Asked before each request; non-zero stops the run (window gone).
-    int (*cancelled)(void *context);
-};
-
-// The loader's work: fills the layers of the queued requests in order,
-// including requests appended while it runs, removes and frees the requests
-// it worked through, then calls compose. Returns the number worked.
-int32_t Loader_Run(PreviewData *preview, const LoaderHooks *hooks);
 
 // Fills one layer from a request: a copy of the cached picture, a
 // recolourable conversion, or nothing when the file is missing or damaged.

@@ -3,4 +3,5 @@
 target_sources(figcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/layer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layer_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/preview.cpp)

@@ -43,12 +43,14 @@ static FILE *StreamOf(int file) {
     return g_files[file - 1];
 }
 
+#if !defined(_WIN32)
 static int StatusOfStat(const struct stat &st, int64_t maxBytes) {
     if (S_ISDIR(st.st_mode)) return FILE_STATUS_FOLDER;
     if (!S_ISREG(st.st_mode)) return FILE_STATUS_NOT_REGULAR;
     if (maxBytes >= 0 && static_cast<int64_t>(st.st_size) > maxBytes) return FILE_STATUS_TOO_LARGE;
     return FILE_STATUS_OK;
 }
+#endif
 
 // Opens a file for reading only when it is a regular file within maxBytes
 // (-1: any size). A FIFO, a device or a folder would block or never end, so

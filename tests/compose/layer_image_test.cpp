@@ -1,6 +1,7 @@
 // Image slots, the image cache with its eviction rule, and the loader's
 // work loop with a fake clock and recorded notifications.
 #include "compose/layer_image.h"
+#include "compose/loader.h"
 #include "compose/preview.h"
 
 #include "compose_test_util.h"

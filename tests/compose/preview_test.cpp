@@ -1,5 +1,6 @@
 // The preview's record, composition and drag caches, and the view
 // arithmetic behind painting, scrolling, zooming and mouse points.
+#include "compose/loader.h"
 #include "compose/preview.h"
 
 #include "compose_test_util.h"

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "compose/loader.h"
 #include "compose/preview.h"
 
 #define PREVIEW_CLASS_NAME "FrameLayerWnd"
