@@ -202,12 +202,15 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     }
 
     // The pictures wear the dresses: two dresses in the same expression
-    // differ, and each differs widely from the character without a dress.
+    // differ, and each differs widely from the character without a dress;
+    // and they change with the expression.
     const CatalogueEntry *first = static_cast<const CatalogueEntry *>(PtrArray_Get(expressions, 0));
     const std::string folder = r1 + "\\" + kDemoName + "\\";
     DIB dressA = DIB_CreateFromFile((folder + marked[0] + "\\" + first->folder + ".png").c_str());
     DIB dressB = DIB_CreateFromFile((folder + marked[1] + "\\" + first->folder + ".png").c_str());
-    ASSERT_TRUE(dressA && dressB);
+    const CatalogueEntry *second = static_cast<const CatalogueEntry *>(PtrArray_Get(expressions, 1));
+    DIB otherFace = DIB_CreateFromFile((folder + marked[0] + "\\" + second->folder + ".png").c_str());
+    ASSERT_TRUE(dressA && dressB && otherFace);
     CharaModel bare = *CharaPage_Model(Chara());
     CharaModel_WearDress(&bare, nullptr, nullptr, nullptr);
     CharacterPicture plain;
@@ -215,7 +218,9 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     EXPECT_GT(DifferentPixels(dressA, dressB), 1000) << marked[0] << " and " << marked[1];
     EXPECT_GT(DifferentPixels(dressA, plain.picture), 1000) << marked[0] << " against no dress";
     EXPECT_GT(DifferentPixels(dressB, plain.picture), 1000) << marked[1] << " against no dress";
+    EXPECT_GT(DifferentPixels(dressA, otherFace), 1000) << first->folder << " and " << second->folder;
     CharacterPicture_Free(&plain);
+    DIB_Delete_(otherFace);
     DIB_Delete_(dressA);
     DIB_Delete_(dressB);
 }
