@@ -7,4 +7,11 @@ if(WIN32)
                 $<TARGET_OBJECTS:figres>
         LIBS figwin)
     fig_gui_test(export_dlg_test)
+    fig_add_test(demo_export_test WIN32_ONLY
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/demo_export_test.cpp ${CMAKE_SOURCE_DIR}/tests/win32/shell/gui_fixture.cpp
+                $<TARGET_OBJECTS:figres>
+        LIBS figwin)
+    fig_gui_test(demo_export_test)
+    # The test runs the figtool of the same build.
+    add_dependencies(demo_export_test figtool)
 endif()
