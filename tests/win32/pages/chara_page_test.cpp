@@ -5,6 +5,7 @@
 
 #include "compose/layer_image.h"
 #include "model/catalogue.h"
+#include "win32/pages/canvas_diff.h"
 #include "win32/pages/pages.h"
 #include "resource.h"
 
@@ -17,6 +18,10 @@
 using gui::MainWindowTest;
 
 namespace {
+
+using canvas_diff::Canvas;
+using canvas_diff::Changed;
+using canvas_diff::Covered;
 
 using CharaPageTest = MainWindowTest;
 
@@ -56,37 +61,6 @@ std::string Join(const CatalogueEntry *e, const std::string &rest) {
 }
 
 int Sel(HWND page, int id) { return static_cast<int>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0)); }
-
-// Canvas pixels as bytes (24 bits, rows as stored).
-std::vector<uint8_t> Canvas(PreviewData *d) {
-    const uint8_t *p = DIB_Pixels(d->canvas);
-    return std::vector<uint8_t>(p, p + DIB_Pitch(d->canvas) * DIB_Height(d->canvas));
-}
-
-// The canvas pixels (top-down x, y) a layer's opaque pixels cover.
-std::set<std::pair<int, int>> Covered(LayerNode *layer) {
-    std::set<std::pair<int, int>> out;
-    DIB img = Slot_GetImage(layer);
-    if (!img) return out;
-    RECT abs;
-    Layer_GetAbsRect(layer, &abs);
-    for (int y = 0; y < DIB_Height(img); y++)
-        for (int x = 0; x < DIB_Width(img); x++)
-            if (Layer_AlphaHit(layer, abs.left + x, abs.top + y)) out.insert({abs.left + x, abs.top + y});
-    return out;
-}
-
-// Canvas points whose colour differs between two compositions.
-std::set<std::pair<int, int>> Changed(PreviewData *d, const std::vector<uint8_t> &a,
-                                      const std::vector<uint8_t> &b) {
-    std::set<std::pair<int, int>> out;
-    int pitch = DIB_Pitch(d->canvas), h = DIB_Height(d->canvas), w = DIB_Width(d->canvas);
-    for (int row = 0; row < h; row++)
-        for (int x = 0; x < w; x++)
-            if (memcmp(&a[row * pitch + x * 3], &b[row * pitch + x * 3], 3) != 0)
-                out.insert({x, h - 1 - row});  // stored bottom-up
-    return out;
-}
 
 // Drives the open colour dialog: sets hue, luminance and saturation through
 // its edit boxes, then presses OK or Cancel.

@@ -10,6 +10,7 @@
 #include "model/catalogue.h"
 #include "model/dress.h"
 #include "win32/pages/dress_steps.h"
+#include "win32/pages/canvas_diff.h"
 #include "win32/pages/pages.h"
 #include "panekit.h"
 #include "resource.h"
@@ -26,6 +27,10 @@ using gui::MainWindowTest;
 
 namespace {
 
+using canvas_diff::Canvas;
+using canvas_diff::Changed;
+using canvas_diff::Covered;
+
 using ColourDialogTest = MainWindowTest;
 
 // Items of the colour dialog: the sliders and number boxes of hue,
@@ -34,27 +39,9 @@ const int kSlider[3] = {1101, 1102, 1103};
 const int kNumber[3] = {1111, 1112, 1113};
 const char kDialogCaption[] = "色の設定";
 
-std::vector<uint8_t> Canvas(PreviewData *d) {
-    const uint8_t *p = DIB_Pixels(d->canvas);
-    return std::vector<uint8_t>(p, p + DIB_Pitch(d->canvas) * DIB_Height(d->canvas));
-}
-
 std::vector<uint8_t> Bytes(DIB dib) {
     const uint8_t *p = DIB_Pixels(dib);
     return std::vector<uint8_t>(p, p + DIB_Pitch(dib) * DIB_Height(dib));
-}
-
-// The canvas pixels (top-down x, y) a layer's opaque pixels cover.
-std::set<std::pair<int, int>> Covered(LayerNode *layer) {
-    std::set<std::pair<int, int>> out;
-    DIB img = Slot_GetImage(layer);
-    if (!img) return out;
-    RECT abs;
-    Layer_GetAbsRect(layer, &abs);
-    for (int y = 0; y < DIB_Height(img); y++)
-        for (int x = 0; x < DIB_Width(img); x++)
-            if (Layer_AlphaHit(layer, abs.left + x, abs.top + y)) out.insert({abs.left + x, abs.top + y});
-    return out;
 }
 
 std::set<std::pair<int, int>> CoveredBy(PreviewData *d, int32_t colorId) {
@@ -66,17 +53,6 @@ std::set<std::pair<int, int>> CoveredBy(PreviewData *d, int32_t colorId) {
         all.insert(c.begin(), c.end());
     }
     return all;
-}
-
-std::set<std::pair<int, int>> Changed(PreviewData *d, const std::vector<uint8_t> &a,
-                                      const std::vector<uint8_t> &b) {
-    std::set<std::pair<int, int>> out;
-    int pitch = DIB_Pitch(d->canvas), h = DIB_Height(d->canvas), w = DIB_Width(d->canvas);
-    for (int row = 0; row < h; row++)
-        for (int x = 0; x < w; x++)
-            if (memcmp(&a[row * pitch + x * 3], &b[row * pitch + x * 3], 3) != 0)
-                out.insert({x, h - 1 - row});  // stored bottom-up
-    return out;
 }
 
 // --- What a user does in the dialog ------------------------------------------
