@@ -5,6 +5,7 @@
 #include "compose/layer.h"
 #include "compose/layer_image.h"
 #include "model/chara_files.h"
+#include "model/character.h"
 
 #include "dirkit.h"
 
@@ -221,4 +222,27 @@ int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_Que
     if (!body || !queue || !CharaModel_PathUnder(dataFolder, kCharaBodyPicture, path)) return 0;
     queue(context, LoadRequest_New(body, path, nullptr));
     return 1;
+}
+
+static const CatalogueEntry *EntryOrNull(const DynArray *list, int32_t index) {
+    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+}
+
+void CharaModel_FromRecord(CharaModel *model, const CharacterRecord *r, const Catalogue *cat) {
+    CharaModel_Init(model);
+    if (!r || !cat) return;
+    model->brow = EntryOrNull(cat->brows, r->brow);
+    model->eye = EntryOrNull(cat->eyes, r->eye);
+    model->mouth = EntryOrNull(cat->mouths, r->mouth);
+    model->cheek = EntryOrNull(cat->cheeks, 0);
+    model->frontHair = EntryOrNull(cat->hairs, r->hair);
+    model->backHair = EntryOrNull(cat->hairs, r->backHair);
+    model->expression = EntryOrNull(cat->expressions, r->expression);
+    CharaModel_SetColor(model, LAYER_ID_BROWS, &r->browColor);
+    CharaModel_SetColor(model, LAYER_ID_EYES, &r->eyeColor);
+    CharaModel_SetColor(model, LAYER_ID_MOUTH, &r->mouthColor);
+    HlsColor hair = r->hairColor;
+    if (r->defaultHairColor && model->frontHair) hair = model->frontHair->color;
+    CharaModel_SetColor(model, LAYER_ID_HAIR, &hair);
 }

@@ -72,6 +72,14 @@ struct CharaModel {
 
 // No choices, no dress, every group in the default colour (0, 128, 255).
 void CharaModel_Init(CharaModel *model);
+
+struct CharacterRecord;
+// The CHARA choices and colours of a design record as applying it puts them
+// on the page: the entries at the record's indices (none for an index the
+// catalogue lacks), the first cheek (a design stores none, the page keeps
+// its first), the stored colours, and the hairstyle's own colour while the
+// design uses it. No dress: the export wears each dress in turn.
+void CharaModel_FromRecord(CharaModel *model, const CharacterRecord *record, const Catalogue *catalogue);
 // The store entry of a colour id, or null when the store has none. The dress
 // (2006) has an entry but its colour lives in the dress records.
 LayerColor *CharaModel_ColorEntry(CharaModel *model, int32_t id);

@@ -125,6 +125,7 @@ class FigtoolSheet : public ::testing::Test {
         m.brow = At(c->brows, 0);
         m.eye = At(c->eyes, 0);
         m.mouth = At(c->mouths, 0);
+        m.cheek = At(c->cheeks, 0);  // a design keeps the page's first cheek
         m.frontHair = m.backHair = At(c->hairs, 1);
         m.expression = At(c->expressions, 0);
         const HlsColor hair = {170, 100, 200};

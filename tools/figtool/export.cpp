@@ -27,7 +27,6 @@
 
 #if defined(_WIN32)
 #include <direct.h>
-#define chdir  _chdir
 #define getcwd _getcwd
 #else
 #include <unistd.h>
@@ -54,27 +53,6 @@ const CatalogueEntry *EntryAt(const DynArray *list, int32_t index) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
 }
 
-// The CHARA page's state after the record was applied to it: the choices,
-// the first cheek (the page never changes it), the stored colours, and the
-// hairstyle's own colour while the design uses it.
-void ModelFromRecord(const CharacterRecord *r, CharaModel *model) {
-    const Catalogue *cat = Catalogue_Get();
-    CharaModel_Init(model);
-    model->brow = EntryAt(cat->brows, r->brow);
-    model->eye = EntryAt(cat->eyes, r->eye);
-    model->mouth = EntryAt(cat->mouths, r->mouth);
-    model->cheek = EntryAt(cat->cheeks, 0);
-    model->frontHair = EntryAt(cat->hairs, r->hair);
-    model->backHair = EntryAt(cat->hairs, r->backHair);
-    model->expression = EntryAt(cat->expressions, r->expression);
-    CharaModel_SetColor(model, LAYER_ID_BROWS, &r->browColor);
-    CharaModel_SetColor(model, LAYER_ID_EYES, &r->eyeColor);
-    CharaModel_SetColor(model, LAYER_ID_MOUTH, &r->mouthColor);
-    HlsColor hair = r->hairColor;
-    if (r->defaultHairColor && model->frontHair) hair = model->frontHair->color;
-    CharaModel_SetColor(model, LAYER_ID_HAIR, &hair);
-}
-
 struct Progress {
     FILE *terminal;  // null when the output is no terminal
     int done;
@@ -91,25 +69,6 @@ void TellPicture(void *context, const char *path) {
     fflush(p->terminal);
 }
 
-// Enters a folder for its lifetime.
-class InFolder {
-  public:
-    explicit InFolder(const std::string &dir) {
-        char buffer[4096];
-        if (getcwd(buffer, sizeof buffer)) old_ = buffer;
-        ok_ = dir.empty() || chdir(dir.c_str()) == 0;
-    }
-    ~InFolder() {
-        if (ok_ && !old_.empty() && chdir(old_.c_str()) != 0)
-            fprintf(stderr, "figtool: cannot return to %s\n", old_.c_str());
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string old_;
-    bool ok_ = false;
-};
-
 }  // namespace
 
 int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
@@ -123,7 +82,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     for (char &c : data)
         if (c == '\\') c = '/';
 #endif
-    InFolder folder(data);
+    WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
         return 2;
@@ -160,7 +119,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         status = 1;
     } else {
         CharaModel model;
-        ModelFromRecord(record, &model);
+        CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
         ExportDesign job = {record->name,
                             &model,

@@ -44,25 +44,6 @@ const CatalogueEntry *EntryAt(const DynArray *list, int32_t index) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
 }
 
-// The CHARA choices of a design as opening it puts them on the page: the
-// default hair colour replaces the stored one when the design asks for it;
-// the cheeks are not part of a design file, so the sheet draws none.
-void ModelFromRecord(const CharacterRecord *r, CharaModel *model) {
-    const Catalogue *c = Catalogue_Get();
-    CharaModel_Init(model);
-    model->brow = EntryAt(c->brows, r->brow);
-    model->eye = EntryAt(c->eyes, r->eye);
-    model->mouth = EntryAt(c->mouths, r->mouth);
-    model->frontHair = EntryAt(c->hairs, r->hair);
-    model->backHair = EntryAt(c->hairs, r->backHair);
-    model->expression = EntryAt(c->expressions, r->expression);
-    CharaModel_SetColor(model, LAYER_ID_BROWS, &r->browColor);
-    CharaModel_SetColor(model, LAYER_ID_EYES, &r->eyeColor);
-    CharaModel_SetColor(model, LAYER_ID_MOUTH, &r->mouthColor);
-    HlsColor hair = r->defaultHairColor && model->frontHair ? model->frontHair->color : r->hairColor;
-    CharaModel_SetColor(model, LAYER_ID_HAIR, &hair);
-}
-
 void FillRect32(DIB dib, const RECT &rc, uint32_t color) {
     for (int y = rc.top; y < rc.bottom; y++) {
         // Rows are stored bottom-up.
@@ -202,7 +183,7 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
         status = 2;
     } else {
         CharaModel model;
-        ModelFromRecord(record, &model);
+        CharaModel_FromRecord(&model, record, Catalogue_Get());
         ExportDesign ed = {record->name,
                            &model,
                            dresses.data(),
