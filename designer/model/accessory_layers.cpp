@@ -145,15 +145,6 @@ int AccessoryPictures_For(LayerNode *layer, const CatalogueEntry *accessory, con
     return n;
 }
 
-namespace {
-
-const CatalogueEntry *EntryOf(const DynArray *list, int32_t index) {
-    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
-}
-
-}  // namespace
-
 void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const DynArray *dresses,
                           const DynArray *accessories) {
     if (!model) return;
@@ -161,14 +152,14 @@ void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const Dyn
     model->dressColor = kHlsDefaultColor;
     model->accessoryCount = 0;
     if (!dress) return;
-    model->dress = EntryOf(dresses, dress->dress);
+    model->dress = Catalogue_EntryAt(dresses, dress->dress);
     model->dressColor = dress->color;
     const DynArray *records = dress->accessorySet ? dress->accessorySet->records : nullptr;
     for (int32_t k = 0; records && k < PtrArray_Count(records) && k < CHARA_ACCESSORIES_MAX; k++) {
         const AccessoryRecord *r = static_cast<const AccessoryRecord *>(PtrArray_Get(records, k));
         if (!r) continue;
         CharaAccessory &a = model->accessories[model->accessoryCount++];
-        a.entry = EntryOf(accessories, r->accessory);
+        a.entry = Catalogue_EntryAt(accessories, r->accessory);
         a.color = r->color;
         a.position = r->position;
         a.x = r->x;

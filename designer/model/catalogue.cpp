@@ -75,9 +75,13 @@ int32_t Catalogue_IndexOfFolder(const DynArray *list, const char *text) {
     return -1;
 }
 
+const CatalogueEntry *Catalogue_EntryAt(const DynArray *list, int32_t index) {
+    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
+    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+}
+
 const char *Catalogue_FolderAt(const DynArray *list, int32_t index) {
-    if (index < 0 || index >= PtrArray_Count(list)) return "";
-    const CatalogueEntry *e = static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+    const CatalogueEntry *e = Catalogue_EntryAt(list, index);
     return e ? e->folder : "";
 }
 

@@ -57,6 +57,9 @@ void CatalogueEntry_Free(void *entry);
 int CatalogueEntry_Compare(const void *a, const void *b);
 // The first index whose `folder` equals text, or -1.
 int32_t Catalogue_IndexOfFolder(const DynArray *list, const char *text);
+// The entry at index, or null for a null list or an index outside it (-1 is
+// "no selection").
+const CatalogueEntry *Catalogue_EntryAt(const DynArray *list, int32_t index);
 // The `folder` of the entry at index; the empty text for an index outside
 // the list (-1 is "no selection").
 const char *Catalogue_FolderAt(const DynArray *list, int32_t index);

@@ -224,21 +224,16 @@ int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_Que
     return 1;
 }
 
-static const CatalogueEntry *EntryOrNull(const DynArray *list, int32_t index) {
-    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
-}
-
 void CharaModel_FromRecord(CharaModel *model, const CharacterRecord *r, const Catalogue *cat) {
     CharaModel_Init(model);
     if (!r || !cat) return;
-    model->brow = EntryOrNull(cat->brows, r->brow);
-    model->eye = EntryOrNull(cat->eyes, r->eye);
-    model->mouth = EntryOrNull(cat->mouths, r->mouth);
-    model->cheek = EntryOrNull(cat->cheeks, 0);
-    model->frontHair = EntryOrNull(cat->hairs, r->hair);
-    model->backHair = EntryOrNull(cat->hairs, r->backHair);
-    model->expression = EntryOrNull(cat->expressions, r->expression);
+    model->brow = Catalogue_EntryAt(cat->brows, r->brow);
+    model->eye = Catalogue_EntryAt(cat->eyes, r->eye);
+    model->mouth = Catalogue_EntryAt(cat->mouths, r->mouth);
+    model->cheek = Catalogue_EntryAt(cat->cheeks, 0);
+    model->frontHair = Catalogue_EntryAt(cat->hairs, r->hair);
+    model->backHair = Catalogue_EntryAt(cat->hairs, r->backHair);
+    model->expression = Catalogue_EntryAt(cat->expressions, r->expression);
     CharaModel_SetColor(model, LAYER_ID_BROWS, &r->browColor);
     CharaModel_SetColor(model, LAYER_ID_EYES, &r->eyeColor);
     CharaModel_SetColor(model, LAYER_ID_MOUTH, &r->mouthColor);

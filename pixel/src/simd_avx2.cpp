@@ -56,8 +56,6 @@ struct Avx2 {
                                  static_cast<int>(w[k % 3]), static_cast<int>(w[(k + 1) % 3]));
     }
     static R andnot(R m, R a) { return _mm256_andnot_si256(m, a); }
-    static R xor_(R a, R b) { return _mm256_xor_si256(a, b); }
-    static R add8(R a, R b) { return _mm256_add_epi8(a, b); }
     // The kernels with a layout of their own, defined below.
     static void Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n);
     static void Double24(uint8_t *d, const uint8_t *s, size_t n);

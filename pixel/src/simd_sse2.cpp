@@ -55,8 +55,6 @@ struct Sse2 {
                               static_cast<int>(w[(k + 2) % 3]), static_cast<int>(w[k % 3]));
     }
     static R andnot(R m, R a) { return _mm_andnot_si128(m, a); }
-    static R xor_(R a, R b) { return _mm_xor_si128(a, b); }
-    static R add8(R a, R b) { return _mm_add_epi8(a, b); }
     // The kernels with a layout of their own, defined below.
     static void Halve24(uint8_t *d, const uint8_t *t, const uint8_t *b, size_t n);
     static void Double24(uint8_t *d, const uint8_t *s, size_t n);

@@ -64,10 +64,6 @@ void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) 
     }
 }
 
-const CatalogueEntry *EntryAt(const DynArray *list, int i) {
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
-}
-
 // Built-in entries ("なし" and the expressions) have no folder path and no
 // colour of their own.
 bool IsBuiltIn(const CatalogueEntry *e) { return e->path[0] == 0; }
@@ -206,7 +202,7 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
         const DynArray *list = Catalogue_List(l);
         for (int i = 0; i < PtrArray_Count(list); i++) {
-            const CatalogueEntry *e = EntryAt(list, i);
+            const CatalogueEntry *e = Catalogue_EntryAt(list, i);
             std::string color = IsBuiltIn(e) ? std::string(json ? "null" : "-")
                                              : Format(json ? "[%d, %d, %d]" : "%d,%d,%d", e->color.hue,
                                                       e->color.luminance, e->color.saturation);
@@ -301,7 +297,7 @@ void CheckDuplicates(int list, Report &report) {
     const DynArray *entries = Catalogue_List(list);
     std::map<std::string, std::vector<std::string>> byFolder;
     for (int i = 0; i < PtrArray_Count(entries); i++) {
-        const CatalogueEntry *e = EntryAt(entries, i);
+        const CatalogueEntry *e = Catalogue_EntryAt(entries, i);
         if (!IsBuiltIn(e)) byFolder[e->folder].push_back(e->path);
     }
     for (auto &f : byFolder) {
@@ -334,10 +330,10 @@ void CheckCharaPictures(const DynArray *list, const char *key, int part, const D
                         Report &report) {
     bool hair = part == CHARA_PART_FRONT_HAIR || part == CHARA_PART_BACK_HAIR;
     for (int i = 0; i < PtrArray_Count(list); i++) {
-        const CatalogueEntry *e = EntryAt(list, i);
+        const CatalogueEntry *e = Catalogue_EntryAt(list, i);
         int expressionCount = hair ? 1 : PtrArray_Count(expressions);
         for (int x = 0; x < expressionCount; x++) {
-            const char *expression = EntryAt(expressions, x)->folder;
+            const char *expression = Catalogue_EntryAt(expressions, x)->folder;
             CharaFile files[CHARA_FILES_MAX];
             int n = CharaFiles_For(part, e->path, e->folder, expression, files);
             if (n == 0)
@@ -361,7 +357,7 @@ void CheckCharaPictures(const DynArray *list, const char *key, int part, const D
 // may be left out as long as one of the three exists.
 void CheckLayeredPictures(const DynArray *list, const char *key, bool body, Report &report) {
     for (int i = 0; i < PtrArray_Count(list); i++) {
-        const CatalogueEntry *e = EntryAt(list, i);
+        const CatalogueEntry *e = Catalogue_EntryAt(list, i);
         if (IsBuiltIn(e)) continue;
         char base[FIG_MAX_PATH];
         if (strlen(e->path) >= sizeof base) continue;

@@ -48,11 +48,6 @@ std::string Anchored(const char *path) {
     return Figtool_DesignerPath(cwd) + "\\" + p;
 }
 
-const CatalogueEntry *EntryAt(const DynArray *list, int32_t index) {
-    if (!list || index < 0 || index >= PtrArray_Count(list)) return nullptr;
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
-}
-
 struct Progress {
     FILE *terminal;  // null when the output is no terminal
     int done;
@@ -107,7 +102,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const DynArray *catExpressions = Catalogue_Get()->expressions;
     std::vector<const CatalogueEntry *> expressions;
     for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
-        expressions.push_back(EntryAt(catExpressions, j));
+        expressions.push_back(Catalogue_EntryAt(catExpressions, j));
     const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
                                               static_cast<int32_t>(expressions.size()));
     const char *problem = Name_ExportProblem(record->name);

@@ -39,11 +39,6 @@ const int kMaxSide = 16384;
 const uint32_t kCaptionBack = 0xFFFFFF;
 const uint32_t kCaptionText = 0x000000;
 
-const CatalogueEntry *EntryAt(const DynArray *list, int32_t index) {
-    if (index < 0 || index >= PtrArray_Count(list)) return nullptr;
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
-}
-
 void FillRect32(DIB dib, const RECT &rc, uint32_t color) {
     for (int y = rc.top; y < rc.bottom; y++) {
         // Rows are stored bottom-up.
@@ -155,7 +150,7 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
 
     const DynArray *list = Catalogue_Get()->expressions;
     std::vector<const CatalogueEntry *> expressions;
-    for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(EntryAt(list, j));
+    for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(Catalogue_EntryAt(list, j));
     std::vector<ExportDress> dresses;
     SheetRun run;
     run.record = record;

@@ -18,7 +18,6 @@
 namespace {
 
 const char kStartName[] = "TEST";
-const char kNewDesignName[] = "NEW";
 
 // The colour buttons and the colour each one edits.
 struct ColorButton {
@@ -270,34 +269,6 @@ int CharaPage_ApplyColor(HWND page, int32_t id, const HlsColor *color) {
     CharaModel_ApplyColor(data->root, id, color);
     Layer_StartLoad(preview);
     return 1;
-}
-
-void CharaPage_ApplyNewDesign(HWND page) {
-    if (!page) return;
-    SetDlgItemTextA(page, IDC_CHARA_NAME, kNewDesignName);
-    const struct {
-        int32_t colorId;
-        int comboId;
-    } faceParts[] = {
-        {LAYER_ID_BROWS, IDC_CHARA_BROW},
-        {LAYER_ID_EYES, IDC_CHARA_EYE},
-        {LAYER_ID_MOUTH, IDC_CHARA_MOUTH},
-    };
-    for (const auto &f : faceParts) {
-        ColorStore_Set(page, f.colorId, &kHlsDefaultColor);
-        SendDlgItemMessageA(page, f.comboId, CB_SETCURSEL, 0, 0);
-        SendSelChange(page, f.comboId);
-    }
-    CheckDlgButton(page, IDC_CHARA_DEFAULTHAIRCOLOR, BST_CHECKED);
-    ColorStore_Set(page, LAYER_ID_HAIR, &kHlsDefaultColor);
-    SendDlgItemMessageA(page, IDC_CHARA_HAIR, CB_SETCURSEL, 0, 0);
-    SendSelChange(page, IDC_CHARA_HAIR);
-    CheckDlgButton(page, IDC_CHARA_SEPARATEBACK, BST_UNCHECKED);
-    EnableWindow(GetDlgItem(page, IDC_CHARA_BACKHAIR), FALSE);
-    SendDlgItemMessageA(page, IDC_CHARA_BACKHAIR, CB_SETCURSEL, 0, 0);
-    SendSelChange(page, IDC_CHARA_BACKHAIR);
-    SendDlgItemMessageA(page, IDC_CHARA_EXPRESSION, CB_SETCURSEL, 0, 0);
-    SendSelChange(page, IDC_CHARA_EXPRESSION);
 }
 
 INT_PTR CALLBACK CharaPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM) {

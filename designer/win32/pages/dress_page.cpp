@@ -67,11 +67,6 @@ DressRecord *SelectedDress(HWND page) {
     return sel < 0 ? nullptr : DressAt(page, sel);
 }
 
-const CatalogueEntry *EntryAt(const DynArray *list, int index) {
-    if (!list || index < 0 || index >= list->count) return nullptr;
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
-}
-
 void SetupList(HWND list, int itemHeight, int32_t style) {
     SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | WS_VSCROLL);
     SetWindowLongA(list, GWL_EXSTYLE, GetWindowLongA(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
@@ -89,7 +84,7 @@ void SetupList(HWND list, int itemHeight, int32_t style) {
 void FillCombo(HWND page, int comboId, const DynArray *list) {
     HWND combo = GetDlgItem(page, comboId);
     for (int i = 0; list && i < list->count; i++) {
-        const CatalogueEntry *e = EntryAt(list, i);
+        const CatalogueEntry *e = Catalogue_EntryAt(list, i);
         LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->name ? e->name : ""));
         if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
     }
@@ -219,7 +214,7 @@ void OnDressClick(HWND page) {
 void OnDressKind(HWND page) {
     DressRecord *d = SelectedDress(page);
     int sel = static_cast<int>(SendDlgItemMessageA(page, IDC_DRESS_KIND, CB_GETCURSEL, 0, 0));
-    const CatalogueEntry *e = EntryAt(Catalogue_Get()->dresses, sel);
+    const CatalogueEntry *e = Catalogue_EntryAt(Catalogue_Get()->dresses, sel);
     if (!d || !e) return;
     ShowArrow(true);
     Dress_SetDress(d, sel);
@@ -659,7 +654,7 @@ LayerNode *AccessoryLayer_New(HWND page, const AccessoryRecord *record) {
 void DressPage_ShowDress(HWND page, const DressRecord *d) {
     HWND preview = PreviewOf(page);
     PreviewData *data = Preview_GetData(preview);
-    const CatalogueEntry *e = d ? EntryAt(Catalogue_Get()->dresses, d->dress) : nullptr;
+    const CatalogueEntry *e = d ? Catalogue_EntryAt(Catalogue_Get()->dresses, d->dress) : nullptr;
     if (!data || !e) {
         EnableItem(page, IDC_DRESS_COLOR, 0);
         return;
@@ -681,21 +676,6 @@ int DressList_CountMarked(HWND page) {
 
 int32_t DressPage_ShownDress(void) { return g_shownDress; }
 void DressPage_SetShownDress(int32_t index) { g_shownDress = index; }
-
-void DressPage_ApplyNewDesign(HWND page) {
-    HWND list = DressList(page);
-    for (int i = ListCount(list) - 1; i >= 0; i--) Dress_Free(DressAt(page, i));
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    g_shownDress = -1;
-    DressRecord *d = Dress_New();
-    const CatalogueEntry *e = EntryAt(Catalogue_Get()->dresses, 0);
-    if (!d) return;
-    if (e) d->color = e->color;
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
-    SendMessageA(list, LB_SETCURSEL, 0, 0);
-    UpdateDeleteButton(page);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-}
 
 INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

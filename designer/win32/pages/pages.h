@@ -32,11 +32,6 @@ int CharaPage_ApplyColor(HWND page, int32_t id, const HlsColor *color);
 
 INT_PTR CALLBACK CharaPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
 
-// Puts the choices of a new design on the page and loads its pictures: the
-// name "NEW", item 0 of every list, the default colours, the back hair
-// following the front hair and the hairstyle's default colour in use.
-void CharaPage_ApplyNewDesign(HWND page);
-
 // ---- dress_page.cpp, save_page.cpp
 
 INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp);
@@ -70,9 +65,6 @@ int DressList_CountMarked(HWND page);
 // set to -1 before a design refills the dress list.
 int32_t DressPage_ShownDress(void);
 void DressPage_SetShownDress(int32_t index);
-// A new design's wardrobe: one dress from Dress_New with the first kind's
-// colour, selected and shown.
-void DressPage_ApplyNewDesign(HWND page);
 
 // The colour dialog's changes for the DRESS page: the colour of the dress
 // selected in its dress list, and of accessory slot `slot`.

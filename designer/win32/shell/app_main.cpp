@@ -58,6 +58,14 @@ int App_PreTranslate(HWND main, HACCEL accel, MSG *msg) {
     return IsDialogMessageA(main, msg) ? 1 : 0;
 }
 
+// Messages by which a user can change the design: keys, mouse buttons and
+// the wheel, and files dropped on the window.
+static bool MayEdit(UINT message) {
+    if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return true;
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) return message != WM_MOUSEMOVE;
+    return message == WM_DROPFILES;
+}
+
 int App_Main(HINSTANCE instance, const char *commandLine) {
     App_Init(instance);
     HWND main = App_CreateMainWindow();
@@ -66,11 +74,18 @@ int App_Main(HINSTANCE instance, const char *commandLine) {
         Main_OpenWhenIdle(main, design);
     HACCEL accel = LoadAcceleratorsA(instance, "MAIN");
     MSG msg;
+    bool input = false;
     for (;;) {
-        // Each time the queue runs empty the user has finished an action:
-        // the design's state becomes an undo step if it changed.
-        if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) Document_Refresh();
+        // Each time the queue runs empty after input the user has finished
+        // an action: the design's state becomes an undo step if it changed.
+        // Paints, timers and plain mouse moves cannot edit the design, so
+        // they do not make the pages be gathered again.
+        if (input && !PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+            input = false;
+            Document_Refresh();
+        }
         if (GetMessageA(&msg, NULL, 0, 0) <= 0) break;
+        input = input || MayEdit(msg.message);
         if (App_PreTranslate(main, accel, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
