@@ -175,11 +175,11 @@ int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
 
 static void FreePath(void *p) { free(p); }
 
-static bool FileReadable(const char *path) {
+int LayerImage_FileReadable(const char *path) {
     int file = FILE_Open(path, "rb");
-    if (!file) return false;
+    if (!file) return 0;
     FILE_Close(file);
-    return true;
+    return 1;
 }
 
 CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index) {
@@ -187,7 +187,7 @@ CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index) {
 }
 
 int32_t ImageCache_Lookup(ImageCache *cache, const char *path) {
-    if (!cache || !path || !FileReadable(path)) return -1;
+    if (!cache || !path || !LayerImage_FileReadable(path)) return -1;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i)
         if (strcmp(ImageCache_Entry(cache, i)->path, path) == 0) return i;

@@ -109,6 +109,8 @@ CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index);
 // cannot be decoded.
 DIB ImageCache_GetImage(CacheEntry *entry);
 void ImageCache_Free(ImageCache *cache);
+// 1 when the file opens for reading now (what a request's caller is told).
+int LayerImage_FileReadable(const char *path);
 
 // Fills one layer from a request: a copy of the cached picture, a
 // recolourable conversion, or nothing when the file is missing or damaged.

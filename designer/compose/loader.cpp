@@ -3,22 +3,11 @@
 #include "dynarray.h"
 #include "picbase.h"
 
-namespace {
-
-bool FileReadable(const char *path) {
-    int file = FILE_Open(path, "rb");
-    if (!file) return false;
-    FILE_Close(file);
-    return true;
-}
-
-}  // namespace
-
 int LoadQueue_Append(PreviewData *preview, LoadRequest *request) {
     if (!preview || !request) return 0;
     // Asked before appending: once queued, a running loader may take and
     // free the request at any moment.
-    int readable = FileReadable(request->path) ? 1 : 0;
+    int readable = LayerImage_FileReadable(request->path) ? 1 : 0;
     int32_t index;
     {
         std::lock_guard<std::mutex> hold(preview->queueLock);

@@ -3,6 +3,7 @@
 
 #include "compose/preview.h"
 #include "dirkit.h"
+#include "native_path.h"
 #include "dynarray.h"
 #include "model/catalogue.h"
 #include "model/chara_files.h"
@@ -278,10 +279,7 @@ void CheckInfoFiles(int list, Report &report) {
 void CheckLongFolders(int list, Report &report) {
     std::string pattern = Catalogue_ListPattern(list);
     std::string folder = pattern.substr(0, pattern.size() - 2);  // without "\*"
-    std::string native = folder;
-#if !defined(_WIN32)
-    std::replace(native.begin(), native.end(), '\\', '/');
-#endif
+    std::string native = Figtool_NativePath(folder);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
@@ -432,4 +430,9 @@ std::string Figtool_JsonString(const std::string &sjis) {
         }
     }
     return out + "\"";
+}
+
+std::string Figtool_NativePath(const std::string &path) {
+    std::vector<char> out(path.size() + 1);
+    return Path_ToNative(path.c_str(), out.data(), out.size()) ? std::string(out.data()) : path;
 }

@@ -72,11 +72,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    std::string data = dataDir && *dataDir ? dataDir : "";
-#if !defined(_WIN32)
-    for (char &c : data)
-        if (c == '\\') c = '/';
-#endif
+    const std::string data = Figtool_NativePath(dataDir && *dataDir ? dataDir : "");
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";

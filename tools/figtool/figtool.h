@@ -50,6 +50,9 @@ std::string Figtool_JsonString(const std::string &sjis);
 // A user's path in the designer's form: `/` becomes `\` (never inside a
 // double-byte character).
 std::string Figtool_DesignerPath(const char *path);
+// A designer path in the system's form (Path_ToNative): `\` becomes `/`
+// outside the Windows build, never inside a double-byte character.
+std::string Figtool_NativePath(const std::string &path);
 
 // `sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]`: every
 // picture the export of the design writes, on one PNG: a row per marked

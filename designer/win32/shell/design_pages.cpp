@@ -95,7 +95,12 @@ void StoreShownAccessories(HWND list) {
     int sel = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
     if (sel < 0 || sel != DressPage_ShownDress()) return;
     DressRecord *dress = DressAt(list, sel);
-    if (!dress || dress == g_unheldAccessories) return;
+    if (!dress) return;
+    // Checked against the set as well as the address: the record may have
+    // been deleted and its address reused by one the page shows whole.
+    if (dress == g_unheldAccessories && dress->accessorySet &&
+        PtrArray_Count(dress->accessorySet->records) != accessorySlotsInUse)
+        return;
     AccessorySet *now = AccessorySet_FromPage(g_app.dressPage);
     if (!now) return;  // out of memory: the record keeps the set it has
     AccessorySet_Free(dress->accessorySet);
