@@ -80,7 +80,7 @@ static void Preprocess(void) {
 
 static void ReadFolderInfo(void) {
     DynArray *list = DynArray_Create(32, 16, sizeof(void *));
-    FolderInfo_OnFolder(list, folder.c_str());
+    Catalogue_OnFolder(list, folder.c_str());
     if (PtrArray_Count(list) != 1) abort();
     PtrArray_Destroy(list, CatalogueEntry_Free);
 }

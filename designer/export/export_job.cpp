@@ -4,6 +4,7 @@
 #include "dynarray.h"
 #include "export/export_paths.h"
 #include "export/macro_list.h"
+#include "replace_file.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -20,44 +21,14 @@ int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int3
     return k * expressionCount;
 }
 
-// The temporary file beside the final one: its folder plus "~.tmp". Never
-// longer than the final path, whose last component has at least 5 bytes.
-static int TempPathFor(const char *path, char out[FIG_MAX_PATH]) {
-    if (!FilePath_CopyFolder(path, out)) return 0;
-    return FilePath_SetName(out, "~.tmp");
-}
-
-static int OpenCreatingFolder(const char *path) {
-    int file = FILE_Open(path, "wb");
-    if (file) return file;
-    char folder[FIG_MAX_PATH];
-    if (!FilePath_CopyFolder(path, folder) || !folder[0]) return 0;
-    FileSys_MakeFolder(folder);
-    return FILE_Open(path, "wb");
-}
-
-// Writes through the temporary file with `write`, then renames it.
-template <typename Write>
-static int WriteThroughTemp(const char *path, Write write) {
-    char temp[FIG_MAX_PATH];
-    if (!TempPathFor(path, temp)) return 0;
-    int file = OpenCreatingFolder(temp);
-    if (!file) return 0;
-    // A full disk may only show when the buffered bytes go out.
-    int ok = write(file) && FILE_Flush(file);
-    FILE_Close(file);
-    if (ok && FILE_Replace(temp, path)) return 1;
-    FILE_Remove(temp);
-    return 0;
-}
+static int WritePng(int file, void *picture) { return DIB_WritePNG(static_cast<DIB>(picture), file, 0) != 0; }
 
 int Export_WritePicture(DIB picture, const char *path) {
-    return WriteThroughTemp(path, [picture](int file) { return DIB_WritePNG(picture, file, 0) != 0; });
+    return File_WriteReplacing(path, 1, WritePng, picture);
 }
 
 int Export_WriteBytes(const void *bytes, size_t size, const char *path) {
-    return WriteThroughTemp(path,
-                            [bytes, size](int file) { return FILE_Write(bytes, 1, size, file) == size; });
+    return File_WriteBytesReplacing(path, 1, bytes, size);
 }
 
 static void Fail(ExportReport *report, const char *path) {

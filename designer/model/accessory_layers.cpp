@@ -103,6 +103,29 @@ int32_t Depth_RestoreSelection(int32_t selected, int32_t count) {
     return selected >= 0 && selected < count ? selected : (count > 0 ? 0 : -1);
 }
 
+int32_t Depth_Rows(const int32_t *positions, int32_t count, int32_t characterRows, int32_t *out) {
+    int32_t rows = 0;
+    for (int32_t r = 0; r < characterRows; r++) out[rows++] = -1;
+    for (int32_t k = 0; k < count; k++) {
+        int32_t at = Depth_RestoreIndex(k, positions[k], rows);
+        for (int32_t r = rows; r > at; r--) out[r] = out[r - 1];
+        out[at] = k;
+        rows++;
+    }
+    return rows;
+}
+
+int32_t Depth_Positions(const int32_t *rows, int32_t rowCount, int32_t *positions) {
+    int32_t above = 0, n = 0;
+    for (int32_t r = 0; r < rowCount; r++) {
+        if (rows[r] < 0)
+            above++;
+        else
+            positions[n++] = above;
+    }
+    return n;
+}
+
 int Depth_MoveEntry(DynArray *paintOrder, int32_t from, int32_t to) {
     int32_t n = PtrArray_Count(paintOrder);
     if (from < 0 || to < 0 || from >= n || to >= n || from == to) return 0;
@@ -164,32 +187,50 @@ void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const Dyn
         a.position = r->position;
         a.x = r->x;
         a.y = r->y;
+        a.slot = r->slot;
     }
 }
 
 int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArray *paintOrder,
                                 const char *dataFolder, CharaModel_QueueProc queue, void *context) {
     if (!model || !root || !paintOrder) return 0;
-    int made = 0;
     int32_t count =
         model->accessoryCount < CHARA_ACCESSORIES_MAX ? model->accessoryCount : CHARA_ACCESSORIES_MAX;
+    int32_t positions[CHARA_ACCESSORIES_MAX];
+    for (int32_t k = 0; k < count; k++) positions[k] = model->accessories[k].position;
+    const int32_t characterRows = PtrArray_Count(paintOrder);
+    if (characterRows > CHARA_PAINT_ORDER_ENTRIES) return 0;
+    int32_t rows[DEPTH_ROWS_MAX];
+    int32_t n = Depth_Rows(positions, count, characterRows, rows);
+    LayerNode *layers[CHARA_ACCESSORIES_MAX] = {};
+    int made = 0;
     for (int32_t k = 0; k < count; k++) {
         const CharaAccessory &a = model->accessories[k];
         LayerNode *layer = AccessoryLayer_Create(root, k);
         if (!layer) continue;
+        layers[k] = layer;
+        made++;
         AccessoryLayer_Name(layer, a.entry);
         Layer_MoveTo(layer, a.x, a.y);
-        if (PtrArray_Insert(paintOrder, Depth_RestoreIndex(k, a.position, PtrArray_Count(paintOrder)),
-                            layer) < 0) {
-            Layer_Free(layer);
-            continue;
-        }
-        made++;
         PartPicture pics[ACCESSORY_PICTURES];
-        int n = AccessoryPictures_For(layer, a.entry, dataFolder, pics);
-        for (int i = 0; queue && i < n; i++)
+        int np = AccessoryPictures_For(layer, a.entry, dataFolder, pics);
+        for (int i = 0; queue && i < np; i++)
             queue(context,
                   LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? &a.color : nullptr));
     }
+    // The character's entries keep their order; each accessory goes to its
+    // row (a layer that could not be made leaves its row out).
+    DynArray *character = DynArray_Create(CHARA_PAINT_ORDER_ENTRIES, 16, sizeof(void *));
+    if (!character) return made;
+    for (int32_t i = 0; i < characterRows; i++) PtrArray_Append(character, PtrArray_Get(paintOrder, i));
+    PtrArray_Empty(paintOrder, nullptr);
+    for (int32_t r = 0, c = 0; r < n; r++) {
+        void *entry = rows[r] < 0 ? PtrArray_Get(character, c++) : layers[rows[r]];
+        if (entry && PtrArray_Append(paintOrder, entry) < 0 && rows[r] >= 0) {
+            Layer_Free(layers[rows[r]]);
+            made--;
+        }
+    }
+    DynArray_Free(character);
     return made;
 }

@@ -99,6 +99,17 @@ void Catalogue_Free(void) {
     }
 }
 
+int Catalogue_OnFolder(void *list, const char *path) {
+    size_t len = strlen(path);
+    if (len > 0 && path[len - 1] == '.') return 1;
+    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr);
+    if (!info) return 1;
+    CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
+    if (entry && PtrArray_Append(static_cast<DynArray *>(list), entry) < 0) CatalogueEntry_Free(entry);
+    FolderInfo_Free(info);
+    return 1;
+}
+
 void Catalogue_Load(void) {
     Catalogue_Free();
     for (const ListInfo &l : kLists) {
@@ -109,7 +120,7 @@ void Catalogue_Load(void) {
             for (const BuiltIn &b : kExpressions) AppendBuiltIn(list, -1, b.name, b.folder);
             continue;
         }
-        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, FolderInfo_OnFolder, list);
+        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, Catalogue_OnFolder, list);
         DynArray_Sort(list, CatalogueEntry_Compare);
         if (l.list == &Catalogue::accessories) AppendBuiltIn(list, 0, kNone, "");
     }

@@ -1,9 +1,7 @@
-// Reading "tav.inf" statement by statement, and the folder search callback
-// of the parts catalogue.
+// Reading "tav.inf" statement by statement.
 #include "reader/folder_info.h"
 
 #include "dirkit.h"
-#include "model/catalogue.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -129,15 +127,4 @@ FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors) {
         return nullptr;
     }
     return info;
-}
-
-int FolderInfo_OnFolder(void *list, const char *path) {
-    size_t len = strlen(path);
-    if (len > 0 && path[len - 1] == '.') return 1;
-    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr);
-    if (!info) return 1;
-    CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
-    if (entry && PtrArray_Append(static_cast<DynArray *>(list), entry) < 0) CatalogueEntry_Free(entry);
-    FolderInfo_Free(info);
-    return 1;
 }

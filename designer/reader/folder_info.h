@@ -1,6 +1,6 @@
 // The folder info file "tav.inf" of a part folder: its display name, short
-// name and default colour, read through the preprocessor, and the folder
-// search callback that turns each part folder into a catalogue entry.
+// name and default colour, read through the preprocessor. The catalogue
+// (model/catalogue.h) reads one for each part folder it finds.
 //
 // The file holds statements `Key = value ;` with the keys Name and Folder
 // (string literals) and Color (a number whose bits 16-23, 8-15 and 0-7 give
@@ -9,14 +9,14 @@
 #ifndef FIG_READER_FOLDER_INFO_H
 #define FIG_READER_FOLDER_INFO_H
 
-#include "compose/hls.h"
+#include "hls_color.h"
 #include "dynarray.h"
 #include "reader/preproc.h"
 
 struct FolderInfo {
     char *name;      // the Name value, or null
     char *folder;    // the Folder value, or null
-    char *path;      // the folder's path, filled in by FolderInfo_OnFolder
+    char *path;      // the folder's path, filled in by FolderInfo_ReadFolder
     HlsColor color;  // from Color; (0, 0, 0) without it
 };
 
@@ -26,14 +26,10 @@ struct FolderInfo {
 // ---- folder_info.cpp ----
 FolderInfo *FolderInfo_Read(PreProc *pp);
 void FolderInfo_Free(FolderInfo *info);
-// Folder search callback: `list` is the catalogue list (DynArray of
-// CatalogueEntry*) being built. Always returns 1.
-int FolderInfo_OnFolder(void *list, const char *path);
-
 // Reads the info file of one folder (a folder path without trailing
 // separator) with its own preprocessor; errors go to `errors` when it is not
 // null. Null when the folder has no readable info file or its path is too
-// long. FolderInfo_OnFolder uses it with a null list.
+// long.
 FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors);
 
 #endif

@@ -97,7 +97,7 @@ TEST_F(DesignFileTest, NewDesignIsWrittenByteForByte) {
                                .Int(1)
                                .s;
     EXPECT_EQ(Saved(r), expected);
-    EXPECT_FALSE(Exists(Path("d.tav.tmp")));
+    EXPECT_FALSE(Exists(Path("~.tmp")));  // the temporary file is gone
     FreeAll(r);
     Character_Free(nullptr);
 
@@ -275,7 +275,7 @@ TEST_F(DesignFileTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
         File_SetWriteProc(before);
         EXPECT_EQ(ok, 0) << "failed at byte " << limit;
         EXPECT_EQ(Slurp(Path("keep.tav")), previous) << "failed at byte " << limit;
-        EXPECT_FALSE(Exists(Path("keep.tav.tmp"))) << limit;
+        EXPECT_FALSE(Exists(Path("~.tmp"))) << limit;
     }
     // With room for every byte the save goes through.
     EXPECT_EQ(Saved(r, "keep.tav"), complete);

@@ -109,13 +109,13 @@ TEST_F(FolderInfoCallback, AppendsOneEntryPerReadableFolder) {
     Write("eye\\01\\tav.inf", "Name = \"青\";\nFolder = \"blue\";\nColor = 0x0A0B0C;\n");
     Write("eye\\02\\other.txt", "x");
     Write("eye\\03\\tav.inf", "Color = 1;\n");
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\01").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\02").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\03").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\01").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\02").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\03").c_str()), 1);
     // The folder itself and its parent are never read.
     Write("eye\\.\\tav.inf", "Folder = \"dot\";\n");
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\.").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\..").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\.").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\..").c_str()), 1);
     ASSERT_EQ(PtrArray_Count(list_), 2);
     auto *e = static_cast<CatalogueEntry *>(PtrArray_Get(list_, 0));
     EXPECT_STREQ(e->name, "青");
@@ -134,9 +134,9 @@ TEST_F(FolderInfoCallback, AppendsOneEntryPerReadableFolder) {
 
 TEST_F(FolderInfoCallback, TooLongPathIsSkipped) {
     std::string longPath = Path(std::string(300, 'x'));
-    EXPECT_EQ(FolderInfo_OnFolder(list_, longPath.c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, longPath.c_str()), 1);
     std::string almost = Path(std::string(255 - root_.size(), 'y'));
-    EXPECT_EQ(FolderInfo_OnFolder(list_, almost.c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, almost.c_str()), 1);
     EXPECT_EQ(PtrArray_Count(list_), 0);
 }
 

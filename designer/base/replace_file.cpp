@@ -1,0 +1,64 @@
+// The "temporary file, then replace" writer.
+#include "replace_file.h"
+
+#include "dirkit.h"
+#include "picbase.h"
+
+#include <string.h>
+
+// The folder part ends at the last separator: `\`, or `/` in a path given
+// in the system's own form (a native tool's argument).
+int File_ReplacingTemp(const char *path, char *out) {
+    if (!path) return 0;
+    size_t folder = 0;
+    for (size_t i = 0; path[i]; i++) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (Sjis_IsLead(c) && path[i + 1])
+            i++;
+        else if (c == '\\' || c == '/')
+            folder = i + 1;
+    }
+    static const char kTemp[] = "~.tmp";
+    if (folder + sizeof kTemp > FIG_MAX_PATH) return 0;
+    memcpy(out, path, folder);
+    memcpy(out + folder, kTemp, sizeof kTemp);
+    return 1;
+}
+
+static int OpenTemp(const char *temp, int makeFolder) {
+    int file = FILE_Open(temp, "wb");
+    if (file || !makeFolder) return file;
+    char folder[FIG_MAX_PATH];
+    if (!FilePath_CopyFolder(temp, folder) || !folder[0]) return 0;
+    FileSys_MakeFolder(folder);
+    return FILE_Open(temp, "wb");
+}
+
+int File_WriteReplacing(const char *path, int makeFolder, ReplaceFile_Writer write, void *context) {
+    char temp[FIG_MAX_PATH];
+    if (!write || !File_ReplacingTemp(path, temp)) return 0;
+    int file = OpenTemp(temp, makeFolder);
+    if (!file) return 0;
+    // A full disk may only show when the buffered bytes go out.
+    int ok = write(file, context) && FILE_Flush(file);
+    FILE_Close(file);
+    if (ok && FILE_Replace(temp, path)) return 1;
+    FILE_Remove(temp);
+    return 0;
+}
+
+namespace {
+struct Bytes {
+    const void *data;
+    size_t size;
+};
+int WriteBytes(int file, void *context) {
+    const Bytes *b = static_cast<const Bytes *>(context);
+    return FILE_Write(b->data, 1, b->size, file) == b->size;
+}
+}  // namespace
+
+int File_WriteBytesReplacing(const char *path, int makeFolder, const void *bytes, size_t size) {
+    Bytes b = {bytes, size};
+    return File_WriteReplacing(path, makeFolder, WriteBytes, &b);
+}
