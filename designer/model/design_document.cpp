@@ -170,6 +170,18 @@ void KeepSlots(const AccessorySet *before, AccessorySet *after) {
     }
 }
 
+// The row of the accessory with the slot, or of the c-th character row, in
+// the shown dress's depth list; -1 when it has none.
+int32_t RowOf(const DesignDoc *doc, int32_t slot, int32_t c) {
+    int32_t rows[DEPTH_ROWS_MAX];
+    int32_t n = DesignDoc_DepthRows(doc, rows);
+    const AccessorySet *set = ShownSet(doc);
+    for (int32_t r = 0, seen = 0; r < n; r++) {
+        if (rows[r] >= 0 ? AccessorySet_At(set, rows[r])->slot == slot : seen++ == c) return r;
+    }
+    return -1;
+}
+
 int Step(DesignDoc *doc, int (*step)(DesignHistory *, DesignSnapshot *)) {
     if (!doc->record || doc->groupDepth > 0) return 0;
     Commit(doc);
@@ -183,6 +195,17 @@ int Step(DesignDoc *doc, int (*step)(DesignHistory *, DesignSnapshot *)) {
     const int32_t shown = ShownIndex(doc);
     const AccessorySet *setBefore = ShownSet(doc);
     int32_t accessoriesBefore = AccessorySet_Count(setBefore);
+    // The selected row is kept as the layer it shows: an accessory by its
+    // slot, a row of the character by its place among them.
+    int32_t selectedSlot = -1, selectedCharacter = -1;
+    {
+        int32_t rows[DEPTH_ROWS_MAX];
+        int32_t n = DesignDoc_DepthRows(doc, rows);
+        int32_t row = doc->view.depthRow;
+        if (row >= 0 && row < n && rows[row] >= 0) selectedSlot = AccessorySet_At(setBefore, rows[row])->slot;
+        for (int32_t r = 0; row >= 0 && row < n && rows[row] < 0 && r <= row; r++)
+            selectedCharacter += rows[r] < 0;
+    }
     DressRecord *shownAfter = static_cast<DressRecord *>(PtrArray_Get(record->dresses, shown));
     if (shownAfter && PtrArray_Count(record->dresses) == dressesBefore)
         KeepSlots(setBefore, shownAfter->accessorySet);
@@ -195,17 +218,22 @@ int Step(DesignDoc *doc, int (*step)(DesignHistory *, DesignSnapshot *)) {
     // The user's place stays, unless the step added or removed what was
     // shown.
     DesignView view = now;
+    bool around = false;
     if (DesignDoc_DressCount(doc) != dressesBefore) {
         view.shownDress = target.view.shownDress;
-        view.depthRow = target.view.depthRow;
-    } else if (AccessorySet_Count(ShownSet(doc)) != accessoriesBefore) {
-        view.depthRow = target.view.depthRow;
+        around = true;
     }
     doc->view = view;
     int32_t n = DesignDoc_DressCount(doc);
     if (doc->view.shownDress >= n) doc->view.shownDress = n - 1;
     if (doc->view.shownDress < 0 && n > 0) doc->view.shownDress = 0;
-    int32_t row = doc->view.depthRow < -1 ? -1 : doc->view.depthRow;
+    if (!around && AccessorySet_Count(ShownSet(doc)) != accessoriesBefore) around = true;
+    int32_t row = -1;
+    if (around)
+        row = target.view.depthRow;
+    else if (selectedSlot >= 0 || selectedCharacter >= 0)
+        row = RowOf(doc, selectedSlot, selectedCharacter);
+    if (row < -1) row = -1;
     SetDepthRow(doc, row >= Rows(doc) ? Rows(doc) - 1 : row);
     Notify(doc);
     return 1;

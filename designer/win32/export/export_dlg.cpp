@@ -15,12 +15,12 @@
 #include "dynarray.h"
 #include "export/fit_path.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "resource.h"
+#include "win32/base/app.h"
 #include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
-#include "win32/pages/pages.h"
-#include "win32/shell/shell.h"
 
 #include <string>
 #include <vector>
@@ -42,13 +42,23 @@ struct ExportRunState {
     int s0, e0;  // the dress and expression selected before the export
 };
 
-// The report of the last run, for Export_Run's caller.
+// The report of the last run, for Export_Run's caller, and the root it
+// was given.
 ExportReport g_lastReport;
+char g_root[FIG_MAX_PATH];
 
 HWND DressList(void) { return g_app.dressPage ? GetDlgItem(g_app.dressPage, IDC_DRESS_LIST) : NULL; }
 
-const DressRecord *DressAt(HWND list, int i) {
-    return reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
+// The design's dresses as the export sees them.
+std::vector<ExportDress> Dresses(std::vector<std::string> *folders) {
+    const DesignDoc *doc = g_app.doc;
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; i < DesignDoc_DressCount(doc); i++) {
+        const DressRecord *dress = DesignDoc_Dress(doc, i);
+        if (folders) folders->push_back(dress->folder ? dress->folder : "");
+        dresses.push_back({nullptr, dress->output});
+    }
+    return dresses;
 }
 
 int ListCount(HWND list, UINT msg) {
@@ -122,21 +132,15 @@ void __cdecl Export_Thread(void *dialogArg) {
     HWND mainWnd = GetParent(dialog) ? GetParent(dialog) : GetWindow(dialog, GW_OWNER);
     state.preview = Preview_GetData(GetDlgItem(mainWnd, IDC_PREVIEW));
 
-    char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
-    char root[FIG_MAX_PATH];
-    SavePage_GetOutputRoot(g_app.savePage, root);
+    char *name = Str_Dup(g_app.doc->record->name);
+    const char *root = g_root;
     state.s0 = static_cast<int>(SendMessageA(state.dressList, LB_GETCURSEL, 0, 0));
     state.e0 = static_cast<int>(SendMessageA(state.expressionBox, CB_GETCURSEL, 0, 0));
 
     // The texts are copied: the records stay in the list, but nothing here
     // should depend on that while the pages run.
     std::vector<std::string> folders;
-    std::vector<ExportDress> dresses;
-    for (int i = 0, n = ListCount(state.dressList, LB_GETCOUNT); i < n; i++) {
-        const DressRecord *dress = DressAt(state.dressList, i);
-        folders.push_back(dress && dress->folder ? dress->folder : "");
-        dresses.push_back({nullptr, dress ? dress->output : 0});
-    }
+    std::vector<ExportDress> dresses = Dresses(&folders);
     for (size_t i = 0; i < dresses.size(); i++) dresses[i].folder = folders[i].c_str();
     std::vector<std::string> boxTexts;
     for (int j = 0, n = ListCount(state.expressionBox, CB_GETCOUNT); j < n; j++) {
@@ -182,8 +186,10 @@ INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_INITDIALOG: {
             Wnd_CenterOnParent(dialog);
             _beginthread(Export_Thread, 0, dialog);
-            int total = DressList_CountMarked(g_app.dressPage) *
-                        ListCount(GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION), CB_GETCOUNT);
+            std::vector<ExportDress> dresses = Dresses(nullptr);
+            int total = Export_PictureCount(
+                dresses.data(), static_cast<int32_t>(dresses.size()),
+                ListCount(GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION), CB_GETCOUNT));
             HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
             SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, total & 0xFFFF));
             SendMessageA(bar, PBM_SETPOS, 0, 0);
@@ -214,8 +220,9 @@ INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
-int Export_Run(HWND owner, ExportReport *report) {
+int Export_Run(HWND owner, const char *root, ExportReport *report) {
     memset(&g_lastReport, 0, sizeof g_lastReport);
+    lstrcpynA(g_root, root ? root : "", sizeof g_root);
     INT_PTR result = DialogBoxParamA(g_app.instance, kProgressTemplate, owner, Progress_DlgProc, 0);
     if (report) *report = g_lastReport;
     return static_cast<int>(result);

@@ -16,10 +16,11 @@
 #define EXPORT_FILE 101  // lParam: the picture's path; sent
 #define EXPORT_DONE 103  // posted
 
-// Runs the export with its progress dialog, owned by `owner` (the main
-// window). Returns the dialog's result, 0. When report is given it receives
-// what was written and what failed.
-int Export_Run(HWND owner, ExportReport *report = nullptr);
+// Runs the export of the design document's dresses under the output root,
+// with its progress dialog, owned by `owner` (the main window). Returns the
+// dialog's result, 0. When report is given it receives what was written and
+// what failed.
+int Export_Run(HWND owner, const char *root, ExportReport *report = nullptr);
 INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The worker; its argument is the dialog window.
 void __cdecl Export_Thread(void *dialog);

@@ -6,7 +6,9 @@
 #include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
 #include "compose/zoom.h"
+#include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "win32/pages/pages.h"
 #include "resource.h"
 
@@ -16,8 +18,6 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include <stdio.h>
-
-AppState g_app;
 
 namespace {
 
@@ -182,6 +182,7 @@ INT_PTR OnNotify(const NMHDR *hdr) {
     if (sel < 0 || !SendMessageA(tab, TCM_GETITEMA, sel, reinterpret_cast<LPARAM>(&item))) return 0;
     HWND page = reinterpret_cast<HWND>(item.lParam);
     if (page) ShowWindow(page, hdr->code == TCN_SELCHANGE ? SW_SHOW : SW_HIDE);
+    if (hdr->code == TCN_SELCHANGE && g_app.doc) DesignDoc_SetPage(g_app.doc, sel);
     return 0;
 }
 
@@ -211,13 +212,18 @@ void OnPreviewNotify(int code, LPARAM lp) {
     HWND progress = Item(IDC_PROGRESS);
     switch (code) {
         case FLN_MOVED: {
+            // The preview moved the selected accessory (keys, a drag): the
+            // document takes the new place; a drag is one step when the
+            // mouse is released.
             LayerNode *layer = Layer_FindChild(data->root, data->selectedId);
-            if (layer) {
-                char text[32];
-                snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
-                         static_cast<int>(layer->rect.top));
-                SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
-            }
+            int32_t slot = DepthRow_Slot(layer);
+            if (slot < 0 || !g_app.doc) break;
+            if (GetCapture() == preview) DesignDoc_Continue(g_app.doc, DESIGN_STEP_DRAG);
+            DesignDoc_MoveAccessory(g_app.doc, slot, layer->rect.left, layer->rect.top);
+            char text[32];
+            snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
+                     static_cast<int>(layer->rect.top));
+            SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
             break;
         }
         case FLN_LOADSTART:
@@ -239,26 +245,14 @@ void OnPreviewNotify(int code, LPARAM lp) {
             Document_Refresh();
             break;
         case FLN_DBLCLK:
-            if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
+            if (g_app.dressPage && IsWindowVisible(g_app.dressPage) && g_app.doc) {
                 POINT pt;
                 Preview_CursorToImage(preview, &pt);
                 int id = Preview_HitTest(preview, pt.x, pt.y);
+                // The depth list mirrors the paint order row for row.
                 if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
-                    for (int32_t i = 0; i < PtrArray_Count(data->paintOrder); i++) {
-                        const LayerNode *entry =
-                            static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
-                        if (entry->id == id) {
-                            // The page then follows the row as it does a
-                            // user's selection, so that its buttons and the
-                            // preview's selected layer are the row's.
-                            HWND depth = GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH);
-                            SendMessageA(depth, LB_SETCURSEL, i, 0);
-                            SendMessageA(g_app.dressPage, WM_COMMAND,
-                                         MAKEWPARAM(IDC_DRESS_DEPTH, LBN_SELCHANGE),
-                                         reinterpret_cast<LPARAM>(depth));
-                            break;
-                        }
-                    }
+                    int32_t row = PaintOrder_FindLast(data->paintOrder, id);
+                    if (row >= 0) DesignDoc_SelectDepthRow(g_app.doc, row);
                 }
             }
             break;
@@ -266,6 +260,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             char text[32];
             SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, Zoom_Text(data->zoom, text, sizeof text));
             SendMessageA(Item(IDC_ZOOMSLIDER), TBM_SETPOS, TRUE, Zoom_ToSlider(data->zoom));
+            if (g_app.doc) DesignDoc_SetZoom(g_app.doc, data->zoom);
             break;
         }
     }
@@ -281,20 +276,18 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
                 Wnd_MoveTo(dlg, g_app.colorDlgLeft, g_app.colorDlgTop, TRUE);
             }
             return;
-        case COLORDLG_CLOSED:
-            Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop);
-            Document_Refresh();
-            return;
+        case COLORDLG_CLOSED: Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop); return;
         case COLORDLG_CHANGED: break;
         default: return;
     }
-
+    // Each change goes into the document at once, as part of the dialog's
+    // one step (Pages_RunColorDialog); the preview then recolours exactly
+    // the layers of that colour.
     HlsColor color;
     ColorDlg_GetColorHLS(dlg, &color.hue);
-    // Each change reaches only the layers of the colour the dialog was
-    // opened for (the command id), through the model's one table.
-    if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
-    DressPage_ApplyColor(g_app.dressPage, id, &color);
+    if (!g_app.doc) return;
+    DesignDoc_Continue(g_app.doc, DESIGN_STEP_COLOR);
+    DesignDoc_SetColor(g_app.doc, id, &color);
 }
 
 void OnExit(HWND wnd) {
@@ -334,13 +327,8 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_RECENT_FIRST + 6:
         case IDM_RECENT_FIRST + 7: Recent_Choose(wnd, id - IDM_RECENT_FIRST); return;
         case IDM_REDO: Document_Redo(wnd); return;
-        case IDC_CHARA_NAME:
-            if ((code == EN_CHANGE || code == EN_KILLFOCUS) && !Design_IsApplying()) Document_Refresh();
-            return;
     }
-    if ((id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
-        (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST))
-        OnColorDlgNotify(id, code, reinterpret_cast<HWND>(lp));
+    if (CharaModel_IsColorId(id)) OnColorDlgNotify(id, code, reinterpret_cast<HWND>(lp));
 }
 
 // A design waiting to be opened until no load runs (command line, drop).

@@ -8,6 +8,7 @@
 #include "compose/layer_image.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "win32/pages/dress_steps.h"
 #include "win32/pages/canvas_diff.h"
@@ -157,7 +158,7 @@ HlsColor Stored(const Group &g) {
     if (g.colorId == LAYER_ID_DRESS) {
         if (SelectedDress()) c = SelectedDress()->color;
     } else if (g.colorId >= LAYER_ID_ACCESSORY_FIRST && g.colorId <= LAYER_ID_ACCESSORY_LAST) {
-        c = accessorySlots[g.colorId - LAYER_ID_ACCESSORY_FIRST].color;
+        c = DesignDoc_SlotAccessory(g_app.doc, g.colorId - LAYER_ID_ACCESSORY_FIRST)->color;
     } else {
         ColorStore_Get(g_app.charaPage, g.colorId, &c);
     }

@@ -8,6 +8,7 @@
 
 #include "compose/layer_image.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
 #include "win32/pages/dress_steps.h"
@@ -216,7 +217,7 @@ TEST_F(DressPageTest, CheckBoxClicksToggleTheMarkAndOtherClicksOnlySelect) {
         EXPECT_EQ(first->output, s.after) << s.x << "," << s.y;
     }
     EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(DressList_CountMarked(Page()), 0);
+    EXPECT_EQ(DesignDoc_MarkedCount(g_app.doc), 0);
 }
 
 TEST_F(DressPageTest, DeleteIsEnabledOnlyWithMoreThanOneDress) {
@@ -226,10 +227,15 @@ TEST_F(DressPageTest, DeleteIsEnabledOnlyWithMoreThanOneDress) {
     ASSERT_EQ(Count(), 2);
     EXPECT_NE(std::string(DressAt(1)->folder), std::string(DressAt(0)->folder));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Page(), IDC_DRESS_DELETE)));
-    EXPECT_EQ(DressList_CountMarked(Page()), 2);
+    EXPECT_EQ(DesignDoc_MarkedCount(g_app.doc), 2);
+    // The new copy is selected and shown; deleting it shows the dress that
+    // is left, selected in the list.
+    EXPECT_EQ(g_app.doc->view.shownDress, 1);
+    EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 1);
     Click(Page(), IDC_DRESS_DELETE);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(DressPage_ShownDress(), -1);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
+    EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Page(), IDC_DRESS_DELETE)));
 }
 
@@ -336,7 +342,8 @@ TEST_F(AccessoryTest, AddingPutsTheAccessoryAboveTheSelectedRowAndEnablesItsButt
         static_cast<const CatalogueEntry *>(PtrArray_Get(Catalogue_Get()->accessories, pictures[0]));
     EXPECT_EQ(std::string(added->name), std::string("ｱｸｾｻﾘ - ") + e->name);
     EXPECT_TRUE(Enabled(IDC_DRESS_ACCCOLOR));
-    EXPECT_EQ(memcmp(&accessorySlots[0].color, &e->color, 3), 0) << "the slot takes the entry's colour";
+    EXPECT_EQ(memcmp(&DesignDoc_SlotAccessory(g_app.doc, 0)->color, &e->color, 3), 0)
+        << "the slot takes the entry's colour";
     EXPECT_NE(Slot_GetImage(Layer_FindChild(added, LAYER_ID_ROLE_A)), nullptr);
 
     // A row that is no accessory disables them all again.
@@ -353,7 +360,7 @@ TEST_F(AccessoryTest, TheThirtySecondAccessoryDisablesAddAndDeletingEnablesIt) {
         Add();
     }
     EXPECT_FALSE(Enabled(IDC_DRESS_ACCADD));
-    EXPECT_EQ(accessorySlotsInUse, ACCESSORY_SLOT_COUNT);
+    EXPECT_EQ(AccessorySet_Count(DesignDoc_ShownDress(g_app.doc)->accessorySet), ACCESSORY_SLOT_COUNT);
     EXPECT_EQ(DepthCount(), characterRows + ACCESSORY_SLOT_COUNT);
     std::vector<int32_t> ids = RowIds();
     EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size()) << "two rows share a layer id";
@@ -456,7 +463,7 @@ std::vector<RowView> Rows() {
         const LayerNode *l = RowLayer(i);
         int slot = l->id - LAYER_ID_ACCESSORY_FIRST;
         bool acc = slot >= 0 && slot < ACCESSORY_SLOT_COUNT;
-        HlsColor c = acc ? accessorySlots[slot].color : HlsColor{0, 0, 0};
+        HlsColor c = acc ? DesignDoc_SlotAccessory(g_app.doc, slot)->color : HlsColor{0, 0, 0};
         rows.push_back({acc ? 1 : l->id, l->name ? l->name : "", l->rect.left, l->rect.top, c});
     }
     return rows;
@@ -492,13 +499,13 @@ TEST_F(AccessoryTest, LeavingADressAndComingBackRestoresRowsPositionsColoursAndT
 
     ClickRow(List(), 1);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(DressPage_ShownDress(), 1);
+    EXPECT_EQ(g_app.doc->view.shownDress, 1);
     EXPECT_EQ(AccessoryRows(), 0) << "the copy was made before the accessories were added";
     ExpectMirrors();
 
     ClickRow(List(), 0);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(DressPage_ShownDress(), 0);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
     EXPECT_TRUE(Rows() == shown) << "rows, names, positions or colours differ";
     EXPECT_EQ(DepthSel(), selected);
     EXPECT_EQ(Data()->selectedId, RowLayer(selected)->id);
@@ -512,33 +519,34 @@ TEST_F(AccessoryTest, ACopyCarriesThePagesAccessoriesAndTheCopyKeepsItsOwn) {
     ChooseAccessory(pictures[0]);
     WithDialog(
         this, kAddCaption, [&](HWND dlg) { Press(dlg, IDOK); }, [&]() { Click(Page(), IDC_DRESS_ADDCOPY); });
+    ASSERT_TRUE(PumpUntilIdle());
     ASSERT_EQ(Count(), 2);
     DressRecord *original = DressAt(0), *copy = DressAt(1);
     ASSERT_EQ(PtrArray_Count(copy->accessorySet->records), 1);
     const AccessoryRecord *carried =
         static_cast<const AccessoryRecord *>(PtrArray_Get(copy->accessorySet->records, 0));
     EXPECT_EQ(carried->accessory, pictures[0]);
-    EXPECT_EQ(DressPage_ShownDress(), 0) << "adding a copy does not show it";
+    // What is selected is shown: the new copy, with its own accessory.
+    EXPECT_EQ(g_app.doc->view.shownDress, 1) << "the added copy is not shown";
+    EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(AccessoryRows(), 1);
 
-    // The page still shows the original: a second accessory is its own. The
-    // new copy is the highlighted tile, so the user goes to it by way of
-    // the original (a click on the selected tile selects nothing new).
+    // A second accessory goes to the copy on the page, not to the original.
     Add();
+    EXPECT_EQ(AccessoryRows(), 2);
+    EXPECT_EQ(PtrArray_Count(copy->accessorySet->records), 2);
+    EXPECT_EQ(PtrArray_Count(original->accessorySet->records), 1);
     ClickRow(List(), 0);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(AccessoryRows(), 2);
-    ClickRow(List(), 1);
-    ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(DressPage_ShownDress(), 1);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
     EXPECT_EQ(AccessoryRows(), 1);
-    EXPECT_EQ(PtrArray_Count(original->accessorySet->records), 2);
-    // Deleting the copy's accessory leaves the original's.
+    // Deleting the original's accessory leaves the copy's.
     ClickRow(Depth(), FindRow(LAYER_ID_ACCESSORY_FIRST));
     PressOnPage(IDC_DRESS_ACCDELETE);
-    ClickRow(List(), 0);
+    EXPECT_EQ(PtrArray_Count(original->accessorySet->records), 0);
+    ClickRow(List(), 1);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(PtrArray_Count(copy->accessorySet->records), 0);
+    EXPECT_EQ(PtrArray_Count(copy->accessorySet->records), 2);
     EXPECT_EQ(AccessoryRows(), 2);
     ExpectMirrors();
 }

@@ -10,6 +10,7 @@
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "model/record_io.h"
 #include "resource.h"
@@ -273,7 +274,7 @@ TEST_F(DesignPagesTest, ThreeDressesComeBackOnTheDressPage) {
         EXPECT_EQ(std::string(d->name), names[i]);
     }
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(DressPage_ShownDress(), 0);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
     EXPECT_EQ(Sel(Dress(), IDC_DRESS_KIND), firstKind);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Dress(), IDC_DRESS_DELETE)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Save(), IDC_SAVE_OUTPUT)));
