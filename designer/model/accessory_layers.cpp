@@ -196,7 +196,7 @@ int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArr
     if (!model || !root || !paintOrder) return 0;
     int32_t count =
         model->accessoryCount < CHARA_ACCESSORIES_MAX ? model->accessoryCount : CHARA_ACCESSORIES_MAX;
-    int32_t positions[CHARA_ACCESSORIES_MAX];
+    int32_t positions[CHARA_ACCESSORIES_MAX] = {};
     for (int32_t k = 0; k < count; k++) positions[k] = model->accessories[k].position;
     const int32_t characterRows = PtrArray_Count(paintOrder);
     if (characterRows > CHARA_PAINT_ORDER_ENTRIES) return 0;

@@ -29,7 +29,15 @@ struct Follow {
         CharaModel_ApplyColor(root, id, &color);
         result |= CHARA_FOLLOW_REDRAW;
     }
+    // The accessory's pictures; another kind's pictures go first, so that
+    // "なし" (which has none) shows nothing.
     void AccessoryPictures(LayerNode *layer, const CharaAccessory &a) {
+        for (int32_t i = 0; i < PtrArray_Count(layer->children); i++) {
+            LayerNode *child = static_cast<LayerNode *>(PtrArray_Get(layer->children, i));
+            if (!Slot_GetImage(child)) continue;
+            Slot_SetImage(child, nullptr);
+            result |= CHARA_FOLLOW_REDRAW;
+        }
         PartPicture pics[ACCESSORY_PICTURES];
         int n = AccessoryPictures_For(layer, a.entry, dataFolder, pics);
         for (int i = 0; i < n; i++) Queue(pics[i].layer, pics[i].path, pics[i].colored ? &a.color : nullptr);
@@ -61,7 +69,7 @@ void Reorder(Follow &f, const CharaModel *wanted, DynArray *paintOrder) {
         if (!IsAccessory(entry) && characterRows < CHARA_PAINT_ORDER_ENTRIES)
             character[characterRows++] = entry;
     }
-    int32_t positions[CHARA_ACCESSORIES_MAX];
+    int32_t positions[CHARA_ACCESSORIES_MAX] = {};
     int32_t count = wanted->accessoryCount;
     for (int32_t k = 0; k < count; k++) positions[k] = wanted->accessories[k].position;
     int32_t rows[DEPTH_ROWS_MAX];

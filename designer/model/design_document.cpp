@@ -21,6 +21,12 @@ DesignSnapshot Snapshot(const DesignDoc *doc) {
     s.outputTarget = doc->outputTarget;
     s.hairAccessoryColor = doc->hairAccessoryColor;
     s.view = doc->view;
+    for (int32_t i = 0; i < DesignDoc_DressCount(doc); i++) {
+        const AccessorySet *set = DesignDoc_Dress(doc, i)->accessorySet;
+        s.slots.emplace_back();
+        for (int32_t k = 0; k < AccessorySet_Count(set); k++)
+            s.slots.back().push_back(AccessorySet_At(set, k)->slot);
+    }
     return s;
 }
 
@@ -141,32 +147,15 @@ void ApplyRows(AccessorySet *set, const int32_t *rows, int32_t n) {
     }
 }
 
-// The slots of the accessories the shown dress had before an undo go to the
-// same accessories after it, so the preview keeps their layers.
-void KeepSlots(const AccessorySet *before, AccessorySet *after) {
-    int32_t n = AccessorySet_Count(after);
-    if (!before || n == 0) return;
-    bool used[ACCESSORY_SLOT_COUNT] = {};
-    bool given[CHARA_ACCESSORIES_MAX] = {};
-    for (int32_t k = 0; k < n; k++) {
-        AccessoryRecord *a = AccessorySet_At(after, k);
-        for (int32_t j = 0; j < AccessorySet_Count(before); j++) {
-            const AccessoryRecord *b = AccessorySet_At(before, j);
-            if (b->slot < 0 || b->slot >= ACCESSORY_SLOT_COUNT || used[b->slot] ||
-                b->accessory != a->accessory)
-                continue;
-            a->slot = b->slot;
-            used[b->slot] = given[k] = true;
-            break;
-        }
-    }
-    for (int32_t k = 0; k < n; k++) {
-        if (given[k]) continue;
-        int32_t s = 0;
-        while (s < ACCESSORY_SLOT_COUNT && used[s]) s++;
-        if (s == ACCESSORY_SLOT_COUNT) return;
-        AccessorySet_At(after, k)->slot = s;
-        used[s] = true;
+// The slots a snapshot noted go back to its accessories.
+void RestoreSlots(CharacterRecord *record, const DesignSnapshot &s) {
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses) && i < static_cast<int32_t>(s.slots.size());
+         i++) {
+        const AccessorySet *set = static_cast<DressRecord *>(PtrArray_Get(record->dresses, i))->accessorySet;
+        const std::vector<int32_t> &slots = s.slots[static_cast<size_t>(i)];
+        if (static_cast<size_t>(AccessorySet_Count(set)) != slots.size()) continue;
+        for (int32_t k = 0; k < AccessorySet_Count(set); k++)
+            AccessorySet_At(set, k)->slot = slots[static_cast<size_t>(k)];
     }
 }
 
@@ -192,7 +181,6 @@ int Step(DesignDoc *doc, int (*step)(DesignHistory *, DesignSnapshot *)) {
     if (!record) return 0;
     const DesignView now = doc->view;
     const int32_t dressesBefore = DesignDoc_DressCount(doc);
-    const int32_t shown = ShownIndex(doc);
     const AccessorySet *setBefore = ShownSet(doc);
     int32_t accessoriesBefore = AccessorySet_Count(setBefore);
     // The selected row is kept as the layer it shows: an accessory by its
@@ -206,9 +194,7 @@ int Step(DesignDoc *doc, int (*step)(DesignHistory *, DesignSnapshot *)) {
         for (int32_t r = 0; row >= 0 && row < n && rows[row] < 0 && r <= row; r++)
             selectedCharacter += rows[r] < 0;
     }
-    DressRecord *shownAfter = static_cast<DressRecord *>(PtrArray_Get(record->dresses, shown));
-    if (shownAfter && PtrArray_Count(record->dresses) == dressesBefore)
-        KeepSlots(setBefore, shownAfter->accessorySet);
+    RestoreSlots(record, target);
 
     Character_FreeDresses(doc->record);
     Character_Free(doc->record);

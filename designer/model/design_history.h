@@ -47,6 +47,9 @@ struct DesignSnapshot {
     int32_t outputTarget = OUTPUT_TARGET_FOLDER;
     HlsColor hairAccessoryColor = kHlsDefaultColor;  // not stored in a file
     DesignView view;
+    // The slot of each accessory of each dress (dress.h), which a file does
+    // not hold: the preview keeps an accessory's layer through undo.
+    std::vector<std::vector<int32_t>> slots;
 };
 
 // 1 when both hold the same design (the view is not compared).

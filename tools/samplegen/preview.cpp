@@ -72,7 +72,8 @@ bool ModelOf(const Choice &c, CharaModel *m) {
     for (const PreviewAccessory &a : c.accessories) {
         const CatalogueEntry *e = Find(cat->accessories, a.folder);
         if (!e || m->accessoryCount >= CHARA_ACCESSORIES_MAX) return false;
-        m->accessories[m->accessoryCount++] = {e, e->color, a.position, a.x, a.y};
+        m->accessories[m->accessoryCount] = {e, e->color, a.position, a.x, a.y, m->accessoryCount};
+        m->accessoryCount++;
     }
     return true;
 }

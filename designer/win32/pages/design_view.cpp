@@ -37,7 +37,10 @@ void ShowPreview(const DesignDoc *doc) {
     DesignDoc_Model(doc, &wanted, 1);
     int done =
         CharaModel_Follow(&g_drawn, &wanted, data->root, data->paintOrder, nullptr, QueueOnPreview, preview);
-    if (done & CHARA_FOLLOW_ORDER) Preview_DropDragCaches(preview);
+    // What the document changed is composed whole: the drag caches only
+    // serve the preview's own moves of the selected layer, which reach the
+    // document with the layer already in place.
+    if (done) Preview_DropDragCaches(preview);
     // The layer the mouse and the keys move: the selected accessory's.
     const AccessoryRecord *selected = DesignDoc_RowAccessory(doc, doc->view.depthRow);
     Preview_SelectLayer(preview, selected ? LAYER_ID_ACCESSORY_FIRST + selected->slot : -1);

@@ -212,18 +212,19 @@ void OnPreviewNotify(int code, LPARAM lp) {
     HWND progress = Item(IDC_PROGRESS);
     switch (code) {
         case FLN_MOVED: {
-            // The preview moved the selected accessory (keys, a drag): the
-            // document takes the new place; a drag is one step when the
-            // mouse is released.
             LayerNode *layer = Layer_FindChild(data->root, data->selectedId);
-            int32_t slot = DepthRow_Slot(layer);
-            if (slot < 0 || !g_app.doc) break;
-            if (GetCapture() == preview) DesignDoc_Continue(g_app.doc, DESIGN_STEP_DRAG);
-            DesignDoc_MoveAccessory(g_app.doc, slot, layer->rect.left, layer->rect.top);
+            if (!layer) break;
             char text[32];
             snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
                      static_cast<int>(layer->rect.top));
             SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
+            // The preview moved the selected accessory (keys, a drag): the
+            // document takes the new place; a drag is one step when the
+            // mouse is released.
+            int32_t slot = DepthRow_Slot(layer);
+            if (slot < 0 || !g_app.doc) break;
+            if (GetCapture() == preview) DesignDoc_Continue(g_app.doc, DESIGN_STEP_DRAG);
+            DesignDoc_MoveAccessory(g_app.doc, slot, layer->rect.left, layer->rect.top);
             break;
         }
         case FLN_LOADSTART:

@@ -37,7 +37,6 @@ using ColourDialogTest = MainWindowTest;
 // Items of the colour dialog: the sliders and number boxes of hue,
 // luminance and saturation.
 const int kSlider[3] = {1101, 1102, 1103};
-const int kNumber[3] = {1111, 1112, 1113};
 const char kDialogCaption[] = "色の設定";
 
 std::vector<uint8_t> Bytes(DIB dib) {
@@ -65,12 +64,7 @@ HlsColor Shown(HWND dlg) {
 }
 
 // Clicks into a number box, selects its text and types the digits.
-void TypeInto(HWND dlg, int channel, int value) {
-    HWND edit = GetDlgItem(dlg, kNumber[channel]);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    for (char ch : std::to_string(value)) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 1);
-}
+void TypeInto(HWND dlg, int channel, int value) { dress_steps::TypeColour(dlg, channel, value); }
 
 // Presses an arrow key on a slider that has the focus, `times` times.
 void Arrow(HWND dlg, int channel, WPARAM key, int times) {

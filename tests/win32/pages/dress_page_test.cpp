@@ -44,27 +44,11 @@ const CatalogueEntry *Kind(int i) {
 
 void SetText(HWND dlg, int id, const std::string &text) { SetDlgItemTextA(dlg, id, text.c_str()); }
 std::string Text(HWND dlg, int id) { return gui::WindowText(GetDlgItem(dlg, id)); }
-void Press(HWND dlg, int id) {
-    HWND b = GetDlgItem(dlg, id);
-    ASSERT_TRUE(b && IsWindowEnabled(b)) << "button " << id << " is disabled";
-    SendMessageA(b, BM_CLICK, 0, 0);
-}
+using dress_steps::Press;
 
-// Presses `button` on the page and runs `act` on the dialog it opens;
-// act ends the dialog.
 void WithDialog(DressPageTest *, const char *caption, std::function<void(HWND)> act,
                 std::function<void()> open) {
-    bool ran = false;
-    gui::ModalDriver driver([&]() {
-        HWND dlg = gui::FindThreadWindow(caption);
-        if (!dlg) return false;
-        ran = true;
-        act(dlg);
-        if (IsWindowVisible(dlg)) SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-        return true;
-    });
-    open();
-    EXPECT_TRUE(ran) << caption << " did not open";
+    dress_steps::WithDialog(caption, std::move(act), std::move(open));
 }
 
 std::string Upper(std::string s) {
@@ -415,17 +399,7 @@ TEST_F(AccessoryTest, DraggingAnAccessoryRowMovesItsPaintOrderEntryToo) {
     ClickRow(Depth(), 0);
     Add();
     LayerNode *acc = RowLayer(0);
-    auto drag = [](int from, int to) {
-        SendMessageA(Depth(), LB_SETTOPINDEX, 0, 0);
-        RECT a, b;
-        SendMessageA(Depth(), LB_GETITEMRECT, from, reinterpret_cast<LPARAM>(&a));
-        SendMessageA(Depth(), LB_GETITEMRECT, to, reinterpret_cast<LPARAM>(&b));
-        int x = (a.left + a.right) / 2, y0 = (a.top + a.bottom) / 2, y1 = (b.top + b.bottom) / 2;
-        SendMessageA(Depth(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y0));
-        for (int step = 1; step <= 4; step++)
-            SendMessageA(Depth(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y0 + (y1 - y0) * step / 4));
-        SendMessageA(Depth(), WM_LBUTTONUP, 0, MAKELPARAM(x, y1));
-    };
+    auto drag = [](int from, int to) { dress_steps::DragRow(Depth(), from, to); };
     struct Case {
         int from, to;
         bool moves;

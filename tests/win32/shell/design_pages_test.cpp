@@ -47,19 +47,11 @@ const CatalogueEntry *Entry(const DynArray *list, int i) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
 }
 
-std::string *g_capture;
-size_t Capture(const void *bytes, size_t size, int) {
-    g_capture->append(static_cast<const char *>(bytes), size);
-    return size;
-}
-
 // The bytes the dress writer gives a record.
 std::string DressBytes(const DressRecord *dress) {
     std::string bytes;
-    g_capture = &bytes;
-    File_WriteProc old = File_SetWriteProc(Capture);
-    Dress_Write(dress, 0);
-    File_SetWriteProc(old);
+    ByteStream out = Stream_ToMemory(&bytes);
+    Dress_Write(dress, &out);
     return bytes;
 }
 
