@@ -4,7 +4,7 @@
 // checks, folders, the temporary file and its rename, the macro list) should
 // cost little beside the picture itself: the counter "ratio" is export time
 // per picture over compose-and-encode time per picture.
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "export/export_design.h"
 #include "model/catalogue.h"
 #include "model/character_model.h"

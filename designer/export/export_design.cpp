@@ -1,6 +1,6 @@
 #include "export/export_design.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/preview.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"

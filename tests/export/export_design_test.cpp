@@ -2,7 +2,7 @@
 // composition of the same choices, pixel for pixel, in the job's files.
 #include "export/export_design.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/compose_test_util.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // data: the same pixels whichever folder the program runs in, the 32-bit
 // picture transparent exactly where the canvas shows its green, and a
 // missing data folder giving empty pictures rather than a failure.
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 
 #include "model/catalogue.h"
 #include "part_set.h"

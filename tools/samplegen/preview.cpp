@@ -5,7 +5,7 @@
 // placed among the other layers by the DRESS page's depth rules.
 #include "part_set.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/hls.h"
 #include "compose/layer.h"
 #include "figure.h"

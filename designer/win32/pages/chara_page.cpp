@@ -72,34 +72,6 @@ void OnChoice(HWND page, const ChoiceBox &box) {
     DesignDoc_SetChoice(g_app.doc, box.choice, sel);
 }
 
-// The name is part of the design: each change of it goes into the document,
-// and the whole edit of the field is one undo step, ended when the field
-// loses the focus.
-void OnName(HWND page, int code) {
-    DesignDoc *doc = g_app.doc;
-    if (code == EN_KILLFOCUS) {
-        if (DesignDoc_OpenKey(doc) == DESIGN_STEP_NAME) DesignDoc_EndStep(doc);
-        return;
-    }
-    if (code != EN_CHANGE) return;
-    char *name = WindowText_Dup(GetDlgItem(page, IDC_CHARA_NAME));
-    if (!name) return;
-    DesignDoc_Continue(doc, DESIGN_STEP_NAME);
-    DesignDoc_SetName(doc, name);
-    Mem_Free(name);
-}
-
-void FillList(HWND page, int comboId, const DynArray *list) {
-    HWND combo = GetDlgItem(page, comboId);
-    for (int32_t i = 0; list && i < PtrArray_Count(list); i++) {
-        const CatalogueEntry *entry = static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
-        LRESULT at =
-            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry->name ? entry->name : ""));
-        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(entry));
-    }
-    SendMessageA(combo, CB_SETCURSEL, 0, 0);
-}
-
 // The character's layer tree under the preview's root, its paint order, and
 // the colour store's list box, which mirrors the model's store: each item
 // names a group and points at the model's entry for it.
@@ -134,13 +106,13 @@ BOOL OnInitDialog(HWND page) {
     SetDlgItemTextA(page, IDC_CHARA_NAME, kStartName);
 
     const Catalogue *cat = Catalogue_Get();
-    FillList(page, IDC_CHARA_BROW, cat->brows);
-    FillList(page, IDC_CHARA_EYE, cat->eyes);
-    FillList(page, IDC_CHARA_CHEEK, cat->cheeks);
-    FillList(page, IDC_CHARA_MOUTH, cat->mouths);
-    FillList(page, IDC_CHARA_HAIR, cat->hairs);
-    FillList(page, IDC_CHARA_BACKHAIR, cat->hairs);
-    FillList(page, IDC_CHARA_EXPRESSION, cat->expressions);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_BROW), cat->brows);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_EYE), cat->eyes);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_CHEEK), cat->cheeks);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_MOUTH), cat->mouths);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_HAIR), cat->hairs);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_BACKHAIR), cat->hairs);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_CHARA_EXPRESSION), cat->expressions);
     return TRUE;
 }
 
@@ -160,7 +132,9 @@ void OnCommand(HWND page, int id, int code) {
         return;
     }
     switch (id) {
-        case IDC_CHARA_NAME: OnName(page, code); return;
+        case IDC_CHARA_NAME:
+            Pages_FieldEdited(GetDlgItem(page, id), code, DESIGN_STEP_NAME, DesignDoc_SetName);
+            return;
         case IDC_CHARA_SEPARATEBACK: DesignDoc_SetSeparateBackHair(g_app.doc, IsChecked(page, id)); return;
         case IDC_CHARA_DEFAULTHAIRCOLOR:
             DesignDoc_SetDefaultHairColor(g_app.doc, IsChecked(page, id));
@@ -181,8 +155,8 @@ void ColorStore_Get(HWND page, int32_t id, HlsColor *out) {
 }
 
 void ColorStore_Set(HWND page, int32_t id, const HlsColor *color) {
-    bool chara = id == LAYER_ID_BROWS || id == LAYER_ID_EYES || id == LAYER_ID_MOUTH || id == LAYER_ID_HAIR ||
-                 id == LAYER_ID_HAIR_ACCESSORY_COLOR;
+    // The store's colours are the CHARA page's: no dress, no accessory.
+    bool chara = CharaModel_IsColorId(id) && id != LAYER_ID_DRESS && id < LAYER_ID_ACCESSORY_FIRST;
     if (chara && page && g_app.doc) DesignDoc_SetColor(g_app.doc, id, color);
 }
 

@@ -8,9 +8,11 @@
 #include "compose/preview.h"
 #include "model/design_document.h"
 #include "win32/base/app.h"
+#include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
 #include "resource.h"
 
+#include "dynarray.h"
 #include "panekit.h"
 
 #include <stdio.h>
@@ -69,6 +71,21 @@ void Pages_Show(const DesignDoc *doc) {
     if (g_app.dressPage) DressPage_Show(g_app.dressPage, doc);
     if (g_app.savePage) SavePage_Show(g_app.savePage, doc);
     g_drawing--;
+}
+
+void Pages_FieldEdited(HWND field, int code, int key, int (*set)(DesignDoc *, const char *)) {
+    DesignDoc *doc = g_app.doc;
+    if (!doc) return;
+    if (code == EN_KILLFOCUS) {
+        if (DesignDoc_OpenKey(doc) == key) DesignDoc_EndStep(doc);
+        return;
+    }
+    if (code != EN_CHANGE) return;
+    char *text = WindowText_Dup(field);
+    if (!text) return;
+    DesignDoc_Continue(doc, key);
+    set(doc, text);
+    Mem_Free(text);
 }
 
 int Pages_RunColorDialog(HWND page, int32_t colorId) {

@@ -120,9 +120,7 @@ void AddDlg_AutoName(HWND dlg) {
 void AddDlg_Init(HWND dlg) {
     Wnd_CenterOnParent(dlg);
     HWND kind = GetDlgItem(dlg, IDC_DRESSDLG_KIND);
-    const DynArray *list = Dresses();
-    for (int i = 0; list && i < list->count; i++)
-        SendMessageA(kind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DressEntry(i)->name));
+    Combo_FillCatalogue(kind, Dresses());
     SendMessageA(kind, CB_SETCURSEL, static_cast<WPARAM>(g_edit.record->dress), 0);
     CheckDlgButton(dlg, IDC_DRESSDLG_AUTO, BST_CHECKED);
     AddDlg_AutoName(dlg);

@@ -20,6 +20,7 @@
 #include "model/design_document.h"
 #include "model/dress.h"
 #include "win32/base/app.h"
+#include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
 #include "resource.h"
 
@@ -66,16 +67,6 @@ void SetupList(HWND list, int itemHeight, int32_t style) {
     words[TILEVIEW_WORD_ITEM_WIDTH] = rc.right - rc.left;
     words[TILEVIEW_WORD_ITEM_HEIGHT] = itemHeight;
     words[TILEVIEW_WORD_BACKGROUND] = 0xFFFFFF;
-}
-
-void FillCombo(HWND page, int comboId, const DynArray *list) {
-    HWND combo = GetDlgItem(page, comboId);
-    for (int i = 0; list && i < list->count; i++) {
-        const CatalogueEntry *e = Catalogue_EntryAt(list, i);
-        LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->name ? e->name : ""));
-        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
-    }
-    SendMessageA(combo, CB_SETCURSEL, 0, 0);
 }
 
 // The selected-item background of both lists' tiles.
@@ -196,8 +187,8 @@ void OnAccessoryColor(HWND page) {
 
 void OnInit(HWND page) {
     const Catalogue *cat = Catalogue_Get();
-    FillCombo(page, IDC_DRESS_KIND, cat->dresses);
-    FillCombo(page, IDC_DRESS_ACCESSORY, cat->accessories);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_DRESS_KIND), cat->dresses);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_DRESS_ACCESSORY), cat->accessories);
     HWND depth = DepthList(page);
     SetupList(depth, kDepthItemHeight, kDepthListStyle);
     PreviewData *data = Preview_GetData(PreviewOf(page));

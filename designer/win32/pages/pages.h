@@ -29,6 +29,11 @@ void Pages_Show(const DesignDoc *doc);
 int Pages_IsDrawing(void);
 // The preview of a new main window shows the bare character.
 void Pages_ForgetDrawn(void);
+// A text field of the design (the name, the output folder): each change
+// (EN_CHANGE) goes into the document through `set`, and the whole edit of
+// the field is one undo step under `key`, ended when the field loses the
+// focus (EN_KILLFOCUS).
+void Pages_FieldEdited(HWND field, int code, int key, int (*set)(DesignDoc *, const char *));
 // A colour dialog over an id of the document (CharaModel_IsColorId),
 // opened by a page's colour button: the changes the main window applies
 // while it is open and, when it is cancelled, the colour from before it, are

@@ -121,22 +121,6 @@ void OnBrowse(HWND page) {
         DesignDoc_SetOutputFolder(g_app.doc, folder);
 }
 
-// Typing in the folder field: each change goes into the document, the whole
-// edit of the field one undo step, ended when it loses the focus.
-void OnFolder(HWND page, int code) {
-    DesignDoc *doc = g_app.doc;
-    if (code == EN_KILLFOCUS) {
-        if (DesignDoc_OpenKey(doc) == DESIGN_STEP_FOLDER) DesignDoc_EndStep(doc);
-        return;
-    }
-    if (code != EN_CHANGE) return;
-    char *folder = WindowText_Dup(GetDlgItem(page, IDC_SAVE_FOLDER));
-    if (!folder) return;
-    DesignDoc_Continue(doc, DESIGN_STEP_FOLDER);
-    DesignDoc_SetOutputFolder(doc, folder);
-    Mem_Free(folder);
-}
-
 // The radio buttons and the target each one names.
 struct Target {
     int buttonId;
@@ -153,7 +137,9 @@ void OnCommand(HWND page, int id, int code) {
     switch (id) {
         case IDC_SAVE_OUTPUT: OnOutput(page); return;
         case IDC_SAVE_BROWSE: OnBrowse(page); return;
-        case IDC_SAVE_FOLDER: OnFolder(page, code); return;
+        case IDC_SAVE_FOLDER:
+            Pages_FieldEdited(GetDlgItem(page, id), code, DESIGN_STEP_FOLDER, DesignDoc_SetOutputFolder);
+            return;
     }
     for (const Target &t : kTargets)
         if (t.buttonId == id && code == BN_CLICKED && IsDlgButtonChecked(page, id) == BST_CHECKED)

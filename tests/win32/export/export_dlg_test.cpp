@@ -8,7 +8,7 @@
 
 #include <commctrl.h>
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "dynarray.h"
 #include "export/macro_list.h"
 #include "model/catalogue.h"

@@ -4,7 +4,7 @@
 // character picture composed without a window.
 #include "win32/shell/gui_fixture.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/layer_image.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"

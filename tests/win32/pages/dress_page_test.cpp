@@ -543,18 +543,7 @@ TEST_F(AccessoryTest, MovingAnAccessoryChangesTheCanvasOnlyInsideItsOldAndNewRec
              }
          }},
         {"mouse drag",
-         [&] {
-             RECT c;
-             GetClientRect(Preview(), &c);
-             POINT press = {c.right / 2, c.bottom / 2};
-             SendMessageA(Preview(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-             for (int step = 1; step <= 3; step++) {
-                 SendMessageA(Preview(), WM_MOUSEMOVE, MK_LBUTTON,
-                              MAKELPARAM(press.x + 4 * step, press.y + 3 * step));
-                 ASSERT_TRUE(PumpUntilIdle());
-             }
-             SendMessageA(Preview(), WM_LBUTTONUP, 0, MAKELPARAM(press.x + 12, press.y + 9));
-         }},
+         [&] { dress_steps::DragInPreview(Preview(), 12, 9, [&] { ASSERT_TRUE(PumpUntilIdle()); }); }},
     };
     for (const auto &w : ways) {
         SCOPED_TRACE(w.way);

@@ -78,6 +78,21 @@ inline void DragRow(HWND list, int from, int to) {
     SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y1));
 }
 
+// The selected layer dragged in the preview from the middle of its view by
+// (dx, dy) in three moves of the mouse, `between` run after each move.
+inline void DragInPreview(HWND preview, int dx, int dy, const std::function<void()> &between) {
+    RECT c;
+    GetClientRect(preview, &c);
+    POINT press = {c.right / 2, c.bottom / 2};
+    SendMessageA(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    for (int step = 1; step <= 3; step++) {
+        SendMessageA(preview, WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(press.x + dx * step / 3, press.y + dy * step / 3));
+        between();
+    }
+    SendMessageA(preview, WM_LBUTTONUP, 0, MAKELPARAM(press.x + dx, press.y + dy));
+}
+
 // A click on an enabled button of a dialog.
 inline void Press(HWND dlg, int id) {
     HWND b = GetDlgItem(dlg, id);

@@ -7,7 +7,7 @@
 // preview and a save each time showing the same design.
 #include "win32/shell/gui_fixture.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/layer_image.h"
 #include "model/catalogue.h"
 #include "model/design_document.h"
@@ -80,8 +80,6 @@ class DressUndoTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
-        ASSERT_TRUE(accel != NULL);
         // The demo design, opened through the menu.
         gui::AnswerFileDialogs((gui::SampleFolder() + "\\demo.tav").c_str());
         Command(IDM_OPEN);
@@ -95,29 +93,10 @@ class DressUndoTest : public MainWindowTest {
         MainWindowTest::TearDown();
     }
 
-    // Ctrl + key as the user presses it: through the program's own loop
-    // step, with Ctrl held down, the focus on `target`.
-    void CtrlKey(unsigned vk, HWND target = NULL) {
-        if (target) SetFocus(target);
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-        SetKeyboardState(keys);
-        MSG msg = {};
-        msg.hwnd = GetFocus() ? GetFocus() : Main();
-        msg.message = WM_KEYDOWN;
-        msg.wParam = vk;
-        msg.lParam = 1 | (MapVirtualKeyA(vk, 0) << 16);
-        Step(&msg);
-        for (MSG m; PeekMessageA(&m, NULL, 0, 0, PM_REMOVE);) Step(&m);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-        SetKeyboardState(keys);
+    // Ctrl + key, then everything it started runs to its end.
+    void CtrlKey(unsigned vk, HWND target) {
+        MainWindowTest::CtrlKey(target, vk);
         ASSERT_TRUE(PumpUntilIdle());
-    }
-    void Step(MSG *msg) {
-        if (App_PreTranslate(Main(), accel, msg)) return;
-        TranslateMessage(msg);
-        DispatchMessageA(msg);
     }
     // A key pressed and released on a window that has the focus.
     void Key(HWND target, WPARAM vk) {
@@ -127,10 +106,10 @@ class DressUndoTest : public MainWindowTest {
         msg.message = WM_KEYDOWN;
         msg.wParam = vk;
         msg.lParam = 1;
-        Step(&msg);
+        LoopStep(&msg);
         msg.message = WM_KEYUP;
         msg.lParam = static_cast<LPARAM>(0xC0000001);
-        Step(&msg);
+        LoopStep(&msg);
         ASSERT_TRUE(PumpUntilIdle());
     }
 
@@ -195,7 +174,6 @@ class DressUndoTest : public MainWindowTest {
             [&] { Click(page, button); });
         ASSERT_TRUE(PumpUntilIdle());
     }
-    HACCEL accel = NULL;
 };
 
 // The first report: the third dress shown, its accessory moved with the
@@ -323,19 +301,7 @@ TEST_F(DressUndoTest, EveryDressEditIsOneStepOfUndoAndRedo) {
         {"accessory row dragged", none, [&] { dress_steps::DragRow(Depth(), DepthSel(), 6); }},
         {"accessory moved with a key", none, [&] { Key(Preview(), VK_DOWN); }, true},
         {"accessory dragged in the preview", none,
-         [&] {
-             RECT c;
-             GetClientRect(Preview(), &c);
-             POINT p = {c.right / 2, c.bottom / 2};
-             SendMessageA(Preview(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-             for (int step = 1; step <= 3; step++) {
-                 SendMessageA(Preview(), WM_MOUSEMOVE, MK_LBUTTON,
-                              MAKELPARAM(p.x + 5 * step, p.y + 2 * step));
-                 ASSERT_TRUE(PumpUntilIdle());
-             }
-             SendMessageA(Preview(), WM_LBUTTONUP, 0, MAKELPARAM(p.x + 15, p.y + 6));
-         },
-         true},
+         [&] { dress_steps::DragInPreview(Preview(), 15, 6, [&] { ASSERT_TRUE(PumpUntilIdle()); }); }, true},
         {"accessory initial position", none, [&] { Click(Page(), IDC_DRESS_ORIGIN); }},
         {"accessory colour", none, [&] { ChooseColour(Page(), IDC_DRESS_ACCCOLOR, 170); }},
         {"accessory deleted", selectAccessory, [&] { Click(Page(), IDC_DRESS_ACCDELETE); }},

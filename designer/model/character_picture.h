@@ -3,8 +3,8 @@
 // run synchronously on the caller's thread. The export and the headless
 // export compose through this, so the GUI and the command line cannot
 // differ from what the preview shows.
-#ifndef FIG_COMPOSE_CHARACTER_PICTURE_H
-#define FIG_COMPOSE_CHARACTER_PICTURE_H
+#ifndef FIG_MODEL_CHARACTER_PICTURE_H
+#define FIG_MODEL_CHARACTER_PICTURE_H
 
 #include "model/character_model.h"
 
