@@ -245,12 +245,12 @@ struct Report {
 
 // The info files of one list's folders: missing files, missing keys and the
 // preprocessor's errors.
-void CheckInfoFiles(int list, Report &report) {
+void CheckInfoFiles(int list, IncludeCache *includes, Report &report) {
     std::vector<std::string> folders;
     Folder_FindEx(Catalogue_ListPattern(list), FOLDER_FIND_FOLDERS, CollectFolder, &folders);
     for (const std::string &folder : folders) {
         DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
-        FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors);
+        FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors, includes);
         std::string file = folder + "\\" FOLDER_INFO_FILE;
         if (!info) {
             if (file.size() >= FIG_MAX_PATH)
@@ -390,12 +390,14 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
         return 2;
     }
     Report report{out};
+    IncludeCache *includes = IncludeCache_New();
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
         if (Catalogue_ListPattern(l)) {
             CheckLongFolders(l, report);
-            CheckInfoFiles(l, report);
+            CheckInfoFiles(l, includes, report);
         }
     }
+    IncludeCache_Free(includes);
     Catalogue_Load();
     std::string dataFault = DataFault();
     if (!dataFault.empty()) report.Fault(dataFault);
