@@ -33,6 +33,8 @@ std::string IncludeCache_ResolveDots(const char *path) {
         root += '\\';
         i++;
     }
+    // A network path keeps its server and share as part of the root.
+    const size_t rootParts = root == "\\\\" ? 2 : 0;
     std::vector<std::string> parts;
     std::string part;
     for (;; i++) {
@@ -47,7 +49,7 @@ std::string IncludeCache_ResolveDots(const char *path) {
             continue;
         }
         if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
+            if (parts.size() > rootParts && parts.back() != "..")
                 parts.pop_back();
             else if (root.empty())
                 parts.push_back(part);
