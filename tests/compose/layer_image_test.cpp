@@ -280,6 +280,30 @@ TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing) {
     EXPECT_EQ(LoadQueue_Count(preview), 0);
 }
 
+// A request looks at its file once, when it is queued: the loader decodes
+// the bytes read then, whatever happened to the file since, and a file that
+// was missing then stays an empty layer.
+TEST_F(ImageTest, TheLoaderDecodesWhatTheQueueRead) {
+    std::string path = WriteSolidPng("probed.png", 4, 3, {9, 8, 7, 255});
+    std::string late = ScratchPath("late.png");
+    remove(pbtest::HostPath(late).c_str());
+    LayerNode *a = NewLayer(LAYER_ID_ROLE_A);
+    LayerNode *b = NewLayer(LAYER_ID_ROLE_B);
+    EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(a, path.c_str(), nullptr)), 1);
+    EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(b, late.c_str(), nullptr)), 0);
+    ASSERT_EQ(remove(pbtest::HostPath(path).c_str()), 0);
+    WriteSolidPng("late.png", 2, 2, {1, 1, 1, 255});
+    Recorder r;
+    EXPECT_EQ(Run(&r), 2);
+    DIB image = Slot_GetImage(a);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(DIB_Width(image), 4);
+    EXPECT_EQ(Px(image, 3, 2), (std::vector<int>{9, 8, 7, 255}));
+    EXPECT_EQ(Slot_GetImage(b), nullptr);
+    // A missing file is not worth a message.
+    EXPECT_EQ(ImageCache_TakeUnreadable(preview->imageCache, nullptr, 0), 0);
+}
+
 TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty) {
     std::string bad = ScratchPath("damaged.png");
     const char damaged[] = "\x89PNG\r\n\x1a\n-not-really";
