@@ -351,9 +351,11 @@ TEST_F(ImageTest, UnreadablePicturesAreNotedOnceAndMissingOnesNot) {
             EXPECT_STREQ(names, "");
         }
     }
-    // Names that do not fit are counted but cut at a whole line.
-    Queue(NewLayer(2010), ScratchPath("cut2.png"));
+    // Names that do not fit are counted but cut at a whole line. (The file
+    // is written before it is queued: the queue's probe is the request's
+    // only look at it.)
     ASSERT_TRUE(pbtest::WriteBytes(ScratchPath("cut2.png"), std::vector<uint8_t>(damaged, damaged + 8)));
+    Queue(NewLayer(2010), ScratchPath("cut2.png"));
     Recorder r;
     Run(&r);
     char tiny[4];
