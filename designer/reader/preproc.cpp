@@ -200,9 +200,10 @@ static Macro *MacroAt(const DynArray *macros, int32_t i) {
     return static_cast<Macro *>(DynArray_At(macros, i));
 }
 
+// A macro's body and name share one heap block, which `body` owns (the
+// name follows the body): one allocation per definition.
 static void Macro_Release(void *elem) {
     Macro *m = static_cast<Macro *>(elem);
-    free(m->name);
     free(m->body);
 }
 
@@ -488,11 +489,15 @@ static void Directive_Undef(PreProc *pp) {
 
 // Appends a macro; nothing when memory runs out.
 static void Macro_Append(PreProc *pp, const char *name, int32_t paramCount, const std::string &body) {
+    const size_t nameSize = strlen(name) + 1;
     Macro m;
-    m.name = Str_Dup(name);
+    m.body = static_cast<uint8_t *>(malloc(body.size() + nameSize));
+    if (!m.body) return;
+    memcpy(m.body, body.data(), body.size());
+    m.name = reinterpret_cast<char *>(m.body + body.size());
+    memcpy(m.name, name, nameSize);
     m.paramCount = paramCount;
-    m.body = static_cast<uint8_t *>(Mem_Dup(body.data(), body.size()));
-    if (!m.name || !m.body || DynArray_Append(pp->macros, &m) < 0) Macro_Release(&m);
+    if (DynArray_Append(pp->macros, &m) < 0) Macro_Release(&m);
 }
 
 // Replaces any macro of the name with a new one.

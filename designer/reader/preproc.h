@@ -29,7 +29,8 @@
 
 // One macro, stored by value in PreProc::macros. The body is the
 // replacement text in which 0x00 followed by an index stands for a
-// parameter; it ends with 0x00 0xFF.
+// parameter; it ends with 0x00 0xFF. The name is stored after the body in
+// the one heap block that `body` points to.
 struct Macro {
     char *name;
     int32_t paramCount;  // -1 for an object-like macro
