@@ -265,20 +265,29 @@ void ImageCache_Free(ImageCache *cache) {
 
 // --- Filling a layer from a request ------------------------------------------
 
-void Loader_FillLayer(ImageCache *cache, LoadRequest *request) {
+void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     LayerNode *layer = request->layer;
     // Only image layers have a slot to fill (the root and plain groups
     // made by Layer_New have none).
     if (!layer || !layer->slot) return;
-    DIB picture = nullptr;
-    if (LoadRequest_Probe(request)) {
-        int32_t k = ImageCache_LookupRead(cache, request->path);
-        if (k != -1) picture = ImageCache_GetImageFrom(ImageCache_Entry(cache, k), request->bytes, request->size);
+    // A request that was never queued is probed here, the same one read.
+    LoadRequest probe = {};
+    if (!request->probed) {
+        memcpy(probe.path, request->path, sizeof probe.path);
+        LoadRequest_Probe(&probe);
     }
+    const LoadRequest *read = request->probed ? request : &probe;
+    DIB picture = nullptr;
+    if (read->bytes) {
+        int32_t k = ImageCache_LookupRead(cache, request->path);
+        if (k != -1) picture = ImageCache_GetImageFrom(ImageCache_Entry(cache, k), read->bytes, read->size);
+    }
+    const int status = read->status;
+    free(probe.bytes);
     if (!picture) {
         // A missing picture is an empty layer by design (optional layers);
         // one that is there and gives nothing is worth telling the user.
-        if (request->status != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
+        if (status != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
         Slot_SetImage(layer, nullptr);
         return;
     }

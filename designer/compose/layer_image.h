@@ -131,8 +131,8 @@ int LayerImage_FileReadable(const char *path);
 
 // Fills one layer from a request: a copy of the cached picture, a
 // recolourable conversion, or nothing when the file is missing or damaged.
-// The request's probe (made now when it has none) is the only look at the
-// file: the cache decodes from its bytes. The request keeps its bytes.
-void Loader_FillLayer(ImageCache *cache, LoadRequest *request);
+// The request's probe is the only look at the file: the cache decodes from
+// its bytes (a request that was never probed is read once for this fill).
+void Loader_FillLayer(ImageCache *cache, const LoadRequest *request);
 
 #endif

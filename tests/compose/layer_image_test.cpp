@@ -304,6 +304,20 @@ TEST_F(ImageTest, TheLoaderDecodesWhatTheQueueRead) {
     EXPECT_EQ(ImageCache_TakeUnreadable(preview->imageCache, nullptr, 0), 0);
 }
 
+// A request filled without being queued reads its file for that fill.
+TEST_F(ImageTest, ARequestThatWasNeverQueuedIsReadWhenFilled) {
+    std::string path = WriteSolidPng("unqueued.png", 3, 2, {4, 5, 6, 255});
+    LayerNode *layer = NewLayer(LAYER_ID_ROLE_A);
+    LoadRequest *request = LoadRequest_New(layer, path.c_str(), nullptr);
+    ASSERT_NE(request, nullptr);
+    Loader_FillLayer(preview->imageCache, request);
+    ASSERT_NE(Slot_GetImage(layer), nullptr);
+    EXPECT_EQ(Px(Slot_GetImage(layer), 2, 1), (std::vector<int>{4, 5, 6, 255}));
+    EXPECT_EQ(preview->imageCache->loadedCount, 1);
+    EXPECT_EQ(request->probed, 0);
+    LoadRequest_Free(request);
+}
+
 TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty) {
     std::string bad = ScratchPath("damaged.png");
     const char damaged[] = "\x89PNG\r\n\x1a\n-not-really";
