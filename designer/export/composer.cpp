@@ -1,0 +1,299 @@
+// The export's composer: the character's tree built once, requests queued
+// by the model's rules for what changed, layers filled from a cache that
+// decodes each file once and converts it to grey+alpha once, and the paint
+// order drawn straight into the caller's picture.
+#include "export/composer.h"
+
+#include "compose/layer.h"
+#include "compose/layer_image.h"
+#include "model/accessory_layers.h"
+#include "model/chara_files.h"
+#include "model/dress.h"
+
+#include "dynarray.h"
+
+#include <string.h>
+
+#include <array>
+#include <list>
+#include <map>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+const size_t kComposerCacheBytes = 256u << 20;
+
+namespace {
+
+// The parts an expression changes, and those it leaves alone.
+const int kFaceParts[] = {CHARA_PART_CHEEK, CHARA_PART_BROW, CHARA_PART_EYE, CHARA_PART_MOUTH};
+const int kHairParts[] = {CHARA_PART_FRONT_HAIR, CHARA_PART_BACK_HAIR};
+
+// The layers a dress fills: the body (a dress brings its own) and the
+// dress group's three.
+const LayerChain kDressLayers[] = {
+    {{LAYER_ID_BODY}, 1},
+    {{LAYER_ID_DRESS, LAYER_ID_ROLE_A}, 2},
+    {{LAYER_ID_DRESS, LAYER_ID_ROLE_B}, 2},
+    {{LAYER_ID_DRESS, LAYER_ID_ROLE_C}, 2},
+};
+
+// One part file: its decoded picture and, once a layer recolours it, its
+// grey+alpha conversion. `users` counts the layers showing either.
+struct CachedFile {
+    std::string path;
+    bool read = false;     // decoded (or found missing) since it was last let go
+    DIB decoded = nullptr;  // null: missing or damaged
+    DIB grey = nullptr;
+    int32_t users = 0;
+    uint64_t lastUse = 0;
+};
+
+size_t PictureBytes(DIB dib) { return dib ? static_cast<size_t>(DIB_Pitch(dib)) * DIB_Height(dib) : 0; }
+
+}  // namespace
+
+struct Composer {
+    const Catalogue *catalogue;
+    std::string dataFolder;
+    CharaModel model;
+    LayerNode *root = nullptr;
+    DynArray *paintOrder = nullptr;
+    std::vector<LoadRequest *> queue;  // owned until filled
+
+    // std::list keeps every entry where it is, so layers may point at them.
+    std::list<CachedFile> files;
+    std::unordered_map<std::string, CachedFile *> byPath;
+    std::map<uint32_t, std::array<uint8_t, SLOT_PALETTE_BYTES>> palettes;  // by colour
+    std::unordered_map<const LayerNode *, CachedFile *> shown;             // what each layer borrows
+    size_t cachedBytes = 0;
+    uint64_t clock = 0;
+    ComposerStats stats = {};
+};
+
+namespace {
+
+void Queue(void *context, LoadRequest *request) {
+    if (request) static_cast<Composer *>(context)->queue.push_back(request);
+}
+
+const char *DataFolder(const Composer *c) { return c->dataFolder.empty() ? nullptr : c->dataFolder.c_str(); }
+
+// The composer's layers borrow their pictures from the cache: freeing a
+// layer must not free them.
+void BorrowOnly(LayerNode *node) {
+    if (!node) return;
+    node->onRelease = nullptr;
+    for (int32_t i = 0; i < PtrArray_Count(node->children); i++)
+        BorrowOnly(static_cast<LayerNode *>(PtrArray_Get(node->children, i)));
+}
+
+void LetGo(Composer *c, CachedFile *file) {
+    c->cachedBytes -= PictureBytes(file->decoded) + PictureBytes(file->grey);
+    DIB_Delete_(file->decoded);
+    DIB_Delete_(file->grey);
+    file->decoded = file->grey = nullptr;
+    file->read = false;
+}
+
+// Keeps the cache within its budget: pictures no layer shows go, least
+// recently used first.
+void Trim(Composer *c) {
+    while (c->cachedBytes > kComposerCacheBytes) {
+        CachedFile *oldest = nullptr;
+        for (CachedFile &f : c->files)
+            if (f.read && f.users == 0 && (f.decoded || f.grey) && (!oldest || f.lastUse < oldest->lastUse))
+                oldest = &f;
+        if (!oldest) return;
+        LetGo(c, oldest);
+    }
+}
+
+CachedFile *FileFor(Composer *c, const char *path) {
+    auto found = c->byPath.find(path);
+    CachedFile *file;
+    if (found != c->byPath.end()) {
+        file = found->second;
+    } else {
+        c->files.emplace_back();
+        file = &c->files.back();
+        file->path = path;
+        c->byPath[file->path] = file;
+    }
+    if (!file->read) {
+        Trim(c);
+        file->decoded = DIB_CreateFromFile(path);
+        file->read = true;
+        c->cachedBytes += PictureBytes(file->decoded);
+        c->stats.decodes++;
+    }
+    file->lastUse = ++c->clock;
+    return file;
+}
+
+const uint8_t *PaletteFor(Composer *c, const HlsColor &color) {
+    uint32_t key = (uint32_t(color.hue) << 16) | (uint32_t(color.luminance) << 8) | color.saturation;
+    auto found = c->palettes.find(key);
+    if (found != c->palettes.end()) return found->second.data();
+    std::array<uint8_t, SLOT_PALETTE_BYTES> &palette = c->palettes[key];
+    HlsColor copy = color;
+    Hls_BuildPalette(&copy, palette.data());
+    return palette.data();
+}
+
+// The layer stops showing what it borrowed; its rectangle keeps its size,
+// as a layer whose picture is removed does.
+void Unshow(Composer *c, LayerNode *layer) {
+    if (!layer || !layer->slot) return;
+    auto found = c->shown.find(layer);
+    if (found != c->shown.end()) {
+        found->second->users--;
+        c->shown.erase(found);
+    }
+    layer->slot->image = nullptr;
+    layer->slot->palette = nullptr;
+}
+
+// Fills a layer as the loader does (Loader_FillLayer): a missing picture
+// leaves it empty, a recoloured one is shown as grey+alpha through the
+// colour's palette, any other as it is.
+void Fill(Composer *c, const LoadRequest *request) {
+    LayerNode *layer = request->layer;
+    if (!layer || !layer->slot) return;
+    c->stats.requests++;
+    Unshow(c, layer);
+    CachedFile *file = FileFor(c, request->path);
+    if (!file->decoded) return;
+    DIB image = file->decoded;
+    const uint8_t *palette = nullptr;
+    if (request->color && DIB_Bits(image) == 32) {
+        if (!file->grey) {
+            file->grey = DIB_Create(16, DIB_Width(image), DIB_Height(image));
+            if (file->grey) DIBGA8_BltDIBA24(file->grey, nullptr, nullptr, image, nullptr);
+            c->cachedBytes += PictureBytes(file->grey);
+        }
+        // Without memory for the conversion the picture shows in its own
+        // colours, as the loader's does.
+        if (file->grey) {
+            image = file->grey;
+            palette = PaletteFor(c, *request->color);
+        }
+    }
+    layer->slot->image = image;
+    layer->slot->palette = const_cast<uint8_t *>(palette);
+    Rect_SetSize(&layer->rect, DIB_Width(image), DIB_Height(image));
+    file->users++;
+    c->shown[layer] = file;
+}
+
+// The face groups, whose layers an expression fills.
+const int32_t kFaceGroups[] = {LAYER_ID_BROWS, LAYER_ID_EYES, LAYER_ID_MOUTH, LAYER_ID_CHEEKS};
+
+// The face parts in the model's expression, from scratch as for the dress.
+void QueueFace(Composer *c) {
+    for (int32_t id : kFaceGroups) {
+        LayerNode *group = Layer_FindChild(c->root, id);
+        Unshow(c, group);
+        for (int32_t k = 0; group && k < PtrArray_Count(group->children); k++)
+            Unshow(c, static_cast<LayerNode *>(PtrArray_Get(group->children, k)));
+    }
+    for (int part : kFaceParts) CharaModel_QueuePart(&c->model, c->root, part, DataFolder(c), Queue, c);
+}
+
+// Takes the accessory layers out of the paint order and the tree.
+void RemoveAccessories(Composer *c) {
+    for (int32_t i = PtrArray_Count(c->paintOrder) - 1; i >= 0; i--) {
+        LayerNode *entry = static_cast<LayerNode *>(PtrArray_Get(c->paintOrder, i));
+        if (DepthRow_Slot(entry) < 0) continue;
+        PtrArray_Take(c->paintOrder, i);
+        for (int32_t k = 0; k < PtrArray_Count(entry->children); k++)
+            Unshow(c, static_cast<LayerNode *>(PtrArray_Get(entry->children, k)));
+        Layer_Free(entry);
+    }
+}
+
+// The body, the dress and the accessories of the model's dress, from
+// scratch: a layer the new dress has no picture for shows nothing.
+void QueueDress(Composer *c) {
+    for (const LayerChain &chain : kDressLayers) Unshow(c, LayerChain_Find(c->root, &chain));
+    // Requests still queued for the old accessory layers go with them.
+    for (LoadRequest *&r : c->queue)
+        if (r && r->layer && r->layer->parent && DepthRow_Slot(r->layer->parent) >= 0) {
+            LoadRequest_Free(r);
+            r = nullptr;
+        }
+    RemoveAccessories(c);
+    CharaModel_QueueDress(&c->model, c->root, DataFolder(c), Queue, c);
+    CharaModel_PlaceAccessories(&c->model, c->root, c->paintOrder, DataFolder(c), Queue, c);
+    BorrowOnly(c->root);
+}
+
+}  // namespace
+
+Composer *Composer_New(const CharaModel *model, const Catalogue *catalogue, const char *dataFolder) {
+    if (!model) return nullptr;
+    Composer *c = new (std::nothrow) Composer();
+    if (!c) return nullptr;
+    c->catalogue = catalogue;
+    c->dataFolder = dataFolder ? dataFolder : "";
+    c->model = *model;
+    c->root = Layer_New(LAYER_ID_ROOT, nullptr);
+    c->paintOrder = PaintOrder_Create();
+    if (!c->root || !c->paintOrder || !CharaModel_BuildTree(c->root, c->paintOrder)) {
+        Composer_Free(c);
+        return nullptr;
+    }
+    BorrowOnly(c->root);
+    QueueFace(c);
+    for (int part : kHairParts) CharaModel_QueuePart(&c->model, c->root, part, DataFolder(c), Queue, c);
+    QueueDress(c);
+    return c;
+}
+
+void Composer_Free(Composer *c) {
+    if (!c) return;
+    for (LoadRequest *r : c->queue) LoadRequest_Free(r);
+    // The layers borrow; the cache owns.
+    Layer_Free(c->root);
+    DynArray_Free(c->paintOrder);
+    for (CachedFile &f : c->files) {
+        DIB_Delete_(f.decoded);
+        DIB_Delete_(f.grey);
+    }
+    delete c;
+}
+
+void Composer_WearDress(Composer *c, const DressRecord *dress) {
+    if (!c) return;
+    CharaModel_WearDress(&c->model, dress, c->catalogue ? c->catalogue->dresses : nullptr,
+                         c->catalogue ? c->catalogue->accessories : nullptr);
+    QueueDress(c);
+}
+
+void Composer_SetExpression(Composer *c, const CatalogueEntry *expression) {
+    if (!c || !expression || expression == c->model.expression) return;
+    c->model.expression = expression;
+    QueueFace(c);
+}
+
+int Composer_Draw(Composer *c, DIB picture) {
+    if (!c || !picture) return 0;
+    // A layer ends with the picture of its last request: earlier ones (the
+    // model's own expression or dress before the first change) are passed
+    // over, so that nothing is decoded for them.
+    for (size_t i = 0; i < c->queue.size(); i++) {
+        LoadRequest *r = c->queue[i];
+        bool later = false;
+        for (size_t k = i + 1; r && !later && k < c->queue.size(); k++)
+            later = c->queue[k] && c->queue[k]->layer == r->layer;
+        if (r && !later) Fill(c, r);
+        LoadRequest_Free(r);
+    }
+    c->queue.clear();
+    memset(DIB_Pixels(picture), 0, PictureBytes(picture));
+    PaintOrder_Draw(c->paintOrder, picture);
+    return 1;
+}
+
+ComposerStats Composer_Stats(const Composer *c) { return c ? c->stats : ComposerStats{}; }
