@@ -39,18 +39,57 @@ const LayerChain kDressLayers[] = {
     {{LAYER_ID_DRESS, LAYER_ID_ROLE_C}, 2},
 };
 
-// One part file: its decoded picture and, once a layer recolours it, its
+// One part file: its decoded picture cut to the pixels it covers, where the
+// cut lies in the whole picture, and, once a layer recolours it, the cut's
 // grey+alpha conversion. `users` counts the layers showing either.
 struct CachedFile {
     std::string path;
-    bool read = false;     // decoded (or found missing) since it was last let go
+    bool read = false;      // decoded (or found missing) since it was last let go
     DIB decoded = nullptr;  // null: missing or damaged
+    int left = 0, top = 0;  // of the cut
     DIB grey = nullptr;
     int32_t users = 0;
     uint64_t lastUse = 0;
 };
 
 size_t PictureBytes(DIB dib) { return dib ? static_cast<size_t>(DIB_Pitch(dib)) * DIB_Height(dib) : 0; }
+
+// A part is mostly transparent around what it shows, and every picture of an
+// export draws every layer: each is cut once to the rectangle of its pixels
+// with alpha, which draws exactly as the whole picture does (a transparent
+// pixel leaves the picture below as it is) in a fraction of the time. A
+// picture without alpha, or already tight, stays as it is; one without any
+// visible pixel becomes a single transparent pixel.
+DIB CutToCover(DIB whole, int *left, int *top) {
+    *left = *top = 0;
+    if (!whole || DIB_Bits(whole) != 32) return whole;
+    const int w = DIB_Width(whole), h = DIB_Height(whole), pitch = DIB_Pitch(whole);
+    const uint8_t *pixels = DIB_Pixels(whole);
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; y++) {
+        // Rows are stored bottom-up.
+        const uint8_t *row = pixels + static_cast<size_t>(pitch) * (h - 1 - y);
+        for (int x = 0; x < w; x++) {
+            if (!row[4 * x + 3]) continue;
+            if (x < x0) x0 = x;
+            if (x > x1) x1 = x;
+            if (y < y0) y0 = y;
+            y1 = y;
+        }
+    }
+    if (x1 < 0) x0 = y0 = x1 = y1 = 0;
+    const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+    if (cw == w && ch == h) return whole;
+    DIB cut = DIB_Create(32, cw, ch);
+    if (!cut) return whole;
+    for (int y = 0; y < ch; y++)
+        memcpy(DIB_Pixels(cut) + static_cast<size_t>(DIB_Pitch(cut)) * (ch - 1 - y),
+               pixels + static_cast<size_t>(pitch) * (h - 1 - (y0 + y)) + 4 * x0, static_cast<size_t>(cw) * 4);
+    DIB_Delete_(whole);
+    *left = x0;
+    *top = y0;
+    return cut;
+}
 
 }  // namespace
 
@@ -123,7 +162,8 @@ CachedFile *FileFor(Composer *c, const char *path) {
     }
     if (!file->read) {
         Trim(c);
-        file->decoded = DIB_CreateFromFile(path);
+        Debug_Printf("decode %s\n", path);
+        file->decoded = CutToCover(DIB_CreateFromFile(path), &file->left, &file->top);
         file->read = true;
         c->cachedBytes += PictureBytes(file->decoded);
         c->stats.decodes++;
@@ -182,7 +222,10 @@ void Fill(Composer *c, const LoadRequest *request) {
     }
     layer->slot->image = image;
     layer->slot->palette = const_cast<uint8_t *>(palette);
-    Rect_SetSize(&layer->rect, DIB_Width(image), DIB_Height(image));
+    // The composer's image layers carry no children and are never moved
+    // (an accessory moves its parent layer), so their left/top can be the
+    // cut's.
+    layer->rect = {file->left, file->top, file->left + DIB_Width(image), file->top + DIB_Height(image)};
     file->users++;
     c->shown[layer] = file;
 }
