@@ -107,6 +107,7 @@ struct Composer {
     std::map<uint32_t, std::array<uint8_t, SLOT_PALETTE_BYTES>> palettes;  // by colour
     std::unordered_map<const LayerNode *, CachedFile *> shown;             // what each layer borrows
     size_t cachedBytes = 0;
+    size_t cacheLimit = kComposerCacheBytes;
     uint64_t clock = 0;
     ComposerStats stats = {};
 };
@@ -139,7 +140,7 @@ void LetGo(Composer *c, CachedFile *file) {
 // Keeps the cache within its budget: pictures no layer shows go, least
 // recently used first.
 void Trim(Composer *c) {
-    while (c->cachedBytes > kComposerCacheBytes) {
+    while (c->cachedBytes > c->cacheLimit) {
         CachedFile *oldest = nullptr;
         for (CachedFile &f : c->files)
             if (f.read && f.users == 0 && (f.decoded || f.grey) && (!oldest || f.lastUse < oldest->lastUse))
@@ -337,6 +338,10 @@ int Composer_Draw(Composer *c, DIB picture) {
     memset(DIB_Pixels(picture), 0, PictureBytes(picture));
     PaintOrder_Draw(c->paintOrder, picture);
     return 1;
+}
+
+void Composer_SetCacheBytes(Composer *c, size_t bytes) {
+    if (c) c->cacheLimit = bytes;
 }
 
 ComposerStats Composer_Stats(const Composer *c) { return c ? c->stats : ComposerStats{}; }

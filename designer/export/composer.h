@@ -15,9 +15,9 @@
 //
 // The cache holds each file's decoded picture, its grey+alpha conversion
 // once a layer recolours it, and one palette per colour; a layer's slot
-// borrows them (the composer's layers never free their slot pictures). Pictures no layer
-// shows are let go, least recently used first, once the cache holds more
-// than kComposerCacheBytes.
+// borrows them (the composer's layers never free their slot pictures).
+// Pictures no layer shows are let go, least recently used first, once the
+// cache holds more than kComposerCacheBytes.
 //
 // A composer belongs to one thread at a time; it reads the catalogue it was
 // given, which must outlive it.
@@ -57,6 +57,11 @@ void Composer_SetExpression(Composer *composer, const CatalogueEntry *expression
 // any size; cleared to transparent black first, pixels no layer covers stay
 // so). 1 on success, 0 for a missing picture or composer.
 int Composer_Draw(Composer *composer, DIB picture);
+
+// Changes how many bytes of pictures no layer shows the cache keeps
+// (kComposerCacheBytes at first); 0 lets each go as soon as no layer shows
+// it.
+void Composer_SetCacheBytes(Composer *composer, size_t bytes);
 
 // What a composer has done so far.
 struct ComposerStats {
