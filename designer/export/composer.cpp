@@ -14,11 +14,15 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <list>
 #include <map>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +112,7 @@ struct Composer {
     std::unordered_map<const LayerNode *, CachedFile *> shown;             // what each layer borrows
     size_t cachedBytes = 0;
     size_t cacheLimit = kComposerCacheBytes;
+    int32_t threads = 1;  // decoding at once
     uint64_t clock = 0;
     ComposerStats stats = {};
 };
@@ -150,27 +155,60 @@ void Trim(Composer *c) {
     }
 }
 
-CachedFile *FileFor(Composer *c, const char *path) {
+// The cache's entry for the path, made when new; not read yet.
+CachedFile *EntryFor(Composer *c, const char *path) {
     auto found = c->byPath.find(path);
-    CachedFile *file;
-    if (found != c->byPath.end()) {
-        file = found->second;
-    } else {
-        c->files.emplace_back();
-        file = &c->files.back();
-        file->path = path;
-        c->byPath[file->path] = file;
-    }
+    if (found != c->byPath.end()) return found->second;
+    c->files.emplace_back();
+    CachedFile *file = &c->files.back();
+    file->path = path;
+    c->byPath[file->path] = file;
+    return file;
+}
+
+void Decode(CachedFile *file) {
+    file->decoded = CutToCover(DIB_CreateFromFile(file->path.c_str()), &file->left, &file->top);
+}
+
+// Books a decoded file into the cache.
+void Note(Composer *c, CachedFile *file) {
+    Debug_Printf("decode %s\n", file->path.c_str());
+    file->read = true;
+    c->cachedBytes += PictureBytes(file->decoded);
+    c->stats.decodes++;
+}
+
+// The entry for the path, decoded when it is not.
+CachedFile *FileFor(Composer *c, const char *path) {
+    CachedFile *file = EntryFor(c, path);
     if (!file->read) {
         Trim(c);
-        Debug_Printf("decode %s\n", path);
-        file->decoded = CutToCover(DIB_CreateFromFile(path), &file->left, &file->top);
-        file->read = true;
-        c->cachedBytes += PictureBytes(file->decoded);
-        c->stats.decodes++;
+        Decode(file);
+        Note(c, file);
     }
     file->lastUse = ++c->clock;
     return file;
+}
+
+// Decodes the files not read yet on up to c->threads threads at once: the
+// first picture of a run needs most of the parts, each decoded on its own.
+// Decoding and cutting touch nothing shared; the cache is booked here after.
+void DecodeAhead(Composer *c, const std::vector<CachedFile *> &files) {
+    if (files.size() < 2 || c->threads < 2) return;
+    Trim(c);
+    std::atomic<size_t> next{0};
+    auto work = [&files, &next] {
+        for (size_t i; (i = next++) < files.size();) Decode(files[i]);
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int32_t t = 1; t < c->threads && static_cast<size_t>(t) < files.size(); t++) helpers.emplace_back(work);
+    } catch (const std::system_error &) {
+        // Fewer helpers: this thread takes the rest.
+    }
+    work();
+    for (std::thread &t : helpers) t.join();
+    for (CachedFile *file : files) Note(c, file);
 }
 
 const uint8_t *PaletteFor(Composer *c, const HlsColor &color) {
@@ -327,17 +365,32 @@ int Composer_Draw(Composer *c, DIB picture) {
     // model's own expression or dress before the first change) are passed
     // over, so that nothing is decoded for them.
     for (size_t i = 0; i < c->queue.size(); i++) {
-        LoadRequest *r = c->queue[i];
-        bool later = false;
-        for (size_t k = i + 1; r && !later && k < c->queue.size(); k++)
-            later = c->queue[k] && c->queue[k]->layer == r->layer;
-        if (r && !later) Fill(c, r);
+        LoadRequest *&r = c->queue[i];
+        for (size_t k = i + 1; r && k < c->queue.size(); k++)
+            if (c->queue[k] && c->queue[k]->layer == r->layer) {
+                LoadRequest_Free(r);
+                r = nullptr;
+            }
+    }
+    std::vector<CachedFile *> unread;
+    for (LoadRequest *r : c->queue) {
+        CachedFile *file = r ? EntryFor(c, r->path) : nullptr;
+        if (file && !file->read && std::find(unread.begin(), unread.end(), file) == unread.end())
+            unread.push_back(file);
+    }
+    DecodeAhead(c, unread);
+    for (LoadRequest *r : c->queue) {
+        if (r) Fill(c, r);
         LoadRequest_Free(r);
     }
     c->queue.clear();
     memset(DIB_Pixels(picture), 0, PictureBytes(picture));
     PaintOrder_Draw(c->paintOrder, picture);
     return 1;
+}
+
+void Composer_SetThreads(Composer *c, int32_t threads) {
+    if (c) c->threads = threads > 0 ? threads : 1;
 }
 
 void Composer_SetCacheBytes(Composer *c, size_t bytes) {

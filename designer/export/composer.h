@@ -19,8 +19,9 @@
 // Pictures no layer shows are let go, least recently used first, once the
 // cache holds more than kComposerCacheBytes.
 //
-// A composer belongs to one thread at a time; it reads the catalogue it was
-// given, which must outlive it.
+// A composer belongs to one thread at a time (it may start helpers of its
+// own to decode); it reads the catalogue it was given, which must outlive
+// it.
 #ifndef FIG_EXPORT_COMPOSER_H
 #define FIG_EXPORT_COMPOSER_H
 
@@ -57,6 +58,10 @@ void Composer_SetExpression(Composer *composer, const CatalogueEntry *expression
 // any size; cleared to transparent black first, pixels no layer covers stay
 // so). 1 on success, 0 for a missing picture or composer.
 int Composer_Draw(Composer *composer, DIB picture);
+
+// Decodes the part files a picture needs on up to `threads` threads at once
+// (1 at first: on the caller's thread only).
+void Composer_SetThreads(Composer *composer, int32_t threads);
 
 // Changes how many bytes of pictures no layer shows the cache keeps
 // (kComposerCacheBytes at first); 0 lets each go as soon as no layer shows

@@ -32,6 +32,7 @@ struct DesignRun {
         else
             CharaModel_FromRecord(&model, r, d->catalogue);
         composer = Composer_New(&model, d->catalogue, dataFolder);
+        Composer_SetThreads(composer, d->threads > 0 ? d->threads : Export_DefaultThreads());
     }
     ~DesignRun() {
         if (design->stats) *design->stats = Composer_Stats(composer);

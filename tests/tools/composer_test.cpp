@@ -98,11 +98,21 @@ const Step kSteps[] = {
 };
 
 TEST_F(ComposerTest, EveryPictureIsTheFreshCompositionOfTheSameChoices) {
-    for (size_t cacheBytes : {kComposerCacheBytes, size_t(0)}) {
-        SCOPED_TRACE(cacheBytes ? "cache kept" : "every unshown picture let go");
+    const struct {
+        const char *what;
+        size_t cacheBytes;
+        int32_t threads;
+    } runs[] = {
+        {"cache kept", kComposerCacheBytes, 1},
+        {"every unshown picture let go", 0, 1},
+        {"decoding on four threads", kComposerCacheBytes, 4},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.what);
         Composer *c = Composer_New(&model_, cat_, nullptr);
         ASSERT_TRUE(c);
-        Composer_SetCacheBytes(c, cacheBytes);
+        Composer_SetCacheBytes(c, run.cacheBytes);
+        Composer_SetThreads(c, run.threads);
         int dress = -1, expression = 0;
         for (int32_t j = 0; j < PtrArray_Count(cat_->expressions); j++)
             if (Expression(j) == model_.expression) expression = j;
