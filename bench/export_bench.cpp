@@ -137,7 +137,8 @@ void Bench(const char *what, const char *designPath, bool checkTargets) {
     printf("  lower bound           %7.2f ms/picture  (decode %.2f + encode %.2f)\n", lowerMs,
            1000 * Median(decode) / n, 1000 * Median(encode) / n);
     printf("  export, 1 thread      %7.2f ms/picture  %.2f x the lower bound", oneMs, oneMs / lowerMs);
-    if (checkTargets) printf("  (target <= %.2f: %s)", kOneThreadTarget, Verdict(oneMs / lowerMs, kOneThreadTarget));
+    if (checkTargets)
+        printf("  (target <= %.2f: %s)", kOneThreadTarget, Verdict(oneMs / lowerMs, kOneThreadTarget));
     printf("\n  export, %2d threads    %7.2f ms/picture  %.2f x 1 thread", cores, allMs, allMs / oneMs);
     if (checkTargets && cores >= kAllCoresMinimum)
         printf("  (target <= %.2f: %s)", kAllCoresTarget, Verdict(allMs / oneMs, kAllCoresTarget));

@@ -88,7 +88,8 @@ DIB CutToCover(DIB whole, int *left, int *top) {
     if (!cut) return whole;
     for (int y = 0; y < ch; y++)
         memcpy(DIB_Pixels(cut) + static_cast<size_t>(DIB_Pitch(cut)) * (ch - 1 - y),
-               pixels + static_cast<size_t>(pitch) * (h - 1 - (y0 + y)) + 4 * x0, static_cast<size_t>(cw) * 4);
+               pixels + static_cast<size_t>(pitch) * (h - 1 - (y0 + y)) + 4 * x0,
+               static_cast<size_t>(cw) * 4);
     DIB_Delete_(whole);
     *left = x0;
     *top = y0;
@@ -202,7 +203,8 @@ void DecodeAhead(Composer *c, const std::vector<CachedFile *> &files) {
     };
     std::vector<std::thread> helpers;
     try {
-        for (int32_t t = 1; t < c->threads && static_cast<size_t>(t) < files.size(); t++) helpers.emplace_back(work);
+        for (int32_t t = 1; t < c->threads && static_cast<size_t>(t) < files.size(); t++)
+            helpers.emplace_back(work);
     } catch (const std::system_error &) {
         // Fewer helpers: this thread takes the rest.
     }

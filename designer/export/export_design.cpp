@@ -22,7 +22,8 @@ struct DesignRun {
         const CharacterRecord *r = d->record;
         for (int32_t i = 0; r && i < PtrArray_Count(r->dresses); i++) {
             const DressRecord *dress = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
-            dresses.push_back({dress && dress->folder ? dress->folder : "", dress ? dress->output : 0, dress});
+            dresses.push_back(
+                {dress && dress->folder ? dress->folder : "", dress ? dress->output : 0, dress});
         }
         const DynArray *list = d->catalogue ? d->catalogue->expressions : nullptr;
         for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(Catalogue_EntryAt(list, j));

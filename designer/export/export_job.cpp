@@ -112,8 +112,7 @@ class PicturePipeline {
         // with none the pictures are encoded on this thread.
         try {
             for (int32_t i = 0; n > 1 && i < n - 1; i++) workers_.emplace_back([this] { Work(); });
-        } catch (const std::system_error &) {
-        }
+        } catch (const std::system_error &) {}
     }
     ~PicturePipeline() {
         Flush();

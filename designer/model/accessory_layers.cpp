@@ -174,7 +174,8 @@ int CharaModel_QueueDress(const CharaModel *model, LayerNode *root, const char *
     PartPicture pics[DRESS_PICTURES];
     int n = DressPictures_For(root, model->dress, dataFolder, pics);
     for (int i = 0; i < n; i++)
-        queue(context, LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? &model->dressColor : nullptr));
+        queue(context,
+              LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? &model->dressColor : nullptr));
     return n;
 }
 

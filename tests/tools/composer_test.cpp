@@ -75,7 +75,8 @@ class ComposerTest : public ::testing::Test {
     }
     std::vector<uint8_t> Drawn(Composer *c) {
         EXPECT_EQ(Composer_Draw(c, picture_), 1);
-        return std::vector<uint8_t>(DIB_Pixels(picture_), DIB_Pixels(picture_) + (size_t)DIB_Pitch(picture_) * 480);
+        return std::vector<uint8_t>(DIB_Pixels(picture_),
+                                    DIB_Pixels(picture_) + (size_t)DIB_Pitch(picture_) * 480);
     }
 
     static fs::path dir_;
@@ -147,7 +148,7 @@ TEST_F(ComposerTest, ChangesQueueOnlyTheLayersTheyChangeAndEachPartIsDecodedOnce
     ASSERT_GT(accessories1, 0);
     const struct {
         const char *what;
-        int dress;  // -2: keep
+        int dress;       // -2: keep
         int expression;  // -1: keep
         int requests;
     } cases[] = {

@@ -199,8 +199,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::string out, err;
-        EXPECT_EQ(Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), 0, nullptr, out, err),
-                  c.status);
+        EXPECT_EQ(
+            Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), 0, nullptr, out, err),
+            c.status);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         if (c.out != blocked) {
             EXPECT_FALSE(fs::exists(c.out));

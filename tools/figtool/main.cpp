@@ -102,8 +102,8 @@ int main(int argc, char **argv) {
             fputs(kUsage, stderr);
             return 2;
         }
-        status =
-            Figtool_Export(argv[2], data, outDir, threads, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
+        status = Figtool_Export(argv[2], data, outDir, threads, Console_IsTerminal(stderr) ? stderr : nullptr,
+                                out, err);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;
