@@ -12,6 +12,7 @@
 
 #include "compose/layer.h"
 #include "export/export_design.h"
+#include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/character_model.h"
@@ -39,13 +40,32 @@ bool IsAbsolute(const std::string &path) {
 }
 
 // The path as seen from the working folder of now, so that it still holds
-// once the command has entered the data folder.
+// once the command has entered the data folder. "" when the path or the
+// working folder has no designer form.
 std::string Anchored(const char *path) {
     std::string p = Figtool_DesignerPath(path);
-    if (IsAbsolute(p)) return p;
+    if (p.empty() || IsAbsolute(p)) return p;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return p;
-    return Figtool_DesignerPath(cwd) + "\\" + p;
+    std::string here = Figtool_DesignerPath(cwd);
+    return here.empty() ? here : here + "\\" + p;
+}
+
+// The first name the export would turn into a folder or file whose text
+// has no form in the system's encoding (natively UTF-8): the character's
+// folder, a marked dress's folder, an expression's short name. Such a name
+// is refused rather than written as other bytes; null when there is none.
+const char *NameWithoutSystemForm(const char *chara, const std::vector<ExportDress> &dresses,
+                                  const std::vector<const CatalogueEntry *> &expressions,
+                                  char folder[EXPORT_CHARA_FOLDER_MAX + 1]) {
+    ExportPath_CharaFolder(chara, folder);
+    std::vector<const char *> names = {folder};
+    for (const ExportDress &d : dresses)
+        if (ExportDress_IsMarked(&d)) names.push_back(d.folder);
+    for (const CatalogueEntry *e : expressions) names.push_back(e->folder);
+    for (const char *name : names)
+        if (*name && Figtool_NativePath(name).empty()) return name;
+    return nullptr;
 }
 
 struct Progress {
@@ -72,7 +92,13 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    const std::string data = Figtool_NativePath(dataDir && *dataDir ? dataDir : "");
+    const std::string data = Figtool_NativePath(Figtool_DesignerPath(dataDir ? dataDir : ""));
+    if (design.empty() || root.empty() || (dataDir && *dataDir && data.empty())) {
+        err +=
+            "figtool: a path or the working folder has no Shift-JIS form, which the designer's files "
+            "need: nothing exported\n";
+        return 2;
+    }
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
@@ -102,11 +128,18 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
                                               static_cast<int32_t>(expressions.size()));
     const char *problem = Name_ExportProblem(record->name);
+    char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
+    const char *unwritable = NameWithoutSystemForm(record->name, dresses, expressions, charaFolder);
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
+        status = 1;
+    } else if (unwritable) {
+        err += "figtool: \"" + Figtool_Escape(unwritable) +
+               "\" has no form in the system's encoding (UTF-8), so no file can be named by it: nothing "
+               "exported\n";
         status = 1;
     } else {
         CharaModel model;
