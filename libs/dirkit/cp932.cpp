@@ -6,6 +6,8 @@
 // reverse look-up is a sorted copy of the table, made once on first use.
 #include "cp932.h"
 
+#include "dirkit.h"
+
 #include <algorithm>
 #include <stdint.h>
 #include <string.h>
@@ -81,35 +83,16 @@ const Tables &GetTables() {
     return tables;
 }
 
-bool IsLeadByte(unsigned c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsLeadByte(unsigned c) { return c <= 0xFF && Sjis_IsLead((unsigned char)c); }
 
 // Appends the UTF-8 form of value at out[*at]; false when it does not fit
 // with a terminator after it.
 bool PutUtf8(unsigned long value, char *out, size_t size, size_t *at) {
-    unsigned char bytes[4];
-    int n;
-    if (value < 0x80) {
-        bytes[0] = (unsigned char)value;
-        n = 1;
-    } else if (value < 0x800) {
-        bytes[0] = (unsigned char)(0xC0 | value >> 6);
-        bytes[1] = (unsigned char)(0x80 | (value & 0x3F));
-        n = 2;
-    } else if (value < 0x10000) {
-        bytes[0] = (unsigned char)(0xE0 | value >> 12);
-        bytes[1] = (unsigned char)(0x80 | (value >> 6 & 0x3F));
-        bytes[2] = (unsigned char)(0x80 | (value & 0x3F));
-        n = 3;
-    } else {
-        bytes[0] = (unsigned char)(0xF0 | value >> 18);
-        bytes[1] = (unsigned char)(0x80 | (value >> 12 & 0x3F));
-        bytes[2] = (unsigned char)(0x80 | (value >> 6 & 0x3F));
-        bytes[3] = (unsigned char)(0x80 | (value & 0x3F));
-        n = 4;
-    }
-    if (*at + size_t(n) + 1 > size) return false;
-    memcpy(out + *at, bytes, size_t(n));
-    *at += size_t(n);
+    char bytes[4];
+    size_t n = size_t(Utf8_Encode(value, bytes));
+    if (*at + n + 1 > size) return false;
+    memcpy(out + *at, bytes, n);
+    *at += n;
     return true;
 }
 
@@ -151,6 +134,40 @@ long Cp932_FromUnicode(unsigned long value) {
     return p != end && p->value == value ? long(p->code) : -1;
 }
 
+int Sjis_Decode(const char *s, long *value) {
+    unsigned c = (unsigned char)s[0];
+    if (c == 0) return 0;
+    if (IsLeadByte(c) && s[1]) {
+        *value = Cp932_ToUnicode(c << 8 | (unsigned char)s[1]);
+        return 2;
+    }
+    *value = IsLeadByte(c) ? -1 : Cp932_ToUnicode(c);
+    return 1;
+}
+
+int Utf8_Encode(unsigned long value, char out[4]) {
+    if (value < 0x80) {
+        out[0] = (char)value;
+        return 1;
+    }
+    if (value < 0x800) {
+        out[0] = (char)(0xC0 | value >> 6);
+        out[1] = (char)(0x80 | (value & 0x3F));
+        return 2;
+    }
+    if (value < 0x10000) {
+        out[0] = (char)(0xE0 | value >> 12);
+        out[1] = (char)(0x80 | (value >> 6 & 0x3F));
+        out[2] = (char)(0x80 | (value & 0x3F));
+        return 3;
+    }
+    out[0] = (char)(0xF0 | value >> 18);
+    out[1] = (char)(0x80 | (value >> 12 & 0x3F));
+    out[2] = (char)(0x80 | (value >> 6 & 0x3F));
+    out[3] = (char)(0x80 | (value & 0x3F));
+    return 4;
+}
+
 int Utf8_Decode(const char *s, unsigned long *value) {
     const unsigned char *p = (const unsigned char *)s;
     unsigned char c = p[0];
@@ -181,17 +198,10 @@ int Utf8_Decode(const char *s, unsigned long *value) {
 int Sjis_ToUtf8(const char *in, char *out, size_t size) {
     size_t at = 0;
     for (size_t i = 0; in[i];) {
-        unsigned c = (unsigned char)in[i];
-        unsigned code = c;
-        size_t step = 1;
-        if (IsLeadByte(c)) {
-            if (!in[i + 1]) return Fail(out, size);
-            code = c << 8 | (unsigned char)in[i + 1];
-            step = 2;
-        }
-        long value = Cp932_ToUnicode(code);
+        long value;
+        int n = Sjis_Decode(in + i, &value);
         if (value < 0 || !PutUtf8((unsigned long)value, out, size, &at)) return Fail(out, size);
-        i += step;
+        i += size_t(n);
     }
     if (size == 0) return 0;
     out[at] = '\0';

@@ -62,6 +62,36 @@ TEST(Cp932, CharactersAndTheirCodes) {
     for (const auto &c : cases) EXPECT_EQ(Cp932_FromUnicode(c.value), c.code) << c.label;
 }
 
+// One character at a time, as text drawing and the terminal output step
+// through a text: a lead byte takes the byte after it; what is no character
+// gives -1, and its caller steps over one byte.
+TEST(Cp932, DecodesOneCharacterAtATime) {
+    const struct {
+        const char *text;
+        int length;
+        long value;
+    } cases[] = {
+        {"A", 1, 0x41},      {"\xB1x", 1, 0xFF71}, {"\x95\x5Cx", 2, 0x8868},
+        {"\x85\x40", 2, -1}, {"\x82", 1, -1},      {"\x80", 1, -1},
+    };
+    for (const auto &c : cases) {
+        long value = 0;
+        EXPECT_EQ(Sjis_Decode(c.text, &value), c.length) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    long value;
+    EXPECT_EQ(Sjis_Decode("", &value), 0);
+    const struct {
+        unsigned long value;
+        const char *utf8;
+    } encoded[] = {{0x41, "A"}, {0xE9, "\xC3\xA9"}, {0x8868, "\xE8\xA1\xA8"}, {0x1F600, "\xF0\x9F\x98\x80"}};
+    for (const auto &e : encoded) {
+        char out[4];
+        int n = Utf8_Encode(e.value, out);
+        EXPECT_EQ(std::string(out, size_t(n)), e.utf8) << std::hex << e.value;
+    }
+}
+
 TEST(Cp932, TextsBothWays) {
     const struct {
         const char *label;

@@ -306,6 +306,9 @@ TEST(FigtoolText, EscapeKeepsCharactersAndShowsBytes) {
     for (const auto &c : shown) EXPECT_EQ(Figtool_NativeShown(c.name), c.shown) << c.shown;
 #endif
     EXPECT_EQ(Text_ToUtf8("\x82\xA0x"), "\xE3\x81\x82x");
+    EXPECT_EQ(Text_ToUtf8("\xC3\xDE\xD3"), "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93");  // ﾃﾞﾓ
+    EXPECT_EQ(Text_ToUtf8("\x85\x40x"), "\\x85@x");  // no character: the byte shown, the next read anew
+    EXPECT_EQ(Text_ToUtf8("a\x82"), "a\\x82");       // a lead byte at the end
     EXPECT_EQ(Text_ToUtf8("a\xFF"
                           "b"),
               "a\\xFFb");

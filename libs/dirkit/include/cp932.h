@@ -18,6 +18,15 @@ long Cp932_ToUnicode(unsigned code);
 // (0xED40..0xEEFC).
 long Cp932_FromUnicode(unsigned long value);
 
+// The Shift-JIS character at s: its length in bytes (1, or 2 for a lead
+// byte with a byte after it; 0 at the terminator) with its Unicode value in
+// *value, -1 when it has none (a caller stepping over it goes on after one
+// byte, where the next character may start).
+int Sjis_Decode(const char *s, long *value);
+// Writes the UTF-8 form of a Unicode value (at most U+10FFFF) to out; its
+// length in bytes, 1 to 4.
+int Utf8_Encode(unsigned long value, char out[4]);
+
 // The UTF-8 character at s: its length in bytes with its value in *value,
 // or 0 when s does not start one (a stray or missing continuation byte, an
 // over-long form, a surrogate, a value above U+10FFFF, or the terminator).
