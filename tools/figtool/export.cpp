@@ -1,21 +1,20 @@
-// `figtool export DESIGN.tav [--data DIR] --out DIR`: the designer's export
-// without its window.
+// `figtool export DESIGN.tav [--data DIR] --out DIR [-j N]`: the designer's
+// export without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
 // folder that holds "data" (DIR, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
-// same composition, naming and path checks as the designer's export. The
+// same composer, naming and path checks as the designer's export, encoding
+// on N threads (by default one per core). The
 // refusals are the SAVE page's: no dress marked for output, or a character
 // name the export may not use.
 #include "figtool.h"
 
-#include "compose/layer.h"
 #include "export/export_design.h"
 #include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
-#include "model/character_model.h"
 #include "model/design_file.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
@@ -55,14 +54,16 @@ std::string Anchored(const char *path) {
 // has no form in the system's encoding (natively UTF-8): the character's
 // folder, a marked dress's folder, an expression's short name. Such a name
 // is refused rather than written as other bytes; null when there is none.
-const char *NameWithoutSystemForm(const char *chara, const std::vector<ExportDress> &dresses,
-                                  const std::vector<const CatalogueEntry *> &expressions,
+const char *NameWithoutSystemForm(const CharacterRecord *record, const Catalogue *catalogue,
                                   char folder[EXPORT_CHARA_FOLDER_MAX + 1]) {
-    ExportPath_CharaFolder(chara, folder);
+    ExportPath_CharaFolder(record->name ? record->name : "", folder);
     std::vector<const char *> names = {folder};
-    for (const ExportDress &d : dresses)
-        if (ExportDress_IsMarked(&d)) names.push_back(d.folder);
-    for (const CatalogueEntry *e : expressions) names.push_back(e->folder);
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        if (d && d->output == DRESS_OUTPUT_ON && d->folder) names.push_back(d->folder);
+    }
+    for (int32_t j = 0; j < PtrArray_Count(catalogue->expressions); j++)
+        names.push_back(Catalogue_EntryAt(catalogue->expressions, j)->folder);
     for (const char *name : names)
         if (*name && Figtool_NativePath(name).empty()) return name;
     return nullptr;
@@ -86,8 +87,8 @@ void TellPicture(void *context, const char *path) {
 
 }  // namespace
 
-int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
-                   std::string &out, std::string &err) {
+int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
+                   FILE *progress, std::string &out, std::string &err) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -116,20 +117,14 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     }
 
     int status = 0;
-    std::vector<ExportDress> dresses;
-    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
-        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
-        dresses.push_back({d->folder ? d->folder : "", d->output, d});
-    }
-    const DynArray *catExpressions = Catalogue_Get()->expressions;
-    std::vector<const CatalogueEntry *> expressions;
-    for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
-        expressions.push_back(Catalogue_EntryAt(catExpressions, j));
-    const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
-                                              static_cast<int32_t>(expressions.size()));
+    ExportDesign job;
+    job.record = record;
+    job.catalogue = Catalogue_Get();
+    job.threads = threads;
+    const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
     char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
-    const char *unwritable = NameWithoutSystemForm(record->name, dresses, expressions, charaFolder);
+    const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
@@ -142,18 +137,9 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
                "exported\n";
         status = 1;
     } else {
-        CharaModel model;
-        CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
-        ExportDesign job = {record->name,
-                            &model,
-                            dresses.data(),
-                            static_cast<int32_t>(dresses.size()),
-                            expressions.data(),
-                            static_cast<int32_t>(expressions.size()),
-                            catExpressions,
-                            TellPicture,
-                            &told};
+        job.file = TellPicture;
+        job.fileContext = &told;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + root + "\n";
