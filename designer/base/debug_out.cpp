@@ -1,7 +1,8 @@
 // Developer traces. Each message is formatted into a 512-byte buffer with a
 // bounded formatter, so a longer message is cut at 511 bytes instead of
 // overrunning, and goes to the sink when one is set, else to the platform's
-// debug stream (debug_out.h).
+// debug stream (debug_out.h). A message nobody takes is not even formatted:
+// the catalogue build traces every folder and macro.
 #include "debug_out.h"
 #include "dynarray.h"
 
@@ -15,7 +16,11 @@ static std::atomic<Debug_Sink> g_sink{nullptr};
 
 Debug_Sink Debug_SetSink(Debug_Sink sink) { return g_sink.exchange(sink); }
 
+int Debug_IsOn(void) { return g_sink.load() || Debug_PlatformListens() ? 1 : 0; }
+
 void Debug_Printf(const char *format, ...) {
+    Debug_Sink sink = g_sink.load();
+    if (!sink && !Debug_PlatformListens()) return;
     char buffer[kDebugBufferSize];
     buffer[0] = '\0';
     va_list args;
@@ -25,7 +30,6 @@ void Debug_Printf(const char *format, ...) {
     if (n < 0) buffer[0] = '\0';
     buffer[sizeof buffer - 1] = '\0';
 
-    Debug_Sink sink = g_sink.load();
     if (sink)
         sink(buffer);
     else

@@ -5,7 +5,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-void Debug_PlatformOut(const char *text) {
+bool Debug_PlatformListens(void) {
     const char *flag = getenv("FIG_DEBUG");
-    if (flag && *flag) fputs(text, stderr);
+    return flag && *flag;
 }
+
+void Debug_PlatformOut(const char *text) { fputs(text, stderr); }

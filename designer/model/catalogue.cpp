@@ -100,18 +100,27 @@ void Catalogue_Free(void) {
 }
 
 int Catalogue_OnFolder(void *list, const char *path) {
+    CatalogueTarget target = {static_cast<DynArray *>(list), nullptr};
+    return Catalogue_OnFolderShared(&target, path);
+}
+
+int Catalogue_OnFolderShared(void *target, const char *path) {
+    const CatalogueTarget *t = static_cast<const CatalogueTarget *>(target);
     size_t len = strlen(path);
     if (len > 0 && path[len - 1] == '.') return 1;
-    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr);
+    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr, t->includes);
     if (!info) return 1;
     CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
-    if (entry && PtrArray_Append(static_cast<DynArray *>(list), entry) < 0) CatalogueEntry_Free(entry);
+    if (entry && PtrArray_Append(t->list, entry) < 0) CatalogueEntry_Free(entry);
     FolderInfo_Free(info);
     return 1;
 }
 
+// Every info file that includes the shared definitions reads them from one
+// include cache, made for this build and freed at its end.
 void Catalogue_Load(void) {
     Catalogue_Free();
+    IncludeCache *includes = IncludeCache_New();
     for (const ListInfo &l : kLists) {
         DynArray *list = DynArray_Create(32, 16, sizeof(void *));
         catalogue.*l.list = list;
@@ -120,10 +129,12 @@ void Catalogue_Load(void) {
             for (const BuiltIn &b : kExpressions) AppendBuiltIn(list, -1, b.name, b.folder);
             continue;
         }
-        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, Catalogue_OnFolder, list);
+        CatalogueTarget target = {list, includes};
+        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, Catalogue_OnFolderShared, &target);
         DynArray_Sort(list, CatalogueEntry_Compare);
         if (l.list == &Catalogue::accessories) AppendBuiltIn(list, 0, kNone, "");
     }
+    IncludeCache_Free(includes);
 }
 
 const Catalogue *Catalogue_Get(void) { return &catalogue; }

@@ -57,6 +57,15 @@ void CatalogueEntry_Free(void *entry);
 // (reader/folder_info.h) gives the entry; a folder without a readable one,
 // and "." and "..", add nothing. Always returns 1.
 int Catalogue_OnFolder(void *list, const char *path);
+// A list being built and the include cache of its build (null: every
+// include is read from disk): what Catalogue_OnFolderShared is given.
+struct IncludeCache;
+struct CatalogueTarget {
+    DynArray *list;
+    IncludeCache *includes;
+};
+// Catalogue_OnFolder with the target's include cache. Always returns 1.
+int Catalogue_OnFolderShared(void *target, const char *path);
 // DynArray_Sort comparison of two list elements (CatalogueEntry* slots) by
 // their `folder` texts, byte by byte as unsigned values.
 int CatalogueEntry_Compare(const void *a, const void *b);

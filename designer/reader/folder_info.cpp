@@ -1,4 +1,5 @@
-// Reading "tav.inf" statement by statement.
+// Reading "tav.inf" statement by statement, and the folder search callback
+// of the parts catalogue.
 #include "reader/folder_info.h"
 
 #include "dirkit.h"
@@ -104,7 +105,7 @@ void FolderInfo_Free(FolderInfo *info) {
     free(info);
 }
 
-FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors) {
+FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors, IncludeCache *includes) {
     char file[FIG_MAX_PATH];
     if (strlen(path) >= sizeof file) {
         Debug_Printf("folder path too long: %.200s\n", path);
@@ -116,7 +117,7 @@ FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors) {
         return nullptr;
     }
     Debug_Printf("%s\n", file);
-    PreProc *pp = PreProc_New(file, errors);
+    PreProc *pp = PreProc_NewShared(file, errors, includes);
     if (!pp) return nullptr;
     FolderInfo *info = FolderInfo_Read(pp);
     PreProc_Free(pp);

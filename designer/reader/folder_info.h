@@ -27,9 +27,9 @@ struct FolderInfo {
 FolderInfo *FolderInfo_Read(PreProc *pp);
 void FolderInfo_Free(FolderInfo *info);
 // Reads the info file of one folder (a folder path without trailing
-// separator) with its own preprocessor; errors go to `errors` when it is not
-// null. Null when the folder has no readable info file or its path is too
-// long.
-FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors);
+// separator) with its own preprocessor, its includes taken from `includes`
+// when that is not null; errors go to `errors` when it is not null. Null
+// when the folder has no readable info file or its path is too long.
+FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors, IncludeCache *includes);
 
 #endif

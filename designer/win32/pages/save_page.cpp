@@ -100,11 +100,7 @@ void OnOutput(HWND page) {
     ExportReport report;
     char root[FIG_MAX_PATH];
     SavePage_GetOutputRoot(page, root);
-    // The export shows each dress and expression in turn and then the ones
-    // from before it: no step of the design's history.
-    DesignDoc_BeginGroup(doc);
     Export_Run(g_app.mainWnd, root, &report);
-    DesignDoc_EndGroup(doc);
     if (report.failed == 0) {
         App_MessageBox(page, kExportDoneMessage, kExportCaption, MB_OK);
         return;
