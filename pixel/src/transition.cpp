@@ -33,6 +33,14 @@ inline const uint8_t *At(const BmpInfo *s, const BlitPoint *at, int x, int y) {
 
 bool Is24(const BmpInfo *s) { return s->bitsPerPixel == 24; }
 
+// The walk of a transition's rows: in the order that lets most bytes rise
+// when the destination is apart from every source, else from the top.
+RowWalk TransitionWalk(const Cover &c, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask,
+                       int bytes) {
+    if (!Apart(dst, {a, b, mask})) return RowWalk{c.y0, c.y1, false};
+    return WalkRows(c.y0, c.y1, {{dst, bytes}, {a, bytes}, {b, bytes}, {mask, 1}});
+}
+
 // ---- cross-fade ----
 
 void ReferenceCrossFade(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
@@ -81,11 +89,16 @@ void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
         for (int j = 0; j < kChunk && j < width; ++j)
             std::memset(mask[phase] + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
     }
-    for (int y = c.y0; y < c.y1; ++y) {
+    const RowWalk walk = TransitionWalk(c, dst, a, b, nullptr, 3);
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int y = walk.At(r), ny = walk.Next(y);
         uint8_t *d = Pixel(dst, c.x0, y);
         const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
+        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny));
         for (int j0 = 0; j0 < width; j0 += kChunk) {
             const int n = width - j0 < kChunk ? width - j0 : kChunk;
+            Ahead({na, nb, nd}, 3 * static_cast<size_t>(j0), 3 * static_cast<size_t>(n));
             k.select(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, mask[y % 4], 3 * static_cast<size_t>(n));
         }
     }
@@ -127,12 +140,18 @@ void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
     for (int m = 0; m < 256; ++m)
         weightOf[m] = static_cast<uint32_t>(Weight24(Step(level, m, mode))) * 0x01010101u;
     alignas(32) uint8_t weight[3 * kChunk + 4];
-    for (int y = c.y0; y < c.y1; ++y) {
+    const RowWalk walk = TransitionWalk(c, dst, a, b, mask, 3);
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int y = walk.At(r), ny = walk.Next(y);
         uint8_t *d = Pixel(dst, c.x0, y);
         const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
         const uint8_t *pm = Pixel(mask, c.x0, y);
+        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny)), *nm = walk.IfFalls(mask, Pixel(mask, c.x0, ny));
         for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
             const int n = c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk;
+            Ahead({na, nb, nd}, 3 * static_cast<size_t>(j0), 3 * static_cast<size_t>(n));
+            Ahead({nm}, static_cast<size_t>(j0), static_cast<size_t>(n));
             for (int j = 0; j < n; ++j) std::memcpy(weight + 3 * j, &weightOf[pm[j0 + j]], 4);
             k.lerp(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, weight, 3 * static_cast<size_t>(n));
         }
@@ -168,11 +187,26 @@ bool WholeCover(const BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const Bm
 
 using MaskRow = void (*)(uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, int, size_t);
 
+// The 16-bit and 32-bit fast paths, a chunk of a row at a time.
 void MaskRows(MaskRow row, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask, int level,
               const Cover &c) {
-    for (int y = c.y0; y < c.y1; ++y)
-        row(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
-            static_cast<size_t>(c.x1 - c.x0));
+    const int bytes = dst->bitsPerPixel / 8;
+    const size_t chunk = kStreamChunk / bytes;
+    const RowWalk walk = TransitionWalk(c, dst, a, b, mask, bytes);
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int y = walk.At(r), ny = walk.Next(y);
+        uint8_t *d = Pixel(dst, c.x0, y);
+        const uint8_t *pa = Pixel(a, c.x0, y), *pb = Pixel(b, c.x0, y), *pm = Pixel(mask, c.x0, y);
+        const uint8_t *na = walk.IfFalls(a, Pixel(a, c.x0, ny)), *nb = walk.IfFalls(b, Pixel(b, c.x0, ny));
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny)), *nm = walk.IfFalls(mask, Pixel(mask, c.x0, ny));
+        const size_t width = static_cast<size_t>(c.x1 - c.x0);
+        for (size_t j = 0; j < width; j += chunk) {
+            const size_t n = width - j < chunk ? width - j : chunk;
+            Ahead({na, nb, nd}, bytes * j, bytes * n);
+            Ahead({nm}, j, n);
+            row(d + bytes * j, pa + bytes * j, pb + bytes * j, pm + j, level, n);
+        }
+    }
 }
 
 inline uint16_t Word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -191,9 +225,20 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpIn
     level = ClampInt(level, 0, 255);
     const Kernels *k = FastKernels();
     if (!k) return ReferenceCrossFade(dst, a, atA, b, atB, level, c);
-    for (int y = c.y0; y < c.y1; ++y)
-        k->lerpConst(Pixel(dst, c.x0, y), At(a, atA, c.x0, y), At(b, atB, c.x0, y), level,
-                     3 * static_cast<size_t>(c.x1 - c.x0));
+    const RowWalk walk = TransitionWalk(c, dst, a, b, nullptr, 3);
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int y = walk.At(r), ny = walk.Next(y);
+        uint8_t *d = Pixel(dst, c.x0, y);
+        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
+        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny));
+        const size_t bytes = 3 * static_cast<size_t>(c.x1 - c.x0);
+        for (size_t i = 0; i < bytes; i += kStreamChunk) {
+            const size_t n = bytes - i < kStreamChunk ? bytes - i : kStreamChunk;
+            Ahead({na, nb, nd}, i, n);
+            k->lerpConst(d + i, pa + i, pb + i, level, n);
+        }
+    }
 }
 
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const BmpInfo *a,
