@@ -35,8 +35,9 @@ inline void ShadePixel(uint8_t *d, const uint8_t *left, const uint8_t *right, co
 
 // The first and last pixels of a row count themselves for the missing
 // neighbour; the bytes between are the four-neighbour mean of the kernel,
-// a chunk at a time. The rows go in the walk's order; a falling source has
-// the row that its next destination row adds asked for ahead.
+// a chunk at a time. The rows go in the walk's order; the source row that
+// the next destination row adds is asked for ahead, and the destination's
+// next row when it falls.
 void FastShade(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a) {
     const RowWalk walk = WalkRows(0, a.h, {{dst, 3}, {src, 3}});
     const size_t last = 3 * static_cast<size_t>(a.w - 1);
@@ -50,7 +51,7 @@ void FastShade(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitAre
             ShadePixel(d, row, row, up, down);
             continue;
         }
-        const uint8_t *ns = walk.IfFalls(src, Pixel(src, a.sx, a.sy + fresh));
+        const uint8_t *ns = Pixel(src, a.sx, a.sy + fresh);
         const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, a.dx, a.dy + walk.Next(i)));
         ShadePixel(d, row, row + 3, up, down);
         for (size_t b = 3; b < last; b += kStreamChunk) {

@@ -113,7 +113,9 @@ constexpr int kChunk = 256;
 // of the bytes it moves lie at rising addresses, the direction the
 // processor's own prefetching follows from one row into the next, and asks
 // for the next row of each surface that falls in memory during the walk
-// itself, chunk by chunk (Ahead).
+// itself, chunk by chunk (Ahead). A path that reads two or three rows of a
+// surface at once asks for that surface's new rows whichever way it runs:
+// the processor follows one stream past a row's end, not several.
 
 // Image rows y0 .. y1 - 1, from the top or (upward) from the bottom.
 struct RowWalk {

@@ -52,8 +52,9 @@ void Double(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, in
 }
 
 // Rows jy0 .. jy1 - 1 of the halving of n pixels a row to (dx, dy + jy) from
-// (sx, sy + 2jy), in the walk's order, a chunk of each row at a time; the
-// rows of a falling surface are asked for a row ahead.
+// (sx, sy + 2jy), in the walk's order, a chunk of each row at a time: the
+// next pair of source rows is asked for ahead, and the destination's next
+// row when it falls.
 void FastHalve(const Kernels &k, BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int n,
                int jy0, int jy1) {
     const RowWalk walk = WalkRows(jy0, jy1, {{dst, 3}, {src, 12}});
@@ -63,8 +64,7 @@ void FastHalve(const Kernels &k, BmpInfo *dst, int dx, int dy, const BmpInfo *sr
         uint8_t *d = Pixel(dst, dx, dy + jy);
         const uint8_t *top = Pixel(src, sx, sy + 2 * jy), *bottom = Pixel(src, sx, sy + 2 * jy + 1);
         const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, dx, dy + ny));
-        const uint8_t *nt = walk.IfFalls(src, Pixel(src, sx, sy + 2 * ny)),
-                      *nb = walk.IfFalls(src, Pixel(src, sx, sy + 2 * ny + 1));
+        const uint8_t *nt = Pixel(src, sx, sy + 2 * ny), *nb = Pixel(src, sx, sy + 2 * ny + 1);
         for (size_t j = 0; j < static_cast<size_t>(n); j += chunk) {
             const size_t m = n - j < chunk ? n - j : chunk;
             Ahead({nd}, 3 * j, 3 * m);
