@@ -59,7 +59,7 @@ struct Kernels {
     void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
     // out = clamp(src + level), level −255..255.
     void (*addClamp)(uint8_t *out, const uint8_t *src, int level, size_t n);
-    // out = mask ? b : a, mask bytes 0 or 0xFF.
+    // out = mask ? b : a, mask bytes 0 or 0xFF; out may be a.
     void (*select)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mask, size_t n);
     // n pixels of 3 bytes: blue, green and red from bits 16-23, 8-15 and 0-7
     // of color.

@@ -45,6 +45,7 @@ struct Avx2 {
     static R subsat8(R a, R b) { return _mm256_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm256_or_si256(a, b); }
     static R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    static R xor_(R a, R b) { return _mm256_xor_si256(a, b); }
     // The alpha-source blend of a row, defined below.
     template <int op>
     static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);

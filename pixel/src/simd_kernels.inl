@@ -33,25 +33,28 @@ struct Ops {
             case kOpSub: return V::max16(V::sub16(d, s), V::zero());
             case kOpMul: return Mul(d, s);
             case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
-            case kOpOverlay:
+            // The upper branches are the lower ones on 255 − d and 255 − s,
+            // mirrored: for bytes 255 − x is x XOR 255, so one product with
+            // its factors and result flipped by u (255 in the upper branch)
+            // serves both.
+            case kOpOverlay: {
+                const R u = V::and_(V::gt16(d, V::set16(127)), k255);
+                const R x = V::xor_(d, u);
+                return V::xor_(Mul(V::add16(x, x), V::xor_(s, u)), u);
+            }
             case kOpHardlight: {
-                const R lo = Mul(V::add16(d, d), s);
-                const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
-                const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
-                                              : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
-                const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
-                return V::blend(lo, hi, upper);
+                const R u = V::and_(V::gt16(s, V::set16(127)), k255);
+                const R y = V::xor_(s, u);
+                return V::xor_(Mul(V::xor_(d, u), V::add16(y, y)), u);
             }
             case kOpColordodge: {
                 const R m = Mul(d, s);
                 return V::min16(V::add16(d, V::add16(m, m)), k255);
             }
             case kOpColorburn: {
-                const R lo = Mul(V::add16(d, d), s);
-                const R nd = V::sub16(k255, d);
-                const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
-                const R upper = V::gt16(d, V::set16(127));
-                return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
+                const R u = V::and_(V::gt16(d, V::set16(127)), k255);
+                const R x = V::xor_(d, u);
+                return V::min16(V::add16(d, V::xor_(Mul(V::add16(x, x), s), u)), k255);
             }
             case kOpDarken: return V::min16(d, s);
             case kOpLighten: return V::max16(d, s);
