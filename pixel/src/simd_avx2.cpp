@@ -92,7 +92,7 @@ void Avx2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     // The eight blended pixels at j, packed into the low 24 bytes. The upper
     // half of the destination is loaded from byte 12, reading four bytes past
     // the pixels, or, for the last pixels of a row, from byte 8 and shifted.
-    auto blend8 = [&](size_t j, bool last) {
+    auto blend8 = [&](size_t j, bool last) __attribute__((always_inline)) {
         const uint8_t *dp = d + 3 * j;
         const __m128i upper =
             last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 8)), 4)

@@ -94,7 +94,7 @@ template <int op>
 void Sse2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     using O = Ops<Sse2>;
     const __m128i k255 = _mm_set1_epi16(255), vop = _mm_set1_epi16(static_cast<short>(opacity));
-    auto blend4 = [&](size_t j, bool last) {
+    auto blend4 = [&](size_t j, bool last) __attribute__((always_inline)) {
         const uint8_t *dp = d + 3 * j;
         const __m128i raw =
             last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp - 4)), 4)
