@@ -181,6 +181,47 @@ void Mask32(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, in
     }
 }
 
+inline int MaskWeight24(int t) {
+    const int u = 4 * (t < 0 ? 0 : t);
+    return u > 255 ? 255 : u;
+}
+
+// The 24-bit masked transition by a row of weights laid out per byte, a
+// chunk at a time: the weights of whole registers of mask bytes are computed
+// in 16-bit lanes, those of the last bytes one by one, each then spread over
+// its pixel's three bytes; the interpolation kernel runs over them.
+template <class V>
+void Mask24ByWeights(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                     size_t n) {
+    constexpr size_t kPixels = 256;
+    alignas(32) uint8_t weight[3 * kPixels + 4], bytes[kPixels];
+    const auto vl = V::set16(level), vflip = V::set8(flip), k255 = V::set16(255);
+    auto weights = [&](typename V::R t) {
+        return V::min16(V::sll16(V::max16(V::add16(t, vl), V::zero()), 2), k255);
+    };
+    for (size_t j0 = 0; j0 < n; j0 += kPixels) {
+        const size_t c = n - j0 < kPixels ? n - j0 : kPixels;
+        size_t j = 0;
+        for (; j + V::N <= c; j += V::N) {
+            const auto mv = V::xor_(V::load(m + j0 + j), vflip);
+            V::store(bytes + j, V::pack(weights(V::lo(mv)), weights(V::hi(mv))));
+        }
+        for (; j < c; ++j) bytes[j] = static_cast<uint8_t>(MaskWeight24(level + (m[j0 + j] ^ flip)));
+        for (j = 0; j < c; ++j) {
+            const uint32_t w = bytes[j] * 0x01010101u;
+            std::memcpy(weight + 3 * j, &w, 4);
+        }
+        Lerp<V>(d + 3 * j0, a + 3 * j0, b + 3 * j0, weight, 3 * c);
+    }
+}
+
+// One pixel of it, for row tails.
+inline void Mask24Pixel(uint8_t *d, const uint8_t *a, const uint8_t *b, int m, int level, int flip) {
+    const int w = MaskWeight24(level + (m ^ flip));
+    for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>(ByteDiv255(b[c] * w) + ByteDiv255(a[c] * (255 - w)));
+}
+
 template <class V>
 void Mask565(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n) {
     const auto vl = V::set16(level), k63 = V::set16(63), k255 = V::set16(255);
@@ -418,6 +459,7 @@ Kernels MakeKernels() {
          V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>,
          V::template BlendA24<kOpLighten>, V::template BlendA24<kOpDifference>},
         Mask32<V>,
+        V::Mask24,
         Mask565<V>,
         Lookup32Rows,
         Shift8<V>,

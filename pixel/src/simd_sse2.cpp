@@ -64,6 +64,8 @@ struct Sse2 {
     static void Rgb24to32(uint8_t *out, const uint8_t *s, size_t n);
     static void Rgb24to565(uint8_t *out, const uint8_t *s, size_t n);
     static void KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n);
+    static void Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                       size_t n);
 };
 
 #include "simd_kernels.inl"
@@ -240,6 +242,12 @@ void Sse2::KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int
         for (; i < bytes; ++i)
             if (mask[i]) p[i] = static_cast<uint8_t>(colour[i] + ByteDiv255(p[i] * keep));
     }
+}
+
+// Without a byte shuffle the weights are laid out per byte in memory first.
+void Sse2::Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                  size_t n) {
+    Mask24ByWeights<Sse2>(d, a, b, m, level, flip, n);
 }
 
 }  // namespace

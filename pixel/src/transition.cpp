@@ -134,12 +134,11 @@ void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
     }
 }
 
+// The inverted mode's step level − 1 − m is (level − 256) + (255 − m): the
+// kernel's step with the mask bytes flipped.
 void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                 const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
-    uint32_t weightOf[256];
-    for (int m = 0; m < 256; ++m)
-        weightOf[m] = static_cast<uint32_t>(Weight24(Step(level, m, mode))) * 0x01010101u;
-    alignas(32) uint8_t weight[3 * kChunk + 4];
+    const int from = mode ? level - 256 : level, flip = mode ? 255 : 0;
     const RowWalk walk = TransitionWalk(c, dst, a, b, mask, 3);
     for (int r = 0; r < walk.Count(); ++r) {
         const int y = walk.At(r), ny = walk.Next(y);
@@ -149,11 +148,10 @@ void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
         const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
         const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny)), *nm = walk.IfFalls(mask, Pixel(mask, c.x0, ny));
         for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
-            const int n = c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk;
-            Ahead({na, nb, nd}, 3 * static_cast<size_t>(j0), 3 * static_cast<size_t>(n));
-            Ahead({nm}, static_cast<size_t>(j0), static_cast<size_t>(n));
-            for (int j = 0; j < n; ++j) std::memcpy(weight + 3 * j, &weightOf[pm[j0 + j]], 4);
-            k.lerp(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, weight, 3 * static_cast<size_t>(n));
+            const size_t j = static_cast<size_t>(j0), n = static_cast<size_t>(c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk);
+            Ahead({na, nb, nd}, 3 * j, 3 * n);
+            Ahead({nm}, j, n);
+            k.mask24(d + 3 * j, pa + 3 * j, pb + 3 * j, pm + j, from, flip, n);
         }
     }
 }
