@@ -45,6 +45,8 @@ struct Avx2 {
     static R subsat8(R a, R b) { return _mm256_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm256_or_si256(a, b); }
     static R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    static R avg8(R a, R b) { return _mm256_avg_epu8(a, b); }
+    static R sub8(R a, R b) { return _mm256_sub_epi8(a, b); }
     static R xor_(R a, R b) { return _mm256_xor_si256(a, b); }
     // The alpha-source blend of a row, defined below.
     template <int op>

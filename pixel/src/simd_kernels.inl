@@ -428,12 +428,17 @@ inline void KeyAlphaPixel(uint8_t *d, uint32_t e, int keep) {
         d[c] = static_cast<uint8_t>(((e >> (8 * c)) & 0xFF) + ByteDiv255(d[c] * keep));
 }
 
-// ⌊(a + b + c + d) / 4⌋ of four byte registers, in 16-bit lanes.
+// ⌊(a + b + c + d) / 4⌋ of four byte registers, in bytes: with h = ⌊(a + b)/2⌋,
+// l = (a + b) mod 2 and h', l' the same of c and d, the mean is
+// ⌊(h + h' + (l AND l'))/2⌋. The rounding-up byte average of x and y is
+// ⌊(x + y)/2⌋ + ((x XOR y) AND 1), which gives each floor.
 template <class V>
 typename V::R Mean4Bytes(typename V::R a, typename V::R b, typename V::R c, typename V::R d) {
-    const auto lo = V::add16(V::add16(V::lo(a), V::lo(b)), V::add16(V::lo(c), V::lo(d)));
-    const auto hi = V::add16(V::add16(V::hi(a), V::hi(b)), V::add16(V::hi(c), V::hi(d)));
-    return V::pack(V::srl16(lo, 2), V::srl16(hi, 2));
+    const auto one = V::set8(1);
+    const auto l1 = V::and_(V::xor_(a, b), one), l2 = V::and_(V::xor_(c, d), one);
+    const auto h1 = V::sub8(V::avg8(a, b), l1), h2 = V::sub8(V::avg8(c, d), l2);
+    const auto odd = V::and_(V::xor_(h1, h2), one);
+    return V::sub8(V::avg8(h1, h2), V::andnot(V::and_(l1, l2), odd));
 }
 
 template <class V>

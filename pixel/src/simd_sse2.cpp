@@ -46,6 +46,8 @@ struct Sse2 {
     static R subsat8(R a, R b) { return _mm_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm_or_si128(a, b); }
     static R and_(R a, R b) { return _mm_and_si128(a, b); }
+    static R avg8(R a, R b) { return _mm_avg_epu8(a, b); }
+    static R sub8(R a, R b) { return _mm_sub_epi8(a, b); }
     static R xor_(R a, R b) { return _mm_xor_si128(a, b); }
     // The alpha-source blend of a row, defined below.
     template <int op>
