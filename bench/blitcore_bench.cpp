@@ -116,6 +116,8 @@ struct Scene {
     std::vector<pixman_image_t *> gradeRows;
     // memcpy and memset buffers, large enough for every family
     std::vector<uint8_t> memFrom, memTo;
+    // where the next memcpy or memset starts in them (see Measure)
+    size_t memAt = 0;
 
     Scene(int width, int height)
         : w(width),
@@ -684,10 +686,28 @@ Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
     if (g_best > blit::kSimdSse2) cs.push_back({"sse2", atLevel(blit::kSimdSse2)});
     cs.push_back({"scalar", atLevel(blit::kSimdScalar)});
     if (f.pixman) cs.push_back({"pixman", [&f, &s] { f.pixman(s); }});
+    // At the largest size the reference must leave the cache as the family's
+    // surfaces do: calls that move less than kLeaveCache bytes each start
+    // where the last one ended, round the buffers.
+    constexpr size_t kLeaveCache = size_t{64} << 20;
+    const bool rotate = size.w * size.h >= 4096 * 4096 && 2 * memBytes < kLeaveCache;
+    s.memAt = 0;
+    auto at = [&s, memBytes, rotate] {
+        if (!rotate) return size_t{0};
+        const size_t here = s.memAt + memBytes <= s.memTo.size() ? s.memAt : 0;
+        s.memAt = here + memBytes;
+        return here;
+    };
     if (f.memset)
-        cs.push_back({"mem", [&s, memBytes] { std::memset(s.memTo.data(), s.memTo[0] + 1, memBytes); }});
+        cs.push_back({"mem", [&s, memBytes, at] {
+                          const size_t o = at();
+                          std::memset(s.memTo.data() + o, s.memTo[o] + 1, memBytes);
+                      }});
     else
-        cs.push_back({"mem", [&s, memBytes] { std::memcpy(s.memTo.data(), s.memFrom.data(), memBytes); }});
+        cs.push_back({"mem", [&s, memBytes, at] {
+                          const size_t o = at();
+                          std::memcpy(s.memTo.data() + o, s.memFrom.data() + o, memBytes);
+                      }});
     RunRounds(cs, rounds, size.w * size.h >= 4096 * 4096 ? 0.02 : 0.004);
     blit::SetSimdLevel(g_best);
     auto find = [&](const char *name) -> const Contender * {
