@@ -180,7 +180,8 @@ struct Scene {
         pattern1 = pixman_image_create_bits(PIXMAN_a1, 8, 8, patternBits, 4);
         pixman_image_set_repeat(pattern1, PIXMAN_REPEAT_NORMAL);
         for (int i = 0; i < w; ++i)
-            for (int j = 0; j < h; ++j) wipeShare += (i + j) / kWipeCell + (i + j) % kWipeCell > kWipeThreshold;
+            for (int j = 0; j < h; ++j)
+                wipeShare += (i + j) / kWipeCell + (i + j) % kWipeCell > kWipeThreshold;
         wipeShare /= static_cast<double>(w) * h;
         upView = Scaled(smallSrc24, static_cast<double>(smallSrc24.info.width) / w,
                         static_cast<double>(smallSrc24.info.height) / h, PIXMAN_FILTER_NEAREST);
@@ -216,16 +217,16 @@ void Composite(pixman_op_t op, pixman_image_t *src, pixman_image_t *mask, const 
 
 // What a family is held to, as a set of bits.
 enum Target : unsigned {
-    kBlendRef = 1,     // 3x the scalar reference at 1024x768
-    kPdfPixman = 2,    // 5x pixman's PDF separable mode at 1024x768
-    kOverPixman = 4,   // 2x pixman OVER at 1024x768, 0.5 of memcpy at 4096x4096
-    kSlowRef = 8,      // 3x the scalar reference at every level and size
-    kFillMemset = 16,  // 0.5 of memset of the same bytes at every size
-    kConvert = 32,     // 2x pixman and 3x the scalar reference at every size
-    kKeyRef = 64,      // 5x the scalar reference at every size
-    kBandwidth = 128,  // 0.9 of memcpy of the same bytes at 4096x4096
-    kHalfMemory = 256, // 0.5 of memcpy of the same bytes at 4096x4096, or (bound by
-                       // arithmetic) 4x the reference at every level and size
+    kBlendRef = 1,      // 3x the scalar reference at 1024x768
+    kPdfPixman = 2,     // 5x pixman's PDF separable mode at 1024x768
+    kOverPixman = 4,    // 2x pixman OVER at 1024x768, 0.5 of memcpy at 4096x4096
+    kSlowRef = 8,       // 3x the scalar reference at every level and size
+    kFillMemset = 16,   // 0.5 of memset of the same bytes at every size
+    kConvert = 32,      // 2x pixman and 3x the scalar reference at every size
+    kKeyRef = 64,       // 5x the scalar reference at every size
+    kBandwidth = 128,   // 0.9 of memcpy of the same bytes at 4096x4096
+    kHalfMemory = 256,  // 0.5 of memcpy of the same bytes at 4096x4096, or (bound by
+                        // arithmetic) 4x the reference at every level and size
 };
 
 struct Family {
@@ -287,7 +288,8 @@ std::vector<Family> Families() {
                                                           nullptr, 7, 200);
                  },
                  &Scene::dst24, "OVER c8 x solid(200) -> 0888 (no key)",
-                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24); }, Whole, nullptr});
+                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24); }, Whole,
+                 nullptr});
     f.push_back(
         Mode("blend add", BmpInfo24_AddBmpInfoA24_Alpha, PIXMAN_OP_ADD, "ADD 8888 x solid(200) -> 0888"));
     f.push_back(Mode("blend sub", BmpInfo24_SubBmpInfoA24_Alpha, PIXMAN_OP_ADD, nullptr));
@@ -426,22 +428,23 @@ std::vector<Family> Families() {
     for (bool up : {false, true}) {
         Image Scene::*out = up ? &Scene::out24Up : &Scene::out24;
         f.push_back({std::string("pattern mask (Mask)") + (up ? " [up]" : " [top-down]"), kHalfMemory, 3, 3,
-                     false, [out, checker](Scene &s) { BmpInfo24_Mask(&(s.*out).info, checker, 0x00336699u); },
-                     out, "OVER solid x a1 8x8 repeat -> 0888",
+                     false,
+                     [out, checker](Scene &s) { BmpInfo24_Mask(&(s.*out).info, checker, 0x00336699u); }, out,
+                     "OVER solid x a1 8x8 repeat -> 0888",
                      [out](Scene &s) { Composite(PIXMAN_OP_OVER, s.solidFill, s.pattern1, s.*out); }, Whole,
                      nullptr});
     }
     f.push_back({"pattern mask blit (MaskBlt)", 0, 6, 3, false,
-                 [checker](Scene &s) { BmpInfo24_MaskBlt(&s.out24.info, &s.a24.info, checker); }, &Scene::out24,
-                 "OVER 0888 x a1 8x8 repeat -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.a24.pix, s.pattern1, s.out24); }, Whole, nullptr});
+                 [checker](Scene &s) { BmpInfo24_MaskBlt(&s.out24.info, &s.a24.info, checker); },
+                 &Scene::out24, "OVER 0888 x a1 8x8 repeat -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.a24.pix, s.pattern1, s.out24); }, Whole,
+                 nullptr});
     f.push_back({"wipe (MaskLTtoRB)", kSlowRef, 0, 3, true,
                  [](Scene &s) { BmpInfo_MaskLTtoRB(&s.out24.info, 0x00102030u, kWipeCell, kWipeThreshold); },
                  &Scene::out24, "", nullptr, Whole, [](const Scene &s) { return s.wipeShare; }});
-    f.push_back(
-        {"grey-alpha darken (GA_BltGA)", 0, 4, 2, false,
-         [](Scene &s) { BmpInfo_GA_BltGA(&s.dstGa16.info, nullptr, nullptr, &s.ga16.info, nullptr); },
-         &Scene::dstGa16, "", nullptr, Whole, nullptr});
+    f.push_back({"grey-alpha darken (GA_BltGA)", 0, 4, 2, false,
+                 [](Scene &s) { BmpInfo_GA_BltGA(&s.dstGa16.info, nullptr, nullptr, &s.ga16.info, nullptr); },
+                 &Scene::dstGa16, "", nullptr, Whole, nullptr});
     f.push_back({"grey palette 8 (ApplyGrayPalette)", 0, 1, 1, false,
                  [](Scene &s) { BmpInfo_ApplyGrayPalette(&s.grey8.info, s.palette); }, &Scene::grey8, "",
                  nullptr, Whole, nullptr});
@@ -504,30 +507,32 @@ std::vector<Family> Families() {
     // others; pixman has no colour key.
     f.push_back({"palette key 8 -> 24", 0, 4, 3, false,
                  [](Scene &s) {
-                     BmpInfo24_BltBmpInfo8_ColorKey(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr, 7);
+                     BmpInfo24_BltBmpInfo8_ColorKey(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                    7);
                  },
                  &Scene::out24, "", nullptr, Whole, nullptr});
     f.push_back({"palette key 8 -> 32", 0, 5, 4, false,
                  [](Scene &s) {
-                     BmpInfo32_BltBmpInfo8_ColorKey(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr, 7);
+                     BmpInfo32_BltBmpInfo8_ColorKey(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                    7);
                  },
                  &Scene::dst32, "", nullptr, Whole, nullptr});
     f.push_back({"palette key 8 -> 565", 0, 3, 2, false,
                  [](Scene &s) {
-                     BmpInfo16_565_BltBmpInfo8_ColorKey(&s.dst565.info, nullptr, nullptr, &s.pal8.info, nullptr,
-                                                        7);
+                     BmpInfo16_565_BltBmpInfo8_ColorKey(&s.dst565.info, nullptr, nullptr, &s.pal8.info,
+                                                        nullptr, 7);
                  },
                  &Scene::dst565, "", nullptr, Whole, nullptr});
     f.push_back({"palette key2 8 -> 24", 0, 4, 3, false,
                  [](Scene &s) {
-                     BmpInfo24_BltBmpInfo8_ColorKey2(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr, 7,
-                                                     40, -30, 20);
+                     BmpInfo24_BltBmpInfo8_ColorKey2(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                     7, 40, -30, 20);
                  },
                  &Scene::out24, "", nullptr, Whole, nullptr});
     f.push_back({"palette key2 8 -> 32", 0, 5, 4, false,
                  [](Scene &s) {
-                     BmpInfo32_BltBmpInfo8_ColorKey2(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr, 7,
-                                                     40, -30, 20);
+                     BmpInfo32_BltBmpInfo8_ColorKey2(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                     7, 40, -30, 20);
                  },
                  &Scene::dst32, "", nullptr, Whole, nullptr});
     f.push_back({"palette key2 8 -> 565", 0, 3, 2, false,

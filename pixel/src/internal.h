@@ -146,7 +146,6 @@ inline RowWalk WalkRows(int y0, int y1, std::initializer_list<Stream> streams) {
     return RowWalk{y0, y1, up > down};
 }
 
-// Asks for n bytes from p, a request per 64-byte line.
 // Asks for n bytes from p, a request per 64-byte line. Only the fast paths
 // call it, on processors with SSE2; it is written as the instruction because
 // this file is compiled for any x86 processor, where the compiler's built-in

@@ -81,7 +81,8 @@ void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int
     const int jy0 = Max3(0, -dy, -FloorDiv2(sy)),
               jy1 = Min3(h, dst->height - dy, FloorDiv2(src->height - sy));
     const Kernels *k = FastKernels();
-    if (k && jx0 < jx1 && Disjoint(dst, src)) return FastHalve(*k, dst, dx + jx0, dy, src, sx + 2 * jx0, sy, jx1 - jx0, jy0, jy1);
+    if (k && jx0 < jx1 && Disjoint(dst, src))
+        return FastHalve(*k, dst, dx + jx0, dy, src, sx + 2 * jx0, sy, jx1 - jx0, jy0, jy1);
     for (int jy = jy0; jy < jy1; ++jy) {
         uint8_t *d = Pixel(dst, dx + jx0, dy + jy);
         const uint8_t *top = Pixel(src, sx + 2 * jx0, sy + 2 * jy);

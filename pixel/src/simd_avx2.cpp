@@ -295,9 +295,10 @@ void Avx2::Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t 
             const __m256i t = _mm256_add_epi16(_mm256_cvtepu8_epi16(bytes), vl);
             return _mm256_min_epi16(_mm256_slli_epi16(_mm256_max_epi16(t, zero()), 2), k255);
         };
-        const __m256i w = _mm256_permute4x64_epi64(
-            _mm256_packus_epi16(weights(_mm256_castsi256_si128(mv)), weights(_mm256_extracti128_si256(mv, 1))),
-            0xD8);
+        const __m256i w =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(weights(_mm256_castsi256_si128(mv)),
+                                                         weights(_mm256_extracti128_si256(mv, 1))),
+                                     0xD8);
         const __m128i first = _mm256_castsi256_si128(w), second = _mm256_extracti128_si256(w, 1);
         const __m256i from[3] = {_mm256_broadcastsi128_si256(first), _mm256_setr_m128i(first, second),
                                  _mm256_broadcastsi128_si256(second)};

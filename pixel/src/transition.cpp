@@ -41,6 +41,33 @@ RowWalk TransitionWalk(const Cover &c, BmpInfo *dst, const BmpInfo *a, const Bmp
     return WalkRows(c.y0, c.y1, {{dst, bytes}, {a, bytes}, {b, bytes}, {mask, 1}});
 }
 
+// The fast paths' row loop: draw(y, d, a, b, m, n) for chunks of n <= chunk
+// pixels of every covered row, in the walk's order, with pointers to the
+// chunk's first pixel in each surface (m null without a mask), after asking
+// for the same chunk of the next row of each falling surface.
+template <class Draw>
+void EachChunk(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b, const BlitPoint *atB,
+               const BmpInfo *mask, const Cover &c, size_t chunk, Draw draw) {
+    const size_t bytes = static_cast<size_t>(dst->bitsPerPixel / 8), width = static_cast<size_t>(c.x1 - c.x0);
+    const RowWalk walk = TransitionWalk(c, dst, a, b, mask, static_cast<int>(bytes));
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int y = walk.At(r), ny = walk.Next(y);
+        uint8_t *d = Pixel(dst, c.x0, y);
+        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
+        const uint8_t *pm = mask ? Pixel(mask, c.x0, y) : nullptr;
+        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)),
+                      *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny));
+        const uint8_t *nm = mask ? walk.IfFalls(mask, Pixel(mask, c.x0, ny)) : nullptr;
+        for (size_t j = 0; j < width; j += chunk) {
+            const size_t n = width - j < chunk ? width - j : chunk;
+            Ahead({na, nb, nd}, bytes * j, bytes * n);
+            Ahead({nm}, j, n);
+            draw(y, d + bytes * j, pa + bytes * j, pb + bytes * j, pm ? pm + j : nullptr, n);
+        }
+    }
+}
+
 // ---- cross-fade ----
 
 void ReferenceCrossFade(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
@@ -89,19 +116,10 @@ void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
         for (int j = 0; j < kChunk && j < width; ++j)
             std::memset(mask[phase] + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
     }
-    const RowWalk walk = TransitionWalk(c, dst, a, b, nullptr, 3);
-    for (int r = 0; r < walk.Count(); ++r) {
-        const int y = walk.At(r), ny = walk.Next(y);
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
-        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny));
-        for (int j0 = 0; j0 < width; j0 += kChunk) {
-            const int n = width - j0 < kChunk ? width - j0 : kChunk;
-            Ahead({na, nb, nd}, 3 * static_cast<size_t>(j0), 3 * static_cast<size_t>(n));
-            k.select(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, mask[y % 4], 3 * static_cast<size_t>(n));
-        }
-    }
+    EachChunk(dst, a, atA, b, atB, nullptr, c, kChunk,
+              [&](int y, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *, size_t n) {
+                  k.select(d, pa, pb, mask[y % 4], 3 * n);
+              });
 }
 
 // ---- masked transitions ----
@@ -109,10 +127,6 @@ void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
 // Step value of a mask byte; beyond these bounds every level behaves the same,
 // so clamping the level keeps the arithmetic in range.
 inline int Step(int level, int m, int mode) { return mode ? level - 1 - m : level + m; }
-
-// 24-bit weight of a step: 0 shows A, 255 shows B, 4t inside the band (the
-// interpolation gives exactly A and B at 0 and 255).
-inline int Weight24(int t) { return t < 0 ? 0 : t >= 64 ? 255 : 4 * t; }
 
 void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                      const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
@@ -139,21 +153,10 @@ void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
 void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                 const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
     const int from = mode ? level - 256 : level, flip = mode ? 255 : 0;
-    const RowWalk walk = TransitionWalk(c, dst, a, b, mask, 3);
-    for (int r = 0; r < walk.Count(); ++r) {
-        const int y = walk.At(r), ny = walk.Next(y);
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        const uint8_t *pm = Pixel(mask, c.x0, y);
-        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
-        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny)), *nm = walk.IfFalls(mask, Pixel(mask, c.x0, ny));
-        for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
-            const size_t j = static_cast<size_t>(j0), n = static_cast<size_t>(c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk);
-            Ahead({na, nb, nd}, 3 * j, 3 * n);
-            Ahead({nm}, j, n);
-            k.mask24(d + 3 * j, pa + 3 * j, pb + 3 * j, pm + j, from, flip, n);
-        }
-    }
+    EachChunk(dst, a, atA, b, atB, mask, c, kChunk,
+              [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *pm, size_t n) {
+                  k.mask24(d, pa, pb, pm, from, flip, n);
+              });
 }
 
 void Mask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b, const BlitPoint *atB,
@@ -185,26 +188,13 @@ bool WholeCover(const BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const Bm
 
 using MaskRow = void (*)(uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, int, size_t);
 
-// The 16-bit and 32-bit fast paths, a chunk of a row at a time.
+// The 16-bit and 32-bit fast paths.
 void MaskRows(MaskRow row, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask, int level,
               const Cover &c) {
-    const int bytes = dst->bitsPerPixel / 8;
-    const size_t chunk = kStreamChunk / bytes;
-    const RowWalk walk = TransitionWalk(c, dst, a, b, mask, bytes);
-    for (int r = 0; r < walk.Count(); ++r) {
-        const int y = walk.At(r), ny = walk.Next(y);
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = Pixel(a, c.x0, y), *pb = Pixel(b, c.x0, y), *pm = Pixel(mask, c.x0, y);
-        const uint8_t *na = walk.IfFalls(a, Pixel(a, c.x0, ny)), *nb = walk.IfFalls(b, Pixel(b, c.x0, ny));
-        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny)), *nm = walk.IfFalls(mask, Pixel(mask, c.x0, ny));
-        const size_t width = static_cast<size_t>(c.x1 - c.x0);
-        for (size_t j = 0; j < width; j += chunk) {
-            const size_t n = width - j < chunk ? width - j : chunk;
-            Ahead({na, nb, nd}, bytes * j, bytes * n);
-            Ahead({nm}, j, n);
-            row(d + bytes * j, pa + bytes * j, pb + bytes * j, pm + j, level, n);
-        }
-    }
+    EachChunk(dst, a, nullptr, b, nullptr, mask, c, kStreamChunk / (dst->bitsPerPixel / 8),
+              [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *pm, size_t n) {
+                  row(d, pa, pb, pm, level, n);
+              });
 }
 
 inline uint16_t Word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -223,20 +213,10 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpIn
     level = ClampInt(level, 0, 255);
     const Kernels *k = FastKernels();
     if (!k) return ReferenceCrossFade(dst, a, atA, b, atB, level, c);
-    const RowWalk walk = TransitionWalk(c, dst, a, b, nullptr, 3);
-    for (int r = 0; r < walk.Count(); ++r) {
-        const int y = walk.At(r), ny = walk.Next(y);
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)), *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
-        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny));
-        const size_t bytes = 3 * static_cast<size_t>(c.x1 - c.x0);
-        for (size_t i = 0; i < bytes; i += kStreamChunk) {
-            const size_t n = bytes - i < kStreamChunk ? bytes - i : kStreamChunk;
-            Ahead({na, nb, nd}, i, n);
-            k->lerpConst(d + i, pa + i, pb + i, level, n);
-        }
-    }
+    EachChunk(dst, a, atA, b, atB, nullptr, c, kStreamChunk / 3,
+              [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *, size_t n) {
+                  k->lerpConst(d, pa, pb, level, 3 * n);
+              });
 }
 
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const BmpInfo *a,

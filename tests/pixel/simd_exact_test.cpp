@@ -439,7 +439,8 @@ TEST(KernelTables, MaskedTransition24IsExactForEveryStepAndPair) {
                 Out out(3 * n);
                 k.mask24(out.at(), a.data(), b.data(), m.data(), level, flip, n);
                 for (size_t i = 0; i < 3 * n; ++i)
-                    ASSERT_EQ(out.at()[i], expect(i, level)) << "step " << level << " flip " << flip << " byte " << i;
+                    ASSERT_EQ(out.at()[i], expect(i, level))
+                        << "step " << level << " flip " << flip << " byte " << i;
                 ASSERT_TRUE(out.GuardFrom(3 * n));
             }
             for (size_t j = 0; j < n; ++j) m[j] = static_cast<uint8_t>(j * 37 + (j >> 8));
@@ -447,14 +448,16 @@ TEST(KernelTables, MaskedTransition24IsExactForEveryStepAndPair) {
                 Out out(3 * n);
                 k.mask24(out.at(), a.data(), b.data(), m.data(), level, flip, n);
                 for (size_t i = 0; i < 3 * n; ++i)
-                    ASSERT_EQ(out.at()[i], expect(i, level + (m[i / 3] ^ flip))) << "level " << level << " byte " << i;
+                    ASSERT_EQ(out.at()[i], expect(i, level + (m[i / 3] ^ flip)))
+                        << "level " << level << " byte " << i;
             }
             for (size_t len = 0; len <= 70; ++len) {
                 const size_t from = n - len;
                 Out out(3 * len);
                 k.mask24(out.at(), a.data() + 3 * from, b.data() + 3 * from, m.data() + from, -20, flip, len);
                 for (size_t i = 0; i < 3 * len; ++i)
-                    ASSERT_EQ(out.at()[i], expect(3 * from + i, -20 + (m[from + i / 3] ^ flip))) << "length " << len;
+                    ASSERT_EQ(out.at()[i], expect(3 * from + i, -20 + (m[from + i / 3] ^ flip)))
+                        << "length " << len;
                 ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
             }
         }
@@ -660,7 +663,8 @@ TEST(FastPaths, FillsWipeAndTiling) {
                 p = k == 0 ? 0 : k == 1 ? 0xFF : k == 2 ? r.Range(1, 254) : static_cast<int>(r.Next());
             }
             const uint32_t colour = r.Next() & 0xFFFFFF;
-            return WithDestination(r, 24, [&](TestSurface &dst) { BmpInfo24_Mask(&dst.info, pattern, colour); });
+            return WithDestination(r, 24,
+                                   [&](TestSurface &dst) { BmpInfo24_Mask(&dst.info, pattern, colour); });
         }
         if (kind == 2) {
             // a tile of some depth (now and then another than the destination's)
