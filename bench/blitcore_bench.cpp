@@ -345,39 +345,33 @@ std::vector<Family> Families() {
                      &Scene::out24, "", nullptr, Whole, nullptr});
         // The masked transitions mix A and B by a weight per mask byte into a
         // third surface; pixman copies A and lays B over it through the mask.
+        auto pixmanMasked = [](Image Scene::*a, Image Scene::*b, Image Scene::*out) {
+            return [a, b, out](Scene &s) {
+                Composite(PIXMAN_OP_SRC, (s.*a).pix, nullptr, s.*out);
+                Composite(PIXMAN_OP_OVER, (s.*b).pix, s.mask8.pix, s.*out);
+            };
+        };
         f.push_back({"masked transition 24" + o, kBlendRef | kHalfMemory, 7, 3, false,
                      [b24](Scene &s) {
                          BmpInfo24_BltAlphaMask(&s.out24.info, &s.a24.info, &(s.*b24).info, &s.mask8.info,
                                                 -100, 0);
                      },
                      &Scene::out24, "SRC 0888, OVER 0888 x a8 -> 0888 (two passes)",
-                     [b24](Scene &s) {
-                         Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
-                         Composite(PIXMAN_OP_OVER, (s.*b24).pix, s.mask8.pix, s.out24);
-                     },
-                     Whole, nullptr});
+                     pixmanMasked(&Scene::a24, b24, &Scene::out24), Whole, nullptr});
         f.push_back({"masked transition 32" + o, kBlendRef, 9, 4, false,
                      [b32](Scene &s) {
                          BmpInfo32_BltAlphaMask(&s.out32.info, &s.a32.info, &(s.*b32).info, &s.mask8.info,
                                                 -100);
                      },
                      &Scene::out32, "SRC x888, OVER x888 x a8 -> x888 (two passes)",
-                     [b32](Scene &s) {
-                         Composite(PIXMAN_OP_SRC, s.a32.pix, nullptr, s.out32);
-                         Composite(PIXMAN_OP_OVER, (s.*b32).pix, s.mask8.pix, s.out32);
-                     },
-                     Whole, nullptr});
+                     pixmanMasked(&Scene::a32, b32, &Scene::out32), Whole, nullptr});
         f.push_back({"masked transition 565" + o, kBlendRef, 5, 2, false,
                      [b565](Scene &s) {
                          BmpInfo16_565_BltAlphaMask(&s.out565.info, &s.a565.info, &(s.*b565).info,
                                                     &s.mask8.info, -100);
                      },
                      &Scene::out565, "SRC 565, OVER 565 x a8 -> 565 (two passes)",
-                     [b565](Scene &s) {
-                         Composite(PIXMAN_OP_SRC, s.a565.pix, nullptr, s.out565);
-                         Composite(PIXMAN_OP_OVER, (s.*b565).pix, s.mask8.pix, s.out565);
-                     },
-                     Whole, nullptr});
+                     pixmanMasked(&Scene::a565, b565, &Scene::out565), Whole, nullptr});
     }
     // One colour and opacity per row, washed over the surface in place.
     f.push_back({"gradient", kBlendRef, 3, 3, false,
