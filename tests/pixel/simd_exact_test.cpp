@@ -230,18 +230,10 @@ TEST(FastPaths, CrossFadesAndMaskedTransitions) {
         std::unique_ptr<TestSurface> b(r.Surface(w + r.Range(0, 3), h + r.Range(0, 3), 24));
         std::unique_ptr<TestSurface> mask(r.Surface(w + r.Range(-1, 2), h, 8));
         const BlitPoint atA = {r.Range(-1, 3), r.Range(-1, 3)}, atB = {r.Range(-1, 3), r.Range(-1, 3)};
-        const int kind = r.Range(0, 6);
+        const int kind = r.Range(0, 5);
         const int level = kind == 1 ? r.Range(0, 8) : kind == 0 ? r.Range(-20, 275) : r.Range(-300, 340);
         const int mode = r.Range(0, 1);
         std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
-        if (kind == 6) {
-            // drawn into A itself: the rows keep the reference's order
-            if (r.Coin())
-                BmpInfo24_BltOverlapEx(&a->info, &a->info, nullptr, &b->info, &atB, r.Range(0, 255));
-            else
-                BmpInfo24_BltAlphaMask(&a->info, &a->info, &b->info, &mask->info, level, mode);
-            return a->Memory();
-        }
         switch (kind) {
             case 0: BmpInfo24_BltOverlapEx(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
             case 1: BmpInfo24_BltOverlapDither(&dst->info, &a->info, &atA, &b->info, &atB, level); break;
@@ -654,18 +646,7 @@ TEST(KernelTables, ColourKeyBlendIsExactForEveryTriple) {
 TEST(FastPaths, FillsWipeAndTiling) {
     CheckCase("fills", [](uint64_t seed) {
         Random r(seed);
-        const int kind = r.Range(0, 3);
-        if (kind == 3) {
-            // pattern words of every kind: empty, full, partial, above 8 bits
-            int pattern[8];
-            for (int &p : pattern) {
-                const int k = r.Range(0, 4);
-                p = k == 0 ? 0 : k == 1 ? 0xFF : k == 2 ? r.Range(1, 254) : static_cast<int>(r.Next());
-            }
-            const uint32_t colour = r.Next() & 0xFFFFFF;
-            return WithDestination(r, 24,
-                                   [&](TestSurface &dst) { BmpInfo24_Mask(&dst.info, pattern, colour); });
-        }
+        const int kind = r.Range(0, 2);
         if (kind == 2) {
             // a tile of some depth (now and then another than the destination's)
             const int depths[] = {8, 16, 24, 32};
@@ -698,15 +679,7 @@ TEST(FastPaths, FillsWipeAndTiling) {
 TEST(FastPaths, ShadeAndScaling) {
     CheckCase("scaling", [](uint64_t seed) {
         Random r(seed);
-        const int kind = r.Range(0, 6);
-        if (kind == 6) {
-            // the box average at exactly 1/2, the halving's own path
-            const int w = r.Size(), h = r.Range(1, 24);
-            std::unique_ptr<TestSurface> from(r.Surface(2 * w, 2 * h, 24));
-            std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
-            BmpInfo24_BltSize(&dst->info, &from->info);
-            return dst->Memory();
-        }
+        const int kind = r.Range(0, 5);
         std::unique_ptr<TestSurface> src;
         if (kind == 1 && r.Range(0, 5) == 0)
             src.reset(r.Surface(r.Range(1, 600), r.Range(1, 600),
@@ -756,6 +729,51 @@ TEST(FastPaths, PaletteBlitsAndConversions) {
                 default: BmpInfoX_BltBmpInfo24(&dst.info, c, &at, &src->info, s);
             }
         });
+    });
+}
+
+// ---- random cases of the fast paths added with the row walks ----
+
+TEST(FastPaths, PatternMask) {
+    CheckCase("pattern mask", [](uint64_t seed) {
+        Random r(seed);
+        // pattern words of every kind: empty, full, partial, above 8 bits
+        int pattern[8];
+        for (int &p : pattern) {
+            const int k = r.Range(0, 4);
+            p = k == 0 ? 0 : k == 1 ? 0xFF : k == 2 ? r.Range(1, 254) : static_cast<int>(r.Next());
+        }
+        const uint32_t colour = r.Next() & 0xFFFFFF;
+        return WithDestination(r, 24, [&](TestSurface &dst) { BmpInfo24_Mask(&dst.info, pattern, colour); });
+    });
+}
+
+TEST(FastPaths, BoxAverageAtExactlyHalf) {
+    CheckCase("box average 1/2", [](uint64_t seed) {
+        Random r(seed);
+        const int w = r.Size(), h = r.Range(1, 24);
+        std::unique_ptr<TestSurface> from(r.Surface(2 * w, 2 * h, 24));
+        std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
+        BmpInfo24_BltSize(&dst->info, &from->info);
+        return dst->Memory();
+    });
+}
+
+// Drawn into A itself, the transitions keep the reference's row order.
+TEST(FastPaths, TransitionsIntoTheirFirstImage) {
+    CheckCase("transitions in place", [](uint64_t seed) {
+        Random r(seed);
+        const int w = r.Size(), h = r.Range(1, 24);
+        std::unique_ptr<TestSurface> a(r.Surface(w, h, 24)),
+            b(r.Surface(w + r.Range(0, 3), h + r.Range(0, 3), 24));
+        std::unique_ptr<TestSurface> mask(r.Surface(w, h, 8));
+        const BlitPoint atB = {r.Range(-1, 3), r.Range(-1, 3)};
+        if (r.Coin())
+            BmpInfo24_BltOverlapEx(&a->info, &a->info, nullptr, &b->info, &atB, r.Range(0, 255));
+        else
+            BmpInfo24_BltAlphaMask(&a->info, &a->info, &b->info, &mask->info, r.Range(-300, 340),
+                                   r.Range(0, 1));
+        return a->Memory();
     });
 }
 
