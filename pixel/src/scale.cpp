@@ -58,7 +58,9 @@ void Double(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, in
 void FastHalve(const Kernels &k, BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int n,
                int jy0, int jy1) {
     const RowWalk walk = WalkRows(jy0, jy1, {{dst, 3}, {src, 12}});
-    const size_t chunk = kStreamChunk / 6;
+    // 6k + 3 pixels: the kernels step six pixels at a time while nine
+    // remain, so each chunk leaves them three pixels for their byte loop
+    const size_t chunk = kStreamChunk / 3 - 1;
     for (int r = 0; r < walk.Count(); ++r) {
         const int jy = walk.At(r), ny = walk.Next(jy);
         uint8_t *d = Pixel(dst, dx, dy + jy);
