@@ -63,12 +63,14 @@ void ReferenceBlend(BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea
     }
 }
 
-// Rows in the walk's order when the surfaces are apart (else from the top),
-// a chunk at a time, with the next row of a falling surface asked for ahead.
+// Rows in the walk's order when the surfaces are apart (else from the top);
+// while a surface falls, a chunk at a time, with the same chunk of its next
+// row asked for ahead.
 void FastBlend(const Kernels &k, BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea &a,
                int opacity) {
     const RowWalk walk = Disjoint(dst, src) ? WalkRows(0, a.h, {{dst, 6}, {src, 4}}) : RowWalk{0, a.h, false};
-    const size_t width = static_cast<size_t>(a.w), chunk = kStreamChunk / 3;
+    const size_t width = static_cast<size_t>(a.w);
+    const size_t chunk = walk.Falls(dst) || walk.Falls(src) ? kStreamChunk / 3 : width;
     for (int r = 0; r < walk.Count(); ++r) {
         const int i = walk.At(r), ni = walk.Next(i);
         uint8_t *d = Pixel(dst, a.dx, a.dy + i);

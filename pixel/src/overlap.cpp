@@ -24,8 +24,9 @@ BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *
             const uint8_t *pa = Row(a, y), *pb = Row(b, y);
             const uint8_t *na = walk.IfFalls(a, Row(a, ny)), *nb = walk.IfFalls(b, Row(b, ny)),
                           *nd = walk.IfFalls(dst, Row(dst, ny));
-            for (size_t i = 0; i < bytes; i += kStreamChunk) {
-                const size_t n = bytes - i < kStreamChunk ? bytes - i : kStreamChunk;
+            const size_t chunk = na || nb || nd ? kStreamChunk : bytes;
+            for (size_t i = 0; i < bytes; i += chunk) {
+                const size_t n = bytes - i < chunk ? bytes - i : chunk;
                 Ahead({na, nb, nd}, i, n);
                 k->shift8(d + i, pa + i, pb + i, level, n);
             }

@@ -41,15 +41,19 @@ RowWalk TransitionWalk(const Cover &c, BmpInfo *dst, const BmpInfo *a, const Bmp
     return WalkRows(c.y0, c.y1, {{dst, bytes}, {a, bytes}, {b, bytes}, {mask, 1}});
 }
 
-// The fast paths' row loop: draw(y, d, a, b, m, n) for chunks of n <= chunk
-// pixels of every covered row, in the walk's order, with pointers to the
-// chunk's first pixel in each surface (m null without a mask), after asking
-// for the same chunk of the next row of each falling surface.
+// The fast paths' row loop: draw(y, d, a, b, m, n) for chunks of n pixels of
+// every covered row, in the walk's order, with pointers to the chunk's first
+// pixel in each surface (m null without a mask). A chunk holds at most `most`
+// pixels (0: a whole row); while a surface falls, a chunk is kStreamChunk
+// bytes at most, and the same chunk of its next row is asked for first.
 template <class Draw>
 void EachChunk(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b, const BlitPoint *atB,
-               const BmpInfo *mask, const Cover &c, size_t chunk, Draw draw) {
+               const BmpInfo *mask, const Cover &c, size_t most, Draw draw) {
     const size_t bytes = static_cast<size_t>(dst->bitsPerPixel / 8), width = static_cast<size_t>(c.x1 - c.x0);
     const RowWalk walk = TransitionWalk(c, dst, a, b, mask, static_cast<int>(bytes));
+    const bool falls = walk.Falls(dst) || walk.Falls(a) || walk.Falls(b) || (mask && walk.Falls(mask));
+    size_t chunk = most ? most : width;
+    if (falls && chunk > kStreamChunk / bytes) chunk = kStreamChunk / bytes;
     for (int r = 0; r < walk.Count(); ++r) {
         const int y = walk.At(r), ny = walk.Next(y);
         uint8_t *d = Pixel(dst, c.x0, y);
@@ -153,7 +157,7 @@ void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
 void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                 const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
     const int from = mode ? level - 256 : level, flip = mode ? 255 : 0;
-    EachChunk(dst, a, atA, b, atB, mask, c, kChunk,
+    EachChunk(dst, a, atA, b, atB, mask, c, 0,
               [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *pm, size_t n) {
                   k.mask24(d, pa, pb, pm, from, flip, n);
               });
@@ -191,7 +195,7 @@ using MaskRow = void (*)(uint8_t *, const uint8_t *, const uint8_t *, const uint
 // The 16-bit and 32-bit fast paths.
 void MaskRows(MaskRow row, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask, int level,
               const Cover &c) {
-    EachChunk(dst, a, nullptr, b, nullptr, mask, c, kStreamChunk / (dst->bitsPerPixel / 8),
+    EachChunk(dst, a, nullptr, b, nullptr, mask, c, 0,
               [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *pm, size_t n) {
                   row(d, pa, pb, pm, level, n);
               });
@@ -213,7 +217,7 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpIn
     level = ClampInt(level, 0, 255);
     const Kernels *k = FastKernels();
     if (!k) return ReferenceCrossFade(dst, a, atA, b, atB, level, c);
-    EachChunk(dst, a, atA, b, atB, nullptr, c, kStreamChunk / 3,
+    EachChunk(dst, a, atA, b, atB, nullptr, c, 0,
               [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *, size_t n) {
                   k->lerpConst(d, pa, pb, level, 3 * n);
               });
