@@ -69,12 +69,16 @@ void ReferenceBlend(BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea
 void FastBlend(const Kernels &k, BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea &a,
                int opacity) {
     const RowWalk walk = Disjoint(dst, src) ? WalkRows(0, a.h, {{dst, 6}, {src, 4}}) : RowWalk{0, a.h, false};
-    const size_t width = static_cast<size_t>(a.w);
-    const size_t chunk = walk.Falls(dst) || walk.Falls(src) ? kStreamChunk / 3 : width;
+    const size_t width = static_cast<size_t>(a.w), chunk = kStreamChunk / 3;
+    const bool falls = walk.Falls(dst) || walk.Falls(src);
     for (int r = 0; r < walk.Count(); ++r) {
         const int i = walk.At(r), ni = walk.Next(i);
         uint8_t *d = Pixel(dst, a.dx, a.dy + i);
         const uint8_t *s = Pixel(src, a.sx, a.sy + i);
+        if (!falls) {
+            k.blendA24[op](d, s, opacity, width);
+            continue;
+        }
         const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, a.dx, a.dy + ni)),
                       *ns = walk.IfFalls(src, Pixel(src, a.sx, a.sy + ni));
         for (size_t j = 0; j < width; j += chunk) {

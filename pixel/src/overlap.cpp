@@ -18,15 +18,20 @@ BLITCORE_API void BLITCORE_CALL BmpInfo_BltOverLap(BmpInfo *dst, const BmpInfo *
     if (const Kernels *k = FastKernels()) {
         const RowWalk walk = Apart(dst, {a, b}) ? WalkRows(0, dst->height, {{dst, 3}, {a, 3}, {b, 3}})
                                                 : RowWalk{0, dst->height, false};
+        const bool falls = walk.Falls(dst) || walk.Falls(a) || walk.Falls(b);
         for (int r = 0; r < walk.Count(); ++r) {
             const int y = walk.At(r), ny = walk.Next(y);
             uint8_t *d = Row(dst, y);
             const uint8_t *pa = Row(a, y), *pb = Row(b, y);
+            if (!falls) {
+                k->shift8(d, pa, pb, level, bytes);
+                continue;
+            }
+            // a chunk at a time, the same chunk of a falling surface's next row asked for first
             const uint8_t *na = walk.IfFalls(a, Row(a, ny)), *nb = walk.IfFalls(b, Row(b, ny)),
                           *nd = walk.IfFalls(dst, Row(dst, ny));
-            const size_t chunk = na || nb || nd ? kStreamChunk : bytes;
-            for (size_t i = 0; i < bytes; i += chunk) {
-                const size_t n = bytes - i < chunk ? bytes - i : chunk;
+            for (size_t i = 0; i < bytes; i += kStreamChunk) {
+                const size_t n = bytes - i < kStreamChunk ? bytes - i : kStreamChunk;
                 Ahead({na, nb, nd}, i, n);
                 k->shift8(d + i, pa + i, pb + i, level, n);
             }

@@ -54,21 +54,34 @@ void EachChunk(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpIn
     const bool falls = walk.Falls(dst) || walk.Falls(a) || walk.Falls(b) || (mask && walk.Falls(mask));
     size_t chunk = most ? most : width;
     if (falls && chunk > kStreamChunk / bytes) chunk = kStreamChunk / bytes;
+    // each surface's row pointer, stepped from one walked row to the next
+    const int first = walk.At(0);
+    const ptrdiff_t dir = walk.upward ? -1 : 1;
+    uint8_t *d = Pixel(dst, c.x0, first);
+    const uint8_t *pa = At(a, atA, c.x0, first), *pb = At(b, atB, c.x0, first);
+    const uint8_t *pm = mask ? Pixel(mask, c.x0, first) : nullptr;
+    const ptrdiff_t sd = dir * RowStep(dst), sa = dir * RowStep(a), sb = dir * RowStep(b),
+                    sm = mask ? dir * RowStep(mask) : 0;
     for (int r = 0; r < walk.Count(); ++r) {
-        const int y = walk.At(r), ny = walk.Next(y);
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        const uint8_t *pm = mask ? Pixel(mask, c.x0, y) : nullptr;
-        const uint8_t *na = walk.IfFalls(a, At(a, atA, c.x0, ny)),
-                      *nb = walk.IfFalls(b, At(b, atB, c.x0, ny));
-        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, c.x0, ny));
-        const uint8_t *nm = mask ? walk.IfFalls(mask, Pixel(mask, c.x0, ny)) : nullptr;
+        const int y = walk.At(r);
+        const bool ahead = falls && r + 1 < walk.Count();
+        const uint8_t *na = ahead ? walk.IfFalls(a, pa + sa) : nullptr,
+                      *nb = ahead ? walk.IfFalls(b, pb + sb) : nullptr;
+        const uint8_t *nd = ahead ? walk.IfFalls(dst, d + sd) : nullptr;
+        const uint8_t *nm = ahead && mask ? walk.IfFalls(mask, pm + sm) : nullptr;
         for (size_t j = 0; j < width; j += chunk) {
             const size_t n = width - j < chunk ? width - j : chunk;
-            Ahead({na, nb, nd}, bytes * j, bytes * n);
-            Ahead({nm}, j, n);
+            if (ahead) {
+                Ahead({na, nb, nd}, bytes * j, bytes * n);
+                Ahead({nm}, j, n);
+            }
             draw(y, d + bytes * j, pa + bytes * j, pb + bytes * j, pm ? pm + j : nullptr, n);
         }
+        if (r + 1 == walk.Count()) break;
+        d += sd;
+        pa += sa;
+        pb += sb;
+        if (mask) pm += sm;
     }
 }
 
