@@ -9,6 +9,7 @@
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
+#include "model/accessory_layers.h"
 #include "model/dress.h"
 #include "part_set.h"
 
@@ -85,7 +86,7 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     ASSERT_TRUE(progress);
     std::string text, err;
     ASSERT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(),
-                             out.string().c_str(), progress, text, err),
+                             out.string().c_str(), 0, progress, text, err),
               0)
         << err;
     EXPECT_EQ(err, "");
@@ -112,13 +113,16 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     CharacterRecord *r = Design_ReadFile((dir_ / "demo.tav").string().c_str());
     ASSERT_TRUE(r);
     const DressRecord *first = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, 0));
-    const fs::path character = out / "ﾃﾞﾓ";
+    // The character's folder ﾃﾞﾓ under its UTF-8 name, as every program
+    // here names it (not its Shift-JIS bytes C3 DE D3).
+    const fs::path character = out / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93";
+    EXPECT_FALSE(fs::exists(out / "\xC3\xDE\xD3"));
     const CatalogueEntry *expression = At(cat->expressions, 1);
     const fs::path picture = character / first->folder / (std::string(expression->folder) + ".png");
     EXPECT_TRUE(fs::exists(character / "macro.txt"));
     ASSERT_TRUE(fs::exists(picture)) << picture;
-    // The export's own composition of that picture: dress 0 (marked) in
-    // expression 1.
+    // That picture composed afresh, as the preview composes it: the
+    // design's choices wearing dress 0 (marked) in expression 1.
     CharaModel model;
     CharaModel_Init(&model);
     model.brow = At(cat->brows, r->brow);
@@ -131,31 +135,19 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     CharaModel_SetColor(&model, 2003, &r->eyeColor);
     CharaModel_SetColor(&model, 2004, &r->mouthColor);
     CharaModel_SetColor(&model, 2005, &r->hairColor);
-    std::vector<ExportDress> dresses;
-    for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++) {
-        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
-        dresses.push_back({d->folder, d->output, d});
-    }
-    std::vector<const CatalogueEntry *> exprs;
-    for (int j = 0; j < expressions; j++) exprs.push_back(At(cat->expressions, j));
-    ExportDesign design = {r->name,      &model,      dresses.data(),   static_cast<int32_t>(dresses.size()),
-                           exprs.data(), expressions, cat->expressions, nullptr,
-                           nullptr};
+    CharaModel_WearDress(&model, first, cat->dresses, cat->accessories);
+    CharacterPicture fresh;
+    ASSERT_EQ(CharacterPicture_Compose(&model, nullptr, expression, &fresh), 1);
     struct Want {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
     } want;
-    Export_DesignPictures(
-        &design, nullptr,
-        [](void *c, int32_t dress, int32_t expr, DIB pic) {
-            Want *w = static_cast<Want *>(c);
-            if (dress != 0 || expr != 1 || !pic) return;
-            w->w = DIB_Width(pic);
-            w->h = DIB_Height(pic);
-            w->pixels.assign(DIB_Pixels(pic), DIB_Pixels(pic) + static_cast<size_t>(DIB_Pitch(pic)) * w->h);
-        },
-        &want);
-    DIB written = DIB_CreateFromFile(picture.string().c_str());
+    want.w = DIB_Width(fresh.picture);
+    want.h = DIB_Height(fresh.picture);
+    want.pixels.assign(DIB_Pixels(fresh.picture),
+                       DIB_Pixels(fresh.picture) + static_cast<size_t>(DIB_Pitch(fresh.picture)) * want.h);
+    CharacterPicture_Free(&fresh);
+    DIB written = DIB_CreateFromFile(Figtool_DesignerPath(picture.string().c_str()).c_str());
     ASSERT_TRUE(written);
     ASSERT_EQ(DIB_Width(written), want.w);
     ASSERT_EQ(DIB_Height(written), want.h);
@@ -180,6 +172,18 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         free(r->name);
         r->name = Str_Dup("");
     });
+    // Names the designer accepts but the system's encoding (UTF-8) cannot
+    // carry: a byte with no character in code page 932.
+    const std::string unwritableName = EditedDemo("unwritable_name.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup("a\x80");
+    });
+    const std::string unwritableDress = EditedDemo("unwritable_dress.tav", [](CharacterRecord *r) {
+        DressRecord *d = static_cast<DressRecord *>(PtrArray_Get(r->dresses, 0));
+        free(d->folder);
+        d->folder = Str_Dup("d\xFD");
+        d->output = 1;
+    });
     const std::string unmarked = EditedDemo("unmarked.tav", [](CharacterRecord *r) {
         for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++)
             static_cast<DressRecord *>(PtrArray_Get(r->dresses, i))->output = 0;
@@ -203,6 +207,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         {"name with a space", spaced, (dir_ / "o1").string(), 1, "次の文字は使えません。"},
         {"empty name", blank, (dir_ / "o2").string(), 1, "名前を入力して下さい。"},
         {"no dress marked", unmarked, (dir_ / "o3").string(), 1, "no dress"},
+        {"name without UTF-8 form", unwritableName, (dir_ / "o7").string(), 1, "\"a\\x80\" has no form"},
+        {"dress folder without UTF-8 form", unwritableDress, (dir_ / "o8").string(), 1,
+         "\"d\\xFD\" has no form"},
         {"damaged design", damaged, (dir_ / "o4").string(), 2, "ﾌｧｲﾙが開けません。"},
         {"missing design", (dir_ / "none.tav").string(), (dir_ / "o5").string(), 2, "ﾌｧｲﾙが開けません。"},
         {"output root is a file", demo, blocked, 1, "個のファイルを出力できませんでした。"},
@@ -210,8 +217,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::string out, err;
-        EXPECT_EQ(Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), nullptr, out, err),
-                  c.status);
+        EXPECT_EQ(
+            Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), 0, nullptr, out, err),
+            c.status);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         if (c.out != blocked) {
             EXPECT_FALSE(fs::exists(c.out));
@@ -219,7 +227,7 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     }
     std::string out, err;
     EXPECT_EQ(Figtool_Export(demo.c_str(), (dir_ / "no such folder").string().c_str(),
-                             (dir_ / "o6").string().c_str(), nullptr, out, err),
+                             (dir_ / "o6").string().c_str(), 0, nullptr, out, err),
               2);
 }
 

@@ -1,20 +1,20 @@
-// `figtool export DESIGN.tav [--data DIR] --out DIR`: the designer's export
-// without its window.
+// `figtool export DESIGN.tav [--data DIR] --out DIR [-j N]`: the designer's
+// export without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
 // folder that holds "data" (DIR, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
-// same composition, naming and path checks as the designer's export. The
+// same composer, naming and path checks as the designer's export, encoding
+// on N threads (by default one per core). The
 // refusals are the SAVE page's: no dress marked for output, or a character
 // name the export may not use.
 #include "figtool.h"
 
-#include "compose/layer.h"
 #include "export/export_design.h"
+#include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
-#include "model/character_model.h"
 #include "model/design_file.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
@@ -39,13 +39,34 @@ bool IsAbsolute(const std::string &path) {
 }
 
 // The path as seen from the working folder of now, so that it still holds
-// once the command has entered the data folder.
+// once the command has entered the data folder. "" when the path or the
+// working folder has no designer form.
 std::string Anchored(const char *path) {
     std::string p = Figtool_DesignerPath(path);
-    if (IsAbsolute(p)) return p;
+    if (p.empty() || IsAbsolute(p)) return p;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return p;
-    return Figtool_DesignerPath(cwd) + "\\" + p;
+    std::string here = Figtool_DesignerPath(cwd);
+    return here.empty() ? here : here + "\\" + p;
+}
+
+// The first name the export would turn into a folder or file whose text
+// has no form in the system's encoding (natively UTF-8): the character's
+// folder, a marked dress's folder, an expression's short name. Such a name
+// is refused rather than written as other bytes; null when there is none.
+const char *NameWithoutSystemForm(const CharacterRecord *record, const Catalogue *catalogue,
+                                  char folder[EXPORT_CHARA_FOLDER_MAX + 1]) {
+    ExportPath_CharaFolder(record->name ? record->name : "", folder);
+    std::vector<const char *> names = {folder};
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        if (d && d->output == DRESS_OUTPUT_ON && d->folder) names.push_back(d->folder);
+    }
+    for (int32_t j = 0; j < PtrArray_Count(catalogue->expressions); j++)
+        names.push_back(Catalogue_EntryAt(catalogue->expressions, j)->folder);
+    for (const char *name : names)
+        if (*name && Figtool_NativePath(name).empty()) return name;
+    return nullptr;
 }
 
 struct Progress {
@@ -66,13 +87,19 @@ void TellPicture(void *context, const char *path) {
 
 }  // namespace
 
-int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
-                   std::string &out, std::string &err) {
+int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
+                   FILE *progress, std::string &out, std::string &err) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    const std::string data = Figtool_NativePath(dataDir && *dataDir ? dataDir : "");
+    const std::string data = Figtool_NativePath(Figtool_DesignerPath(dataDir ? dataDir : ""));
+    if (design.empty() || root.empty() || (dataDir && *dataDir && data.empty())) {
+        err +=
+            "figtool: a path or the working folder has no Shift-JIS form, which the designer's files "
+            "need: nothing exported\n";
+        return 2;
+    }
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
@@ -90,37 +117,29 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     }
 
     int status = 0;
-    std::vector<ExportDress> dresses;
-    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
-        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
-        dresses.push_back({d->folder ? d->folder : "", d->output, d});
-    }
-    const DynArray *catExpressions = Catalogue_Get()->expressions;
-    std::vector<const CatalogueEntry *> expressions;
-    for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
-        expressions.push_back(Catalogue_EntryAt(catExpressions, j));
-    const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
-                                              static_cast<int32_t>(expressions.size()));
+    ExportDesign job;
+    job.record = record;
+    job.catalogue = Catalogue_Get();
+    job.threads = threads;
+    const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
+    char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
+    const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
         status = 1;
+    } else if (unwritable) {
+        err += "figtool: \"" + Figtool_Escape(unwritable) +
+               "\" has no form in the system's encoding (UTF-8), so no file can be named by it: nothing "
+               "exported\n";
+        status = 1;
     } else {
-        CharaModel model;
-        CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
-        ExportDesign job = {record->name,
-                            &model,
-                            dresses.data(),
-                            static_cast<int32_t>(dresses.size()),
-                            expressions.data(),
-                            static_cast<int32_t>(expressions.size()),
-                            catExpressions,
-                            TellPicture,
-                            &told};
+        job.file = TellPicture;
+        job.fileContext = &told;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + root + "\n";

@@ -12,9 +12,9 @@
 static const char kUsage[] =
     "usage: figtool tokens FILE\n"
     "       figtool catalogue [DIR] [--json]\n"
-    "       figtool check [DIR]\n"
+    "       figtool check [DIR] [--format gcc] [--json]\n"
     "       figtool show DESIGN.tav [--json]\n"
-    "       figtool export DESIGN.tav [--data DIR] --out DIR\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N]\n"
 
     "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n";
 
@@ -38,7 +38,42 @@ static bool SheetArgs(int argc, char **argv, const char **data, const char **out
     return *out != nullptr;
 }
 
+// The N of `-j N`: a whole number from 1 to 256.
+static bool ThreadCount(const char *text, int *threads) {
+    char *end = nullptr;
+    long n = strtol(text, &end, 10);
+    if (end == text || *end || n < 1 || n > 256) return false;
+    *threads = static_cast<int>(n);
+    return true;
+}
+
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
+
+// The arguments of `check` after the command; false when they do not parse.
+static bool CheckArgs(int argc, char **argv, const char **dir, CheckFormat *format) {
+    for (int i = 2; i < argc; i++) {
+        if (strcmp(argv[i], "--json") == 0 && *format == CHECK_FORMAT_PLAIN)
+            *format = CHECK_FORMAT_JSON;
+        else if (strcmp(argv[i], "--format") == 0 && i + 1 < argc && *format == CHECK_FORMAT_PLAIN &&
+                 strcmp(argv[i + 1], "gcc") == 0)
+            *format = CHECK_FORMAT_GCC, i++;
+        else if (!*dir && argv[i][0] != '-')
+            *dir = argv[i];
+        else
+            return false;
+    }
+    return true;
+}
+
+// Every argument is a command word, a flag, a number or a path, and paths
+// are Shift-JIS inside. One that has no such form (bytes that are not
+// UTF-8, a character without a Shift-JIS code) is refused before anything
+// is read or written, rather than being taken for other bytes.
+static const char *ArgumentWithoutDesignerForm(int argc, char **argv) {
+    for (int i = 1; i < argc; i++)
+        if (argv[i][0] && Figtool_DesignerPath(argv[i]).empty()) return argv[i];
+    return nullptr;
+}
 
 int main(int argc, char **argv) {
     DIB_InitGlobal();
@@ -48,6 +83,11 @@ int main(int argc, char **argv) {
     }
     if (argc < 2) {
         fputs(kUsage, stderr);
+        return 2;
+    }
+    if (const char *bad = ArgumentWithoutDesignerForm(argc, argv)) {
+        Write(stderr, Text_ToConsole("figtool: " + Figtool_NativeShown(bad) +
+                                     ": the name has no Shift-JIS form, which the designer's files need\n"));
         return 2;
     }
     std::string out, err;
@@ -76,21 +116,25 @@ int main(int argc, char **argv) {
         status = Figtool_Show(argv[2], json, out, err);
     } else if (strcmp(command, "export") == 0 && argc >= 3) {
         const char *data = nullptr, *outDir = nullptr;
+        int threads = 0;
         bool ok = true;
         for (int i = 3; i < argc; i++) {
             if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
                 data = argv[++i];
             else if (strcmp(argv[i], "--out") == 0 && i + 1 < argc && !outDir)
                 outDir = argv[++i];
+            else if (strcmp(argv[i], "-j") == 0 && i + 1 < argc && !threads)
+                ok = ThreadCount(argv[++i], &threads);
             else
                 ok = false;
+            if (!ok) break;
         }
         if (!ok || !outDir) {
             fputs(kUsage, stderr);
             return 2;
         }
-        status =
-            Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
+        status = Figtool_Export(argv[2], data, outDir, threads, Console_IsTerminal(stderr) ? stderr : nullptr,
+                                out, err);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;
@@ -99,8 +143,15 @@ int main(int argc, char **argv) {
             return 2;
         }
         status = Figtool_Sheet(argv[2], data, outPath, scale, out, err);
-    } else if (strcmp(command, "check") == 0 && argc <= 3) {
-        status = Figtool_Check(argc == 3 ? argv[2] : nullptr, out, err);
+    } else if (strcmp(command, "check") == 0) {
+        const char *dir = nullptr;
+        CheckFormat format = CHECK_FORMAT_PLAIN;
+        if (!CheckArgs(argc, argv, &dir, &format)) {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+        json = format == CHECK_FORMAT_JSON;
+        status = Figtool_Check(dir, out, err, format);
     } else {
         fputs(kUsage, stderr);
         return 2;
