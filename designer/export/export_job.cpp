@@ -20,11 +20,13 @@ int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int3
     return k * expressionCount;
 }
 
-// The temporary file beside the final one: its folder plus "~.tmp". Never
-// longer than the final path, whose last component has at least 5 bytes.
+// The temporary file beside the final one: its folder plus "~" and the
+// writer's process id and counter (FILE_TempPath), so that exports into one
+// folder at once never write into each other's file.
 static int TempPathFor(const char *path, char out[FIG_MAX_PATH]) {
-    if (!FilePath_CopyFolder(path, out)) return 0;
-    return FilePath_SetName(out, "~.tmp");
+    char stem[FIG_MAX_PATH];
+    if (!FilePath_CopyFolder(path, stem) || !FilePath_SetName(stem, "~")) return 0;
+    return FILE_TempPath(stem, out, FIG_MAX_PATH);
 }
 
 static int OpenCreatingFolder(const char *path) {

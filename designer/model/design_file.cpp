@@ -1,12 +1,11 @@
 // Design files: the header, and reading and writing whole files.
 #include "model/design_file.h"
 
+#include "dirkit.h"
 #include "model/dress.h"
 #include "picbase.h"
 
 #include <string.h>
-
-#include <string>
 
 static const char kMagic[4] = {'T', 'A', 'V', '\0'};
 
@@ -43,8 +42,12 @@ CharacterRecord *Design_ReadFile(const char *path, DesignError *error) {
 
 int Design_WriteFile(const CharacterRecord *record, const char *path) {
     if (!record || !path) return 0;
-    std::string temp = std::string(path) + ".tmp";
-    int file = FILE_Open(temp.c_str(), "wb");
+    // What saves killed before their rename left in this folder goes first.
+    char folder[FIG_MAX_PATH];
+    if (FilePath_CopyFolder(path, folder)) FILE_RemoveStaleTemps(folder, DESIGN_FILE_ENDING);
+    char temp[FIG_MAX_PATH];
+    if (!FILE_TempPath(path, temp, sizeof temp)) return 0;
+    int file = FILE_Open(temp, "wb");
     if (!file) return 0;
     uint8_t header[DESIGN_HEADER_SIZE];
     DesignHeader_Init(header);
@@ -53,7 +56,7 @@ int Design_WriteFile(const CharacterRecord *record, const char *path) {
     int ok =
         File_WriteBytes(file, header, sizeof header) && Character_Write(record, file) && FILE_Flush(file);
     FILE_Close(file);
-    if (ok && FILE_Replace(temp.c_str(), path)) return 1;
-    FILE_Remove(temp.c_str());
+    if (ok && FILE_Replace(temp, path)) return 1;
+    FILE_Remove(temp);
     return 0;
 }

@@ -1,9 +1,12 @@
 // Design files (*.tav): an 8-byte header, then the character record.
 //
 // A save never destroys the file it replaces: the design is written to a
-// temporary file beside the target (its path with ".tmp" appended), flushed to the disk, and only then
-// renamed over the target in one step. A failure at any byte leaves the
-// previous file as it was and removes the temporary one.
+// temporary file beside the target (FILE_TempPath: its path with the
+// process id and a counter appended, so two designers saving into one
+// folder never share it), flushed to the disk, and only then renamed over
+// the target in one step. A failure at any byte leaves the previous file as
+// it was and removes the temporary one; a save killed before its rename
+// leaves its temporary file, which the next save into that folder removes.
 #ifndef FIG_MODEL_DESIGN_FILE_H
 #define FIG_MODEL_DESIGN_FILE_H
 
@@ -14,6 +17,7 @@
 
 #define DESIGN_HEADER_SIZE 8
 #define DESIGN_VERSION     100
+#define DESIGN_FILE_ENDING ".tav"
 
 // ---- design_file.cpp ----
 // "TAV", a zero byte, then the version 100 as a little-endian int32.

@@ -142,6 +142,20 @@ int FILE_Flush(int file);
 int FILE_Replace(const char *from, const char *to);
 // Deletes a file. Non-zero on success.
 int FILE_Remove(const char *path);
+// The temporary file a writer puts beside `path` before FILE_Replace moves it
+// there: the path with ".<process id>-<counter>.tmp" appended, a name no
+// other process and no other write of this process uses. 0 (out "") when it
+// does not fit in size bytes.
+int FILE_TempPath(const char *path, char *out, size_t size);
+// Non-zero while the process with that id runs (this process included).
+int FILE_ProcessRunning(unsigned long pid);
+// Removes the leftovers of writers killed in the middle of a write in the
+// folder (a designer path; "" for the working folder): the files named
+// "<name><ending>.tmp" (the one temporary name of earlier versions) and
+// "<name><ending>.<pid>-<counter>.tmp" of FILE_TempPath whose process no
+// longer runs. Work in progress of a running writer stays. The number
+// removed.
+int FILE_RemoveStaleTemps(const char *folder, const char *ending);
 
 // Why a file can or cannot be read: FILE_Status (path, largest size in
 // bytes or -1 for any) opens the file as the readers here do and says what
