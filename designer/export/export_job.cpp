@@ -2,6 +2,7 @@
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "export/export_folders.h"
 #include "export/export_paths.h"
 #include "export/macro_list.h"
 
@@ -72,6 +73,15 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     char chara[EXPORT_CHARA_FOLDER_MAX + 1];
     ExportPath_CharaFolder(job->name, chara);
     const ExportHooks &hooks = job->hooks;
+
+    // Dresses that would meet in one folder: nothing is written at all.
+    int32_t first, second;
+    if (ExportFolders_FindClash(job->dresses, job->dressCount, &first, &second)) {
+        ExportPath_Describe(job->root, chara, job->dresses[second].folder,
+                            job->expressionCount ? job->expressions[0] : "", report->firstFailed);
+        report->failed = Export_PictureCount(job->dresses, job->dressCount, job->expressionCount) + 1;
+        return;
+    }
 
     DIB picture = DIB_Create(32, job->width, job->height);
     for (int32_t i = 0; i < job->dressCount; i++) {

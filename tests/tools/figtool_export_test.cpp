@@ -184,6 +184,24 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++)
             static_cast<DressRecord *>(PtrArray_Get(r->dresses, i))->output = 0;
     });
+    const std::string clash = EditedDemo("clash.tav", [](CharacterRecord *r) {
+        // The reader takes folder names that differ only in case.
+        const char *folders[] = {"casual", "CASUAL"};
+        for (int32_t i = 0; i < 2 && i < PtrArray_Count(r->dresses); i++) {
+            DressRecord *d = static_cast<DressRecord *>(PtrArray_Get(r->dresses, i));
+            free(d->folder);
+            d->folder = Str_Dup(folders[i]);
+            d->output = 1;
+        }
+    });
+    const std::string dotCut = EditedDemo("dotcut.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup((std::string(30, 'a') + ".bcd").c_str());
+    });
+    const std::string device = EditedDemo("device.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup("CON");
+    });
     const std::string damaged = (dir_ / "damaged.tav").string();
     {
         std::ofstream f(damaged, std::ios::binary);
@@ -203,6 +221,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         {"name with a space", spaced, (dir_ / "o1").string(), 1, "次の文字は使えません。"},
         {"empty name", blank, (dir_ / "o2").string(), 1, "名前を入力して下さい。"},
         {"no dress marked", unmarked, (dir_ / "o3").string(), 1, "no dress"},
+        {"two dresses in one folder", clash, (dir_ / "o7").string(), 1, "同じﾌｫﾙﾀﾞに出力されます"},
+        {"name cut ending in a dot", dotCut, (dir_ / "o8").string(), 1, "先頭31ﾊﾞｲﾄ"},
+        {"device name", device, (dir_ / "o9").string(), 1, "装置名"},
         {"damaged design", damaged, (dir_ / "o4").string(), 2, "ﾌｧｲﾙが開けません。"},
         {"missing design", (dir_ / "none.tav").string(), (dir_ / "o5").string(), 2, "ﾌｧｲﾙが開けません。"},
         {"output root is a file", demo, blocked, 1, "個のファイルを出力できませんでした。"},

@@ -12,6 +12,7 @@
 
 #include "compose/layer.h"
 #include "export/export_design.h"
+#include "export/export_folders.h"
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/character_model.h"
@@ -102,11 +103,17 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
                                               static_cast<int32_t>(expressions.size()));
     const char *problem = Name_ExportProblem(record->name);
+    int32_t first, second;
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
+        status = 1;
+    } else if (ExportFolders_FindClash(dresses.data(), static_cast<int32_t>(dresses.size()), &first, &second)) {
+        char text[1024];
+        ExportFolders_ClashMessage(dresses.data(), first, second, text, sizeof text);
+        err += std::string(text) + "\n";
         status = 1;
     } else {
         CharaModel model;
