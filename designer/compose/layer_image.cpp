@@ -4,8 +4,14 @@
 #include "compose/layer_image.h"
 
 #include <chrono>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+const char kPictureTooLargeNote[] = " (画像が大きすぎます)";
+const char kPictureNoMemoryNote[] = " (メモリが足りません)";
+// The last line of the list when some pictures could not even be noted.
+static const char kUnlistedFormat[] = "(ほか %d 個)";
 
 // --- Load requests -----------------------------------------------------------
 
@@ -137,21 +143,38 @@ ImageCache *ImageCache_New(int32_t limit) {
     }
     cache->limit = limit;
     cache->clock = ImageCache_PlatformTicks;
+    cache->budget = IMAGE_LOAD_BUDGET_BYTES;
     return cache;
 }
 
+// A line of the lists names the path, alone or followed by one of the notes.
 static bool Listed(const DynArray *list, const char *path) {
-    for (int32_t i = 0; i < PtrArray_Count(list); ++i)
-        if (strcmp(static_cast<const char *>(PtrArray_Get(list, i)), path) == 0) return true;
+    size_t n = strlen(path);
+    for (int32_t i = 0; i < PtrArray_Count(list); ++i) {
+        const char *line = static_cast<const char *>(PtrArray_Get(list, i));
+        if (strncmp(line, path, n) != 0) continue;
+        const char *rest = line + n;
+        if (!*rest || strcmp(rest, kPictureTooLargeNote) == 0 || strcmp(rest, kPictureNoMemoryNote) == 0)
+            return true;
+    }
     return false;
 }
 
-// Notes a picture that is there but gave no picture, once per path.
-static void NoteUnreadable(ImageCache *cache, const char *path) {
+// Notes a picture that is there but gave no picture, once per path, with
+// the reason when it is known ("" when not).
+static void NoteUnreadable(ImageCache *cache, const char *path, const char *note) {
     if (!cache->unreadable || !cache->toldUnreadable) return;
     if (Listed(cache->unreadable, path) || Listed(cache->toldUnreadable, path)) return;
-    char *copy = Str_Dup(path);
-    if (copy && PtrArray_Append(cache->unreadable, copy) < 0) free(copy);
+    size_t n = strlen(path), m = strlen(note);
+    char *line = static_cast<char *>(malloc(n + m + 1));
+    if (line) {
+        memcpy(line, path, n);
+        memcpy(line + n, note, m + 1);
+    }
+    if (!line || PtrArray_Append(cache->unreadable, line) < 0) {
+        free(line);
+        cache->unlisted++;
+    }
 }
 
 int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
@@ -169,6 +192,16 @@ int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
         }
         if (PtrArray_Append(cache->toldUnreadable, path) < 0) free(path);
         n++;
+    }
+    if (cache->unlisted > 0) {
+        char more[32];
+        snprintf(more, sizeof more, kUnlistedFormat, static_cast<int>(cache->unlisted));
+        if (out && len + strlen(more) + 1 < size) {
+            if (len) out[len++] = '\n';
+            strcpy(out + len, more);
+        }
+        n += cache->unlisted;
+        cache->unlisted = 0;
     }
     return n;
 }
@@ -203,29 +236,81 @@ int32_t ImageCache_Lookup(ImageCache *cache, const char *path) {
     return index;
 }
 
-// Deletes the least recently used picture when the cache is full; among
-// equal ticks the entry earliest in the list goes.
-static void Evict(ImageCache *cache) {
-    if (cache->limit == -1 || cache->loadedCount < cache->limit) return;
+// The entry holding the least recently used picture, `keep` passed over;
+// among equal ticks the entry earliest in the list.
+static CacheEntry *Oldest(ImageCache *cache, const CacheEntry *keep) {
     CacheEntry *oldest = nullptr;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i) {
         CacheEntry *entry = ImageCache_Entry(cache, i);
-        if (entry->image && (!oldest || entry->lastUsed < oldest->lastUsed)) oldest = entry;
+        if (entry != keep && entry->image && (!oldest || entry->lastUsed < oldest->lastUsed)) oldest = entry;
     }
-    if (!oldest) return;
-    DIB_Delete_(oldest->image);
-    oldest->image = nullptr;
+    return oldest;
+}
+
+static void DropPicture(ImageCache *cache, CacheEntry *entry) {
+    cache->heldBytes -= static_cast<int64_t>(DIB_Bytes(entry->image));
+    DIB_Delete_(entry->image);
+    entry->image = nullptr;
     cache->loadedCount--;
 }
 
-DIB ImageCache_GetImage(CacheEntry *entry) {
+// Deletes the least recently used picture when the cache is full.
+static void Evict(ImageCache *cache) {
+    if (cache->limit == -1 || cache->loadedCount < cache->limit) return;
+    if (CacheEntry *oldest = Oldest(cache, nullptr)) DropPicture(cache, oldest);
+}
+
+// Deletes least recently used pictures (never keep's) until `extra` more
+// bytes fit in the budget beside `reserved` and what the cache holds; false,
+// with nothing deleted, when even a cache holding only keep's picture
+// leaves no room for them.
+static bool MakeRoom(ImageCache *cache, int64_t reserved, int64_t extra, const CacheEntry *keep) {
+    if (cache->budget < 0) return true;
+    int64_t kept = keep ? static_cast<int64_t>(DIB_Bytes(keep->image)) : 0;
+    if (reserved + kept + extra > cache->budget) return false;
+    while (reserved + cache->heldBytes + extra > cache->budget) {
+        CacheEntry *oldest = Oldest(cache, keep);
+        if (!oldest) return false;
+        DropPicture(cache, oldest);
+    }
+    return true;
+}
+
+// Decodes the entry's file when the picture fits twice in what the budget
+// leaves beside `reserved` and the cache's pictures.
+static DIB Decode(CacheEntry *entry, int64_t reserved, int *status, size_t *needed) {
+    ImageCache *cache = entry->cache;
+    size_t most = SIZE_MAX;
+    if (cache->budget >= 0) {
+        int64_t room = cache->budget - reserved - cache->heldBytes;
+        most = room > 0 ? static_cast<size_t>(room / 2) : 0;
+    }
+    return DIB_CreateFromFileWithin(entry->path, most, status, needed);
+}
+
+DIB ImageCache_GetImage(CacheEntry *entry) { return ImageCache_GetImageWithin(entry, 0, nullptr); }
+
+DIB ImageCache_GetImageWithin(CacheEntry *entry, int64_t reserved, int *status) {
+    int ignored;
+    if (!status) status = &ignored;
+    *status = DIB_LOAD_FAILED;
     if (!entry) return nullptr;
     ImageCache *cache = entry->cache;
+    *status = DIB_LOAD_OK;
     if (!entry->image) {
         Evict(cache);
-        entry->image = DIB_CreateFromFile(entry->path);
-        if (entry->image) cache->loadedCount++;
+        size_t needed = 0;
+        entry->image = Decode(entry, reserved, status, &needed);
+        // Too large beside the cache's pictures: they make room, and the file
+        // is read once more.
+        if (*status == DIB_LOAD_TOO_LARGE &&
+            MakeRoom(cache, reserved, 2 * static_cast<int64_t>(needed), entry))
+            entry->image = Decode(entry, reserved, status, &needed);
+        if (entry->image) {
+            cache->loadedCount++;
+            cache->heldBytes += static_cast<int64_t>(DIB_Bytes(entry->image));
+        }
     }
     entry->lastUsed = cache->clock ? cache->clock() : 0;
     return entry->image;
@@ -248,30 +333,68 @@ void ImageCache_Free(ImageCache *cache) {
 
 // --- Filling a layer from a request ------------------------------------------
 
+static int64_t SlotBytes(const LayerNode *node) {
+    if (!node->slot) return 0;
+    return static_cast<int64_t>(DIB_Bytes(node->slot->image)) + (node->slot->palette ? SLOT_PALETTE_BYTES : 0);
+}
+
+static int64_t TreeBytes(const LayerNode *node, const LayerNode *skip) {
+    int64_t sum = node == skip ? 0 : SlotBytes(node);
+    for (int32_t i = 0; i < PtrArray_Count(node->children); ++i)
+        sum += TreeBytes(static_cast<const LayerNode *>(PtrArray_Get(node->children, i)), skip);
+    return sum;
+}
+
+int64_t LayerTree_PictureBytes(const LayerNode *layer) {
+    if (!layer) return 0;
+    const LayerNode *root = layer;
+    while (root->parent) root = root->parent;
+    return TreeBytes(root, layer);
+}
+
+// A picture that is there but is not shown for want of memory: told with
+// its reason and counted, so that an export knows its picture lacks it.
+static void Refuse(ImageCache *cache, LayerNode *layer, const char *path, const char *note) {
+    Slot_SetImage(layer, nullptr);
+    NoteUnreadable(cache, path, note);
+    cache->refused++;
+}
+
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     LayerNode *layer = request->layer;
     // Only image layers have a slot to fill (the root and plain groups
     // made by Layer_New have none).
     if (!layer || !layer->slot) return;
+    // The layer's old picture goes first: its bytes serve the new one.
+    Slot_SetImage(layer, nullptr);
+    const int64_t reserved = LayerTree_PictureBytes(layer);
     DIB picture = nullptr;
+    CacheEntry *entry = nullptr;
+    int status = DIB_LOAD_FAILED;
     int32_t k = ImageCache_Lookup(cache, request->path);
-    if (k != -1) picture = ImageCache_GetImage(ImageCache_Entry(cache, k));
+    if (k != -1) picture = ImageCache_GetImageWithin(entry = ImageCache_Entry(cache, k), reserved, &status);
     if (!picture) {
+        if (status == DIB_LOAD_TOO_LARGE || status == DIB_LOAD_NO_MEMORY)
+            return Refuse(cache, layer, request->path,
+                          status == DIB_LOAD_TOO_LARGE ? kPictureTooLargeNote : kPictureNoMemoryNote);
         // A missing picture is an empty layer by design (optional layers);
         // one that is there and gives nothing is worth telling the user.
-        if (FILE_Status(request->path, -1) != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
-        Slot_SetImage(layer, nullptr);
+        if (FILE_Status(request->path, -1) != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path, "");
         return;
     }
+    // The layer's own picture must fit beside everything else.
+    if (!MakeRoom(cache, reserved, static_cast<int64_t>(DIB_Bytes(picture)), entry))
+        return Refuse(cache, layer, request->path, kPictureTooLargeNote);
     if (request->color && DIB_Bits(picture) == 32) {
         // The slot holds the cache's bitmap only until it is converted;
         // Slot_MakeRecolourable does not delete it.
         Slot_SetImage(layer, picture);
         Slot_MakeRecolourable(layer);
         Slot_SetColor(layer, request->color);
-        return;
+    } else {
+        Slot_SetImage(layer, DIB_MakeCopy(picture));
     }
-    Slot_SetImage(layer, DIB_MakeCopy(picture));
+    if (!Slot_GetImage(layer)) Refuse(cache, layer, request->path, kPictureNoMemoryNote);
 }
 
 // --- Image layers -------------------------------------------------------------

@@ -10,6 +10,13 @@
 //
 // Ownership: a layer owns its slot, a slot owns its picture and palette, the
 // cache owns the decoded pictures; a slot never holds the cache's bitmap.
+//
+// Memory: what the pictures of a composition hold together (the cache's and
+// the layers' copies) is bounded by the cache's budget, so that a part pack
+// of huge but valid pictures is refused picture by picture, with the reason
+// told, instead of exhausting the memory of the process. A picture is
+// refused after its header was read and before its pixels are allocated;
+// the cache gives up its least recently used pictures first.
 #ifndef FIG_COMPOSE_LAYER_IMAGE_H
 #define FIG_COMPOSE_LAYER_IMAGE_H
 
@@ -69,6 +76,18 @@ DIB Slot_GetImage(const LayerNode *layer);
 
 // --- Image cache ------------------------------------------------------------
 
+// What the pictures of one composition may hold at most: the image cache's
+// decoded pictures and the layers' own pictures together. Real parts are a
+// few hundred kilobytes each; a single picture may take up to half of it
+// (it is held twice: in the cache and in its layer), for example 4096 x 8192
+// pixels with alpha.
+#define IMAGE_LOAD_BUDGET_BYTES (256 * 1024 * 1024)
+
+// Appended to a picture's path in the list of ImageCache_TakeUnreadable when
+// it could be read but not held: beyond the budget, or memory ran out.
+extern const char kPictureTooLargeNote[];
+extern const char kPictureNoMemoryNote[];
+
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 typedef uint32_t (*ImageCache_Clock)(void);
 uint32_t ImageCache_PlatformTicks(void);
@@ -93,6 +112,14 @@ struct ImageCache {
     // Written by the loader, taken by the UI thread once a load has ended.
     DynArray *unreadable;
     DynArray *toldUnreadable;
+    int32_t unlisted;  // unreadable pictures whose path could not be noted
+
+    int64_t budget;     // IMAGE_LOAD_BUDGET_BYTES unless a test sets one; -1: none
+    int64_t heldBytes;  // bytes of the pictures the cache holds (DIB_Bytes)
+    // Requests whose picture was refused for the budget or for memory, since
+    // the cache was made. Written by the loader; read once a load has ended
+    // by whoever must know that a composition lacks a picture (the export).
+    int32_t refused;
 };
 
 ImageCache *ImageCache_New(int32_t limit);
@@ -108,12 +135,27 @@ CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index);
 // picture when the cache is full) when it holds none. Null when the file
 // cannot be decoded.
 DIB ImageCache_GetImage(CacheEntry *entry);
+// As ImageCache_GetImage, within the budget: `reserved` bytes are held by
+// the layers already, and the picture must fit twice beside them (in the
+// cache and as its layer's copy), the cache evicting its least recently
+// used pictures to make room. *status (may be null) is DIB_LOAD_OK when
+// there is a picture, else why not: DIB_LOAD_TOO_LARGE (not decoded),
+// DIB_LOAD_NO_MEMORY or DIB_LOAD_FAILED.
+DIB ImageCache_GetImageWithin(CacheEntry *entry, int64_t reserved, int *status);
 void ImageCache_Free(ImageCache *cache);
 // 1 when the file opens for reading now (what a request's caller is told).
 int LayerImage_FileReadable(const char *path);
 
+// Bytes the pictures of the layers of a layer's tree hold (the pictures and
+// palettes of every slot of the tree it belongs to), that layer's own left
+// out.
+int64_t LayerTree_PictureBytes(const LayerNode *layer);
+
 // Fills one layer from a request: a copy of the cached picture, a
-// recolourable conversion, or nothing when the file is missing or damaged.
+// recolourable conversion, or nothing when the file is missing or damaged,
+// or when the picture does not fit in the budget beside the pictures of the
+// other layers of its tree or memory runs out (told as unreadable, with the
+// reason, and counted in `refused`).
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request);
 
 #endif

@@ -131,14 +131,20 @@ bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes) {
 using namespace picbase;
 
 int FILE_Status(const char *path, int64_t maxBytes) {
-    int status;
-    FILE *f = OpenRegular(path, maxBytes, &status);
+    int status = FILE_STATUS_UNREADABLE;
+    FILE *f = NoThrow<FILE *>(nullptr, [&] { return OpenRegular(path, maxBytes, &status); });
     if (f) fclose(f);
     return status;
 }
 
+static int OpenFile(const char *path, const char *mode);
+
 int FILE_Open(const char *path, const char *mode) {
     if (!path || !mode) return 0;
+    return NoThrow(0, [&] { return OpenFile(path, mode); });
+}
+
+static int OpenFile(const char *path, const char *mode) {
     // Reading is for regular files only; writing may name a device.
     bool reading = mode[0] == 'r' && !strchr(mode, '+');
     FILE *f = reading ? OpenRegular(path, -1, nullptr) : fopen(NativePath(path).c_str(), mode);
@@ -150,7 +156,12 @@ int FILE_Open(const char *path, const char *mode) {
             return static_cast<int>(i + 1);
         }
     }
-    g_files.push_back(f);
+    try {
+        g_files.push_back(f);
+    } catch (const std::bad_alloc &) {
+        fclose(f);
+        return 0;
+    }
     return static_cast<int>(g_files.size());
 }
 
@@ -216,8 +227,14 @@ int FILE_Flush(int file) {
 #endif
 }
 
+static int RenameOver(const char *from, const char *to);
+
 int FILE_Replace(const char *from, const char *to) {
     if (!from || !to) return 0;
+    return NoThrow(0, [&] { return RenameOver(from, to); });
+}
+
+static int RenameOver(const char *from, const char *to) {
 #if defined(_WIN32)
     // MoveFileEx replaces the target in one step; rename() in the C runtime
     // refuses an existing target.
@@ -232,7 +249,7 @@ int FILE_Replace(const char *from, const char *to) {
 
 int FILE_Remove(const char *path) {
     if (!path) return 0;
-    return remove(NativePath(path).c_str()) == 0 ? 1 : 0;
+    return NoThrow(0, [&] { return remove(NativePath(path).c_str()) == 0 ? 1 : 0; });
 }
 
 // Character input: one read-ahead buffer refilled on demand, so that the
@@ -262,7 +279,7 @@ FileIn *FileIn_Open(const char *path) {
     static std::once_flag raised;
     std::call_once(raised, [] { _setmaxstdio(2048); });
 #endif
-    FILE *f = OpenRegular(path, FILEIN_MAX_BYTES, nullptr);
+    FILE *f = NoThrow<FILE *>(nullptr, [&] { return OpenRegular(path, FILEIN_MAX_BYTES, nullptr); });
     if (!f) return nullptr;
     FileIn *in = static_cast<FileIn *>(malloc(sizeof(FileIn)));
     if (!in) {

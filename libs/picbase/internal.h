@@ -9,10 +9,25 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace picbase {
+
+// Runs f and gives its result, or `failed` when f throws: the library's
+// interface gives results, never exceptions, and its standard containers
+// throw when memory runs out (std::bad_alloc, or std::length_error for a
+// size beyond any memory).
+template <typename R, typename F>
+R NoThrow(R failed, F f) {
+    try {
+        return f();
+    } catch (const std::exception &) {
+        return failed;
+    }
+}
 
 // Bytes per stored row of a picture `width` pixels wide at `bits` per pixel.
 inline int RowPitch(int bits, int width) { return ((width * bits + 31) / 32) * 4; }
@@ -86,8 +101,10 @@ void Codec_InitGlobal();
 // use it so that 16-bit files give the same bytes everywhere.
 inline uint8_t Reduce16(unsigned v) { return static_cast<uint8_t>((v * 255u + 32767u) / 65535u); }
 
-// Picture from decoded PNG bytes (see DIB_CreateFromFile).
+// Picture from decoded PNG bytes (see DIB_CreateFromFile), and the same for
+// a picture of at most maxBytes (see DIB_CreateFromFileWithin).
 DIB DibFromPng(const uint8_t *bytes, size_t size);
+DIB DibFromPngWithin(const uint8_t *bytes, size_t size, size_t maxBytes, int *status, size_t *needed);
 
 }  // namespace picbase
 

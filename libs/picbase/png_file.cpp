@@ -101,14 +101,33 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
 }
 
 DIB DibFromPng(const uint8_t *bytes, size_t size) {
+    return DibFromPngWithin(bytes, size, SIZE_MAX, nullptr, nullptr);
+}
+
+DIB DibFromPngWithin(const uint8_t *bytes, size_t size, size_t maxBytes, int *status, size_t *needed) {
+    int ignored;
+    if (!status) status = &ignored;
+    *status = DIB_LOAD_FAILED;
     PngFacts facts;
     if (!ScanPng(bytes, size, &facts)) return nullptr;
+    // The picture's size is known from the header: one too large for the
+    // caller is refused before any pixel is allocated.
+    uint64_t pictureBytes =
+        sizeof(DibHeader) + uint64_t(RowPitch(facts.HasAlpha() ? 32 : 24, facts.width)) * uint64_t(facts.height);
+    if (pictureBytes > maxBytes) {
+        *status = DIB_LOAD_TOO_LARGE;
+        if (needed) *needed = pictureBytes > SIZE_MAX ? SIZE_MAX : size_t(pictureBytes);
+        return nullptr;
+    }
     std::vector<uint8_t> bgra;
     if (!Codec_Decode(bytes, size, facts, &bgra)) return nullptr;
     if (bgra.size() != size_t(facts.width) * facts.height * 4) return nullptr;
     bool alpha = facts.HasAlpha();
     DIB dib = DIB_Create(alpha ? 32 : 24, facts.width, facts.height);
-    if (!dib) return nullptr;
+    if (!dib) {
+        *status = DIB_LOAD_NO_MEMORY;
+        return nullptr;
+    }
     for (int y = 0; y < facts.height; ++y) {
         const uint8_t *s = bgra.data() + size_t(y) * facts.width * 4;
         uint8_t *d = PixelAt(dib, 0, y);
@@ -122,6 +141,7 @@ DIB DibFromPng(const uint8_t *bytes, size_t size) {
             }
         }
     }
+    *status = DIB_LOAD_OK;
     return dib;
 }
 
@@ -129,17 +149,37 @@ DIB DibFromPng(const uint8_t *bytes, size_t size) {
 
 using namespace picbase;
 
-DIB DIB_CreateFromFile(const char *path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes)) return nullptr;
-    return DibFromPng(bytes.data(), bytes.size());
+DIB DIB_CreateFromFile(const char *path) { return DIB_CreateFromFileWithin(path, SIZE_MAX, nullptr, nullptr); }
+
+DIB DIB_CreateFromFileWithin(const char *path, size_t maxBytes, int *status, size_t *needed) {
+    int ignored;
+    if (!status) status = &ignored;
+    if (needed) *needed = 0;
+    try {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, &bytes)) {
+            *status = DIB_LOAD_FAILED;
+            return nullptr;
+        }
+        return DibFromPngWithin(bytes.data(), bytes.size(), maxBytes, status, needed);
+    } catch (const std::exception &) {
+        // The file's bytes or the decoder's rows did not fit in memory.
+        *status = DIB_LOAD_NO_MEMORY;
+        return nullptr;
+    }
 }
+
+static int WritePng(DIB dib, int file);
 
 // 32-bit pictures are written with their alpha, 24-bit ones as RGB, and
 // grey+alpha ones as RGBA with the grey in all three colours.
 int DIB_WritePNG(DIB dib, int file, int reserved) {
     (void)reserved;
     if (!dib || !file) return 0;
+    return NoThrow(0, [&] { return WritePng(dib, file); });
+}
+
+static int WritePng(DIB dib, int file) {
     int bits = DIB_Bits(dib), w = DIB_Width(dib), h = DIB_Height(dib);
     if (bits != 16 && bits != 24 && bits != 32) return 0;
     bool alpha = bits != 24;

@@ -46,6 +46,15 @@ DIB DIB_Create(int bits, int width, int height);
 // otherwise. 16-bit channels are rounded to 8 bits (v * 255 / 65535, to
 // nearest). Null for a missing, damaged or truncated file.
 DIB DIB_CreateFromFile(const char *path);
+// As DIB_CreateFromFile, for a picture of at most maxBytes once decoded
+// (DIB_Bytes): a larger one is refused after its header was read and
+// before any pixel is allocated. *status (may be null) says why there is no
+// picture, *needed (may be null) the bytes a refused picture would take.
+#define DIB_LOAD_OK        0
+#define DIB_LOAD_FAILED    1  // missing, unreadable, no PNG or damaged
+#define DIB_LOAD_TOO_LARGE 2  // beyond maxBytes; nothing decoded
+#define DIB_LOAD_NO_MEMORY 3  // memory ran out while decoding
+DIB DIB_CreateFromFileWithin(const char *path, size_t maxBytes, int *status, size_t *needed);
 DIB DIB_MakeCopy(DIB dib);
 void DIB_Delete_(DIB dib);
 // Writes the picture as PNG into a file opened with FILE_Open(path, "wb"):
@@ -56,6 +65,8 @@ BmpInfo *DIB_GetBmpInfo(DIB dib, BmpInfo *info);
 // Turns a rectangle given in top-down rows into the picture's row order.
 void DIB_TDtoBU(DIB dib, RECT *rc);
 
+// Bytes of the picture's heap block (header, palette and rows); 0 for null.
+size_t DIB_Bytes(DIB dib);
 int DIB_Width(DIB dib);
 int DIB_Height(DIB dib);
 int DIB_Bits(DIB dib);
@@ -121,7 +132,7 @@ int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight,
 const char *DIB_TextError(void);
 
 // Byte files. Paths use `\` (turned into `/` natively). Handles are
-// non-zero; 0 means failure. Safe to use from several threads, one handle
+// non-zero; 0 means failure (also when memory runs out). Safe to use from several threads, one handle
 // per thread at a time.
 // Opening for reading ("r" without "+") takes regular files only: a folder,
 // a FIFO or a device fails as a missing file does, so that nothing read can
