@@ -52,6 +52,9 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
         CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder, QueueOnPreview,
                                     preview);
         Loader_Run(preview, nullptr);
+        // A part picture refused or a request dropped for memory would make
+        // this picture another than the design's.
+        ok = !PaintOrder_LacksPicture(preview->paintOrder) && LoadQueue_Dropped(preview) == 0;
         Preview_Compose(preview);
         out->canvas = DIB_MakeCopy(preview->canvas);
         out->picture = DIB_Create(32, DIB_Width(preview->canvas), DIB_Height(preview->canvas));
@@ -61,7 +64,7 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
                    static_cast<size_t>(DIB_Pitch(out->picture)) * DIB_Height(out->picture));
             PaintOrder_Draw(preview->paintOrder, out->picture);
         }
-        ok = out->canvas && out->picture;
+        ok = ok && out->canvas && out->picture;
     }
     PreviewData_Free(preview);
     if (!ok) CharacterPicture_Free(out);

@@ -56,6 +56,7 @@ int Slot_SetImage(LayerNode *layer, DIB image) {
     free(slot->palette);
     slot->palette = nullptr;
     slot->image = image;
+    slot->refused = 0;
     if (!image) return 0;
     Rect_SetSize(&layer->rect, DIB_Width(image), DIB_Height(image));
     return 1;
@@ -356,8 +357,24 @@ int64_t LayerTree_PictureBytes(const LayerNode *layer) {
 // its reason and counted, so that an export knows its picture lacks it.
 static void Refuse(ImageCache *cache, LayerNode *layer, const char *path, const char *note) {
     Slot_SetImage(layer, nullptr);
+    layer->slot->refused = 1;
     NoteUnreadable(cache, path, note);
     cache->refused++;
+}
+
+static bool TreeLacksPicture(const LayerNode *node) {
+    if (node->slot && node->slot->refused) return true;
+    for (int32_t i = 0; i < PtrArray_Count(node->children); ++i)
+        if (TreeLacksPicture(static_cast<const LayerNode *>(PtrArray_Get(node->children, i)))) return true;
+    return false;
+}
+
+int PaintOrder_LacksPicture(const DynArray *list) {
+    for (int32_t i = 0; i < PtrArray_Count(list); ++i) {
+        const LayerNode *entry = static_cast<const LayerNode *>(PtrArray_Get(list, i));
+        if (entry && TreeLacksPicture(entry)) return 1;
+    }
+    return 0;
 }
 
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {

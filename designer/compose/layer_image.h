@@ -42,6 +42,8 @@ struct LayerSlot {
     HlsColor color;    // last colour applied; meaningful while palette is set
     uint8_t *palette;  // owned; set exactly when image is a grey+alpha
                        // conversion made for recolouring
+    int refused;       // 1 while the layer lacks the picture of its last load
+                       // for want of memory (Loader_FillLayer)
 };
 
 struct LoadRequest {
@@ -150,6 +152,11 @@ int LayerImage_FileReadable(const char *path);
 // palettes of every slot of the tree it belongs to), that layer's own left
 // out.
 int64_t LayerTree_PictureBytes(const LayerNode *layer);
+
+// 1 when a layer drawn by the paint order (an entry or a layer below one)
+// lacks its picture for want of memory: a composition of it is not the
+// design's.
+int PaintOrder_LacksPicture(const DynArray *list);
 
 // Fills one layer from a request: a copy of the cached picture, a
 // recolourable conversion, or nothing when the file is missing or damaged,

@@ -5,8 +5,10 @@
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"
 
+#include <stdio.h>
 #include <string.h>
 
+#include <exception>
 #include <vector>
 
 namespace {
@@ -49,11 +51,20 @@ void TellFile(void *c, const char *path) {
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report) {
     std::vector<const char *> expressions, macro;
-    for (int32_t j = 0; j < design->expressionCount; j++)
-        expressions.push_back(design->expressions[j]->folder);
-    for (int32_t i = 0; i < PtrArray_Count(design->macroExpressions); i++)
-        macro.push_back(
-            static_cast<const CatalogueEntry *>(PtrArray_Get(design->macroExpressions, i))->folder);
+    try {
+        for (int32_t j = 0; j < design->expressionCount; j++)
+            expressions.push_back(design->expressions[j]->folder);
+        for (int32_t i = 0; i < PtrArray_Count(design->macroExpressions); i++)
+            macro.push_back(
+                static_cast<const CatalogueEntry *>(PtrArray_Get(design->macroExpressions, i))->folder);
+    } catch (const std::exception &) {
+        // Not even the lists fit: nothing is written, everything has failed.
+        memset(report, 0, sizeof *report);
+        report->failed =
+            Export_PictureCount(design->dresses, design->dressCount, design->expressionCount) + 1;
+        snprintf(report->firstFailed, sizeof report->firstFailed, "%s", root);
+        return;
+    }
 
     DesignContext ctx = {design, dataFolder};
     ExportJob job = {};

@@ -262,7 +262,8 @@ void CheckInfoFiles(int list, Report &report) {
                              StatusText(FILE_Status(file.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES) +
                              ", the folder is left out");
         } else {
-            if (!info->name) report.Fault(file + ": no Name, the entry shows an empty name");
+            if (!info->name || !info->name[0])
+                report.Fault(file + ": no Name, the folder is left out of the catalogue");
             if (!info->folder) report.Fault(file + ": no Folder, the entry has an empty short name");
         }
         for (int i = 0; i < PtrArray_Count(errors); i++) {

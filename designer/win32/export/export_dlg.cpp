@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <process.h>
 
+#include "compose/loader.h"
 #include "compose/preview.h"
 #include "dynarray.h"
 #include "export/fit_path.h"
@@ -40,6 +41,7 @@ struct ExportRunState {
     HWND expressionBox;
     PreviewData *preview;
     int s0, e0;  // the dress and expression selected before the export
+    int32_t dropped0;  // load requests dropped for memory before the export
 };
 
 // The report of the last run, for Export_Run's caller.
@@ -87,7 +89,9 @@ int Hook_Compose(void *c, int32_t, int32_t, DIB picture) {
     const ExportRunState *s = static_cast<ExportRunState *>(c);
     WaitForLoader(s->preview);
     PaintOrder_Draw(s->preview->paintOrder, picture);
-    return 1;
+    // Without a part picture refused for memory, or a request dropped, the
+    // picture would not be the design's: it fails rather than be written.
+    return !PaintOrder_LacksPicture(s->preview->paintOrder) && LoadQueue_Dropped(s->preview) == s->dropped0;
 }
 
 // Back to the choices from before the export.
@@ -111,10 +115,22 @@ void Label_FitPath(HDC dc, char *out, const char *path, int width) {
         dc);
 }
 
+static void RunExport(HWND dialog);
+
 void __cdecl Export_Thread(void *dialogArg) {
     HWND dialog = static_cast<HWND>(dialogArg);
     g_app.exportRunning = 1;
+    try {
+        RunExport(dialog);
+    } catch (const std::exception &) {
+        // Memory ran out for the job's lists: nothing more is written.
+        g_lastReport.failed++;
+    }
+    g_app.exportRunning = 0;
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(EXPORT_CMD, EXPORT_DONE), 0);
+}
 
+static void RunExport(HWND dialog) {
     ExportRunState state = {};
     state.dialog = dialog;
     state.dressList = DressList();
@@ -127,6 +143,7 @@ void __cdecl Export_Thread(void *dialogArg) {
     SavePage_GetOutputRoot(g_app.savePage, root);
     state.s0 = static_cast<int>(SendMessageA(state.dressList, LB_GETCURSEL, 0, 0));
     state.e0 = static_cast<int>(SendMessageA(state.expressionBox, CB_GETCURSEL, 0, 0));
+    state.dropped0 = LoadQueue_Dropped(state.preview);
 
     // The texts are copied: the records stay in the list, but nothing here
     // should depend on that while the pages run.
@@ -172,9 +189,6 @@ void __cdecl Export_Thread(void *dialogArg) {
 
     Export_Execute(&job, &g_lastReport);
     Mem_Free(name);
-
-    g_app.exportRunning = 0;
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(EXPORT_CMD, EXPORT_DONE), 0);
 }
 
 INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {

@@ -207,9 +207,9 @@ int Dress_FolderInUse(const char *folder, const DressRecord *skip) {
 }
 
 int AddDress_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("ADD", AddDlg_Proc, commandId, record, owner);
+    return RunDialog("ADD", Guarded_DlgProc<AddDlg_Proc>, commandId, record, owner);
 }
 
 int DressProps_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("PROP", PropDlg_Proc, commandId, record, owner);
+    return RunDialog("PROP", Guarded_DlgProc<PropDlg_Proc>, commandId, record, owner);
 }

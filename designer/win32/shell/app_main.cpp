@@ -82,7 +82,11 @@ int App_Main(HINSTANCE instance, const char *commandLine) {
         // they do not make the pages be gathered again.
         if (input && !PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
             input = false;
-            Document_Refresh();
+            try {
+                Document_Refresh();
+            } catch (const std::exception &) {
+                Main_TellOutOfMemory();  // that step of the undo history is not kept
+            }
         }
         if (GetMessageA(&msg, NULL, 0, 0) <= 0) break;
         input = input || MayEdit(msg.message);
