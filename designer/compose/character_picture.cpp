@@ -49,12 +49,14 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
         } else {
             CharaModel_QueueBody(preview->root, dataFolder, QueueOnPreview, preview);
         }
-        CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder, QueueOnPreview,
-                                    preview);
+        int placed = CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder,
+                                                 QueueOnPreview, preview);
         Loader_Run(preview, nullptr);
-        // A part picture refused or a request dropped for memory would make
-        // this picture another than the design's.
-        ok = !PaintOrder_LacksPicture(preview->paintOrder) && LoadQueue_Dropped(preview) == 0;
+        // An accessory layer not made, a part picture refused or a request
+        // dropped for memory would make this picture another than the
+        // design's.
+        int wanted = choice.accessoryCount < CHARA_ACCESSORIES_MAX ? choice.accessoryCount : CHARA_ACCESSORIES_MAX;
+        ok = placed == wanted && !PaintOrder_LacksPicture(preview->paintOrder) && LoadQueue_Dropped(preview) == 0;
         Preview_Compose(preview);
         out->canvas = DIB_MakeCopy(preview->canvas);
         out->picture = DIB_Create(32, DIB_Width(preview->canvas), DIB_Height(preview->canvas));

@@ -391,12 +391,15 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     int32_t k = ImageCache_Lookup(cache, request->path);
     if (k != -1) picture = ImageCache_GetImageWithin(entry = ImageCache_Entry(cache, k), reserved, &status);
     if (!picture) {
-        if (status == DIB_LOAD_TOO_LARGE || status == DIB_LOAD_NO_MEMORY)
-            return Refuse(cache, layer, request->path,
-                          status == DIB_LOAD_TOO_LARGE ? kPictureTooLargeNote : kPictureNoMemoryNote);
+        if (status == DIB_LOAD_TOO_LARGE)
+            return Refuse(cache, layer, request->path, kPictureTooLargeNote);
+        int file = FILE_Status(request->path, -1);
+        // No entry for a file that can be read: the lookup ran out of memory.
+        if (status == DIB_LOAD_NO_MEMORY || file == FILE_STATUS_NO_MEMORY || (k == -1 && file == FILE_STATUS_OK))
+            return Refuse(cache, layer, request->path, kPictureNoMemoryNote);
         // A missing picture is an empty layer by design (optional layers);
         // one that is there and gives nothing is worth telling the user.
-        if (FILE_Status(request->path, -1) != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path, "");
+        if (file != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path, "");
         return;
     }
     // The layer's own picture must fit beside everything else.
@@ -407,6 +410,8 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
         // Slot_MakeRecolourable does not delete it.
         Slot_SetImage(layer, picture);
         Slot_MakeRecolourable(layer);
+        // Without the conversion the picture would show its own colours.
+        if (!layer->slot->palette) return Refuse(cache, layer, request->path, kPictureNoMemoryNote);
         Slot_SetColor(layer, request->color);
     } else {
         Slot_SetImage(layer, DIB_MakeCopy(picture));

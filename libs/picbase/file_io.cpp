@@ -131,7 +131,7 @@ bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes) {
 using namespace picbase;
 
 int FILE_Status(const char *path, int64_t maxBytes) {
-    int status = FILE_STATUS_UNREADABLE;
+    int status = FILE_STATUS_NO_MEMORY;
     FILE *f = NoThrow<FILE *>(nullptr, [&] { return OpenRegular(path, maxBytes, &status); });
     if (f) fclose(f);
     return status;

@@ -91,6 +91,7 @@ std::string StatusText(int status, int64_t maxBytes) {
         case FILE_STATUS_NOT_REGULAR: return "not a regular file (a device, FIFO or socket)";
         case FILE_STATUS_TOO_LARGE: return Format("larger than %lld bytes", static_cast<long long>(maxBytes));
         case FILE_STATUS_UNREADABLE: return "unreadable (no permission)";
+        case FILE_STATUS_NO_MEMORY: return "not looked at: out of memory";
         default: return "";
     }
 }

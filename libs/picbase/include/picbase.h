@@ -178,6 +178,7 @@ enum {
     FILE_STATUS_NOT_REGULAR = 3,  // a FIFO, a device, a socket
     FILE_STATUS_TOO_LARGE = 4,    // a regular file beyond the size given
     FILE_STATUS_UNREADABLE = 5,   // there, but cannot be opened (permissions)
+    FILE_STATUS_NO_MEMORY = 6,    // memory ran out before the file could be looked at
 };
 int FILE_Status(const char *path, int64_t maxBytes);
 // The largest definition file the character input opens, and the largest
