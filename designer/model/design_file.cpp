@@ -40,6 +40,27 @@ CharacterRecord *Design_ReadFile(const char *path, DesignError *error) {
     return record;
 }
 
+DesignStamp Design_FileStamp(const char *path) {
+    DesignStamp stamp = {0, 0, 0xCBF29CE484222325ull};
+    int file = path ? FILE_Open(path, "rb") : 0;
+    if (!file) return stamp;
+    stamp.exists = 1;
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = FILE_Read(chunk, 1, sizeof chunk, file)) > 0) {
+        for (size_t i = 0; i < got; i++) stamp.hash = (stamp.hash ^ chunk[i]) * 0x100000001B3ull;
+        stamp.size += static_cast<int64_t>(got);
+    }
+    FILE_Close(file);
+    return stamp;
+}
+
+int Design_ChangedSince(const char *path, const DesignStamp *stamp) {
+    DesignStamp now = Design_FileStamp(path);
+    if (!now.exists) return 0;
+    return !stamp || !stamp->exists || now.size != stamp->size || now.hash != stamp->hash;
+}
+
 int Design_WriteFile(const CharacterRecord *record, const char *path) {
     if (!record || !path) return 0;
     // What saves killed before their rename left in this folder goes first.

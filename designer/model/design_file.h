@@ -33,4 +33,16 @@ CharacterRecord *Design_ReadFile(const char *path, DesignError *error = nullptr)
 // whole file is in place, 0 with the previous file untouched otherwise.
 int Design_WriteFile(const CharacterRecord *record, const char *path);
 
+// What a file holds, to tell later whether another program (a second
+// designer) has written it since: its size and a hash of its bytes
+// (FNV-1a, 64 bits). `exists` is 0 when there is no file to read.
+struct DesignStamp {
+    int exists;
+    int64_t size;
+    uint64_t hash;
+};
+DesignStamp Design_FileStamp(const char *path);
+// 1 when the file is there and holds other bytes than the stamp says.
+int Design_ChangedSince(const char *path, const DesignStamp *stamp);
+
 #endif
