@@ -9,9 +9,14 @@
 #include "model/accessory_layers.h"
 #include "model/chara_files.h"
 
+#include <mutex>
+#include <stdio.h>
 #include <string.h>
 
 namespace {
+
+std::mutex g_refusedLock;
+char g_refused[1024];  // guarded by g_refusedLock
 
 void QueueOnPreview(void *context, LoadRequest *request) {
     LoadQueue_Append(static_cast<PreviewData *>(context), request);
@@ -68,9 +73,21 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
         }
         ok = ok && out->canvas && out->picture;
     }
+    if (!ok) {
+        char names[sizeof g_refused];
+        ImageCache_TakeUnreadable(preview->imageCache, names, sizeof names);
+        std::lock_guard<std::mutex> hold(g_refusedLock);
+        memcpy(g_refused, names, sizeof names);
+    }
     PreviewData_Free(preview);
     if (!ok) CharacterPicture_Free(out);
     return ok;
+}
+
+void CharacterPicture_LastRefused(char *out, size_t size) {
+    if (!out || !size) return;
+    std::lock_guard<std::mutex> hold(g_refusedLock);
+    snprintf(out, size, "%s", g_refused);
 }
 
 void CharacterPicture_Free(CharacterPicture *picture) {

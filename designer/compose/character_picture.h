@@ -25,5 +25,9 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
                              const CatalogueEntry *expression, CharacterPicture *out);
 // Deletes both pictures and clears the record. Accepts null.
 void CharacterPicture_Free(CharacterPicture *picture);
+// The part pictures the latest composition that returned 0 could not hold,
+// one per line with the reason (as ImageCache_TakeUnreadable gives them),
+// copied into out; "" when it named none. Any thread's composition counts.
+void CharacterPicture_LastRefused(char *out, size_t size);
 
 #endif

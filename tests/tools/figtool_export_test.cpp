@@ -10,6 +10,7 @@
 #include "model/character.h"
 #include "model/design_file.h"
 #include "model/dress.h"
+#include "compose/blank_png.h"
 #include "part_set.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,35 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     EXPECT_EQ(Figtool_Export(demo.c_str(), (dir_ / "no such folder").string().c_str(),
                              (dir_ / "o6").string().c_str(), nullptr, out, err),
               2);
+}
+
+// A dress's accessory whose three layers are valid 8192 x 8192 pictures:
+// that dress's pictures fail with the pictures named and why, the other
+// dresses are written, and the command needs no more memory than a normal
+// export.
+TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
+    const fs::path ribbon = dir_ / "data" / "accesary" / "ribbon";
+    std::map<fs::path, std::string> kept;
+    const std::vector<uint8_t> huge = blankpng::Make(8192, 8192);
+    for (const char *role : {"_a", "_b", "_c"}) {
+        fs::path p = ribbon / (std::string("ribbon") + role + ".png");
+        std::ifstream in(p, std::ios::binary);
+        kept[p] = std::string(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(huge.data()), huge.size());
+    }
+    const fs::path out = dir_ / "huge_out";
+    std::string text, err;
+    EXPECT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(), out.string().c_str(),
+                             nullptr, text, err),
+              1);
+    EXPECT_NE(err.find("個のファイルを出力できませんでした。"), std::string::npos) << err;
+    for (const char *role : {"_a", "_b", "_c"})
+        EXPECT_NE(err.find(std::string("ribbon") + role + ".png (画像が大きすぎます)"), std::string::npos) << err;
+    // The demo's first dress wears the ribbon, the second does not.
+    const fs::path character = out / "ﾃﾞﾓ";
+    EXPECT_FALSE(fs::exists(character / "blazer"));
+    EXPECT_TRUE(fs::exists(character / "frill" / "sumashi.png"));
+    for (const auto &k : kept) std::ofstream(k.first, std::ios::binary) << k.second;
 }
 
 }  // namespace

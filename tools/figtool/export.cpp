@@ -10,6 +10,7 @@
 // name the export may not use.
 #include "figtool.h"
 
+#include "compose/character_picture.h"
 #include "compose/layer.h"
 #include "export/export_design.h"
 #include "export/export_folders.h"
@@ -34,6 +35,8 @@
 #endif
 
 namespace {
+
+const char kFigtoolRefusedPictures[] = "次の画像を読み込めませんでした。\n";
 
 bool IsAbsolute(const std::string &path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
@@ -136,6 +139,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
                      report.firstFailed);
             err += std::string(text) + "\n";
+            // Why pictures could not be composed, when part pictures were
+            // refused for memory.
+            char refused[1024];
+            CharacterPicture_LastRefused(refused, sizeof refused);
+            if (refused[0]) err += std::string(kFigtoolRefusedPictures) + refused + "\n";
             status = 1;
         }
     }
