@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+using gui::ForgetRecentFiles;
 using gui::MainWindowTest;
 
 namespace {
@@ -39,14 +40,6 @@ std::vector<std::string> FilesIn(const std::string &folder) {
     } while (FindNextFileA(h, &fd));
     FindClose(h);
     return names;
-}
-
-void ForgetRecentFiles() {
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vantor\\Tav\\", 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS)
-        return;
-    for (int i = 1; i <= 8; i++) RegDeleteValueA(k, ("Recent" + std::to_string(i)).c_str());
-    RegCloseKey(k);
 }
 
 std::string RecentValue(int i) {
@@ -183,8 +176,7 @@ TEST_F(RefusalsTest, DressesWhoseFoldersDifferOnlyInCaseAreRefusedBeforeAnything
                                     std::string("CASUAL"), std::string("同じﾌｫﾙﾀﾞ")})
         EXPECT_TRUE(Has(text, part)) << part << " in " << text;
     EXPECT_EQ(messageBoxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_FALSE(gui::FileExists(root)) << "something was written";
-    EXPECT_EQ(GetFileAttributesA(root.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(root.c_str()), INVALID_FILE_ATTRIBUTES) << "something was written";
 }
 
 // --- Names Windows keeps for itself ----------------------------------------------
