@@ -354,12 +354,12 @@ int64_t LayerTree_PictureBytes(const LayerNode *layer) {
 }
 
 // A picture that is there but is not shown for want of memory: told with
-// its reason and counted, so that an export knows its picture lacks it.
+// its reason, and the layer marked, so that an export knows its picture
+// lacks it.
 static void Refuse(ImageCache *cache, LayerNode *layer, const char *path, const char *note) {
     Slot_SetImage(layer, nullptr);
     layer->slot->refused = 1;
     NoteUnreadable(cache, path, note);
-    cache->refused++;
 }
 
 static bool TreeLacksPicture(const LayerNode *node) {

@@ -118,10 +118,6 @@ struct ImageCache {
 
     int64_t budget;     // IMAGE_LOAD_BUDGET_BYTES unless a test sets one; -1: none
     int64_t heldBytes;  // bytes of the pictures the cache holds (DIB_Bytes)
-    // Requests whose picture was refused for the budget or for memory, since
-    // the cache was made. Written by the loader; read once a load has ended
-    // by whoever must know that a composition lacks a picture (the export).
-    int32_t refused;
 };
 
 ImageCache *ImageCache_New(int32_t limit);
@@ -162,7 +158,7 @@ int PaintOrder_LacksPicture(const DynArray *list);
 // recolourable conversion, or nothing when the file is missing or damaged,
 // or when the picture does not fit in the budget beside the pictures of the
 // other layers of its tree or memory runs out (told as unreadable, with the
-// reason, and counted in `refused`).
+// reason, and the layer marked `refused`).
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request);
 
 #endif

@@ -237,11 +237,17 @@ int FILE_Replace(const char *from, const char *to) {
 static int RenameOver(const char *from, const char *to) {
 #if defined(_WIN32)
     // MoveFileEx replaces the target in one step; rename() in the C runtime
-    // refuses an existing target.
-    return MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 1
-               : 0;
+    // refuses an existing target. While another writer replaces the same
+    // target (two exports into one folder) the target cannot be opened for
+    // a moment: the replace is tried again for up to half a second.
+    std::string source = NativePath(from), target = NativePath(to);
+    for (int attempt = 0;; attempt++) {
+        if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 1;
+        DWORD error = GetLastError();
+        if (attempt >= 50 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) return 0;
+        Sleep(10);
+    }
 #else
     return rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 ? 1 : 0;
 #endif

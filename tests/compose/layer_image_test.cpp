@@ -363,7 +363,8 @@ TEST_F(ImageTest, HugePicturesAreRefusedBeforeDecodingAndTold) {
     ASSERT_NE(Slot_GetImage(other), nullptr);
     EXPECT_EQ(DIB_Width(Slot_GetImage(other)), 20);
     ImageCache *cache = preview->imageCache;
-    EXPECT_EQ(cache->refused, 3);
+    for (LayerNode *layer : layers) EXPECT_EQ(layer->slot->refused, 1);
+    EXPECT_EQ(other->slot->refused, 0);
     EXPECT_EQ(cache->loadedCount, 1);
     EXPECT_LT(cache->heldBytes, 4096);
     char names[1024];
@@ -371,6 +372,15 @@ TEST_F(ImageTest, HugePicturesAreRefusedBeforeDecodingAndTold) {
     std::string expected;
     for (const std::string &p : paths) expected += (expected.empty() ? "" : "\n") + p + kPictureTooLargeNote;
     EXPECT_EQ(std::string(names), expected);
+
+    // A composition of these layers is not the design's, until they hold
+    // pictures again.
+    for (LayerNode *layer : layers) PtrArray_Append(preview->paintOrder, layer);
+    EXPECT_EQ(PaintOrder_LacksPicture(preview->paintOrder), 1);
+    for (LayerNode *layer : layers) Queue(layer, small);
+    Recorder again;
+    Run(&again);
+    EXPECT_EQ(PaintOrder_LacksPicture(preview->paintOrder), 0);
 }
 
 // With a budget of five pictures, every layer's picture counts once for the
@@ -390,7 +400,7 @@ TEST_F(ImageTest, TheBudgetCountsTheLayersAndTheCacheAndTheCacheGivesWayFirst) {
         int layer, file;
         bool shown;
         int64_t cacheHolds;  // in pictures, after the step
-        int refused;
+        int refused;         // layers marked as lacking their picture
     } steps[] = {
         {0, 0, true, 1, 0},
         {1, 1, true, 2, 0},
@@ -411,7 +421,9 @@ TEST_F(ImageTest, TheBudgetCountsTheLayersAndTheCacheAndTheCacheGivesWayFirst) {
             EXPECT_EQ(Px(shown, 1, 1)[0], step.file);
         }
         EXPECT_EQ(cache->heldBytes, step.cacheHolds * P);
-        EXPECT_EQ(cache->refused, step.refused);
+        int refused = 0;
+        for (LayerNode *layer : layers) refused += layer->slot->refused;
+        EXPECT_EQ(refused, step.refused);
         EXPECT_LE(cache->heldBytes + LayerTree_PictureBytes(preview->root), cache->budget);
     }
     char names[512];
