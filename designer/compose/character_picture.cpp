@@ -9,14 +9,9 @@
 #include "model/accessory_layers.h"
 #include "model/chara_files.h"
 
-#include <mutex>
-#include <stdio.h>
 #include <string.h>
 
 namespace {
-
-std::mutex g_refusedLock;
-char g_refused[1024];  // guarded by g_refusedLock
 
 void QueueOnPreview(void *context, LoadRequest *request) {
     LoadQueue_Append(static_cast<PreviewData *>(context), request);
@@ -44,16 +39,7 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
     if (ok) {
         for (int part : kParts)
             CharaModel_QueuePart(&choice, preview->root, part, dataFolder, QueueOnPreview, preview);
-        if (choice.dress) {
-            // A dress brings its own body picture, as the DRESS page shows it.
-            PartPicture pics[DRESS_PICTURES];
-            int n = DressPictures_For(preview->root, choice.dress, dataFolder, pics);
-            for (int i = 0; i < n; i++)
-                LoadQueue_Append(preview, LoadRequest_New(pics[i].layer, pics[i].path,
-                                                          pics[i].colored ? &choice.dressColor : nullptr));
-        } else {
-            CharaModel_QueueBody(preview->root, dataFolder, QueueOnPreview, preview);
-        }
+        CharaModel_QueueDress(&choice, preview->root, dataFolder, QueueOnPreview, preview);
         int placed = CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder,
                                                  QueueOnPreview, preview);
         Loader_Run(preview, nullptr);
@@ -73,21 +59,9 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
         }
         ok = ok && out->canvas && out->picture;
     }
-    if (!ok) {
-        char names[sizeof g_refused];
-        ImageCache_TakeUnreadable(preview->imageCache, names, sizeof names);
-        std::lock_guard<std::mutex> hold(g_refusedLock);
-        memcpy(g_refused, names, sizeof names);
-    }
     PreviewData_Free(preview);
     if (!ok) CharacterPicture_Free(out);
     return ok;
-}
-
-void CharacterPicture_LastRefused(char *out, size_t size) {
-    if (!out || !size) return;
-    std::lock_guard<std::mutex> hold(g_refusedLock);
-    snprintf(out, size, "%s", g_refused);
 }
 
 void CharacterPicture_Free(CharacterPicture *picture) {

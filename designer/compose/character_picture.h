@@ -1,8 +1,9 @@
-// A character picture composed without a window: the same layer tree, load
-// requests, loader work, palette recolouring and composition as the preview,
-// run synchronously on the caller's thread. The export and the headless
-// export compose through this, so the GUI and the command line cannot
-// differ from what the preview shows.
+// A character picture composed afresh without a window: the same layer
+// tree, load requests, loader work, palette recolouring and composition as
+// the preview, run synchronously on the caller's thread. It is the reference
+// for one picture (samplegen's previews, the tests); the export draws a
+// whole run with one composer (export/composer.h), which the tests hold to
+// this picture for picture.
 #ifndef FIG_COMPOSE_CHARACTER_PICTURE_H
 #define FIG_COMPOSE_CHARACTER_PICTURE_H
 
@@ -25,9 +26,5 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
                              const CatalogueEntry *expression, CharacterPicture *out);
 // Deletes both pictures and clears the record. Accepts null.
 void CharacterPicture_Free(CharacterPicture *picture);
-// The part pictures the latest composition that returned 0 could not hold,
-// one per line with the reason (as ImageCache_TakeUnreadable gives them),
-// copied into out; "" when it named none. Any thread's composition counts.
-void CharacterPicture_LastRefused(char *out, size_t size);
 
 #endif

@@ -3,6 +3,7 @@
 // (png_spng.cpp natively, png_wic.cpp on Windows).
 #include "internal.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 namespace picbase {
@@ -169,19 +170,12 @@ DIB DIB_CreateFromFileWithin(const char *path, size_t maxBytes, int *status, siz
     }
 }
 
-static int WritePng(DIB dib, int file);
-
-// 32-bit pictures are written with their alpha, 24-bit ones as RGB, and
+// 32-bit pictures are encoded with their alpha, 24-bit ones as RGB, and
 // grey+alpha ones as RGBA with the grey in all three colours.
-int DIB_WritePNG(DIB dib, int file, int reserved) {
-    (void)reserved;
-    if (!dib || !file) return 0;
-    return NoThrow(0, [&] { return WritePng(dib, file); });
-}
-
-static int WritePng(DIB dib, int file) {
+static bool EncodeDib(DIB dib, std::vector<uint8_t> *png) {
+    if (!dib) return false;
     int bits = DIB_Bits(dib), w = DIB_Width(dib), h = DIB_Height(dib);
-    if (bits != 16 && bits != 24 && bits != 32) return 0;
+    if (bits != 16 && bits != 24 && bits != 32) return false;
     bool alpha = bits != 24;
     size_t rowBytes = size_t(w) * (alpha ? 4 : 3);
     std::vector<uint8_t> rows(rowBytes * h);
@@ -197,7 +191,29 @@ static int WritePng(DIB dib, int file) {
             memcpy(d, s, rowBytes);
         }
     }
-    std::vector<uint8_t> png;
-    if (!Codec_Encode(rows.data(), w, h, alpha, &png)) return 0;
-    return FILE_Write(png.data(), 1, png.size(), file) == png.size() ? 1 : 0;
+    return Codec_Encode(rows.data(), w, h, alpha, png);
+}
+
+// The encoder's rows and stream are standard containers: memory running out
+// while they grow is a failure like any other.
+int DIB_WritePNG(DIB dib, int file, int reserved) {
+    (void)reserved;
+    return NoThrow(0, [&] {
+        std::vector<uint8_t> png;
+        if (!file || !EncodeDib(dib, &png)) return 0;
+        return FILE_Write(png.data(), 1, png.size(), file) == png.size() ? 1 : 0;
+    });
+}
+
+uint8_t *DIB_EncodePNG(DIB dib, size_t *size) {
+    if (size) *size = 0;
+    return NoThrow<uint8_t *>(nullptr, [&]() -> uint8_t * {
+        std::vector<uint8_t> png;
+        if (!size || !EncodeDib(dib, &png)) return nullptr;
+        uint8_t *bytes = static_cast<uint8_t *>(malloc(png.size()));
+        if (!bytes) return nullptr;
+        memcpy(bytes, png.data(), png.size());
+        *size = png.size();
+        return bytes;
+    });
 }

@@ -223,19 +223,23 @@ TEST_F(OutOfMemory, AnOpenGivesTheWholeDesignOrNone) {
     printf("open: %ld allocations, %d runs opened\n", total, opened);
 }
 
-// The export of one dress in one expression over an older export: every
-// file ends as the old one or the new one, the report counts what it did
-// not write, and no temporary file stays.
+// The export of the demo's first dress in one expression over an older
+// export, by the composer on one thread: every file ends as the old one or
+// the new one, the report counts what it did not write, and no temporary
+// file stays.
 TEST_F(OutOfMemory, AnExportLeavesEachFileOldOrNew) {
     CharacterRecord *record = Design_ReadFile("demo.tav");
     ASSERT_TRUE(record);
-    CharaModel model;
-    CharaModel_FromRecord(&model, record, Catalogue_Get());
-    const DressRecord *first = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, 0));
-    std::vector<ExportDress> dresses = {{first->folder, 1, first}};
-    std::vector<const CatalogueEntry *> expressions = {Catalogue_EntryAt(Catalogue_Get()->expressions, 2)};
-    ExportDesign design = {record->name,      &model,  dresses.data(), 1, expressions.data(), 1,
-                           Catalogue_Get()->expressions, nullptr, nullptr};
+    for (int32_t i = 1; i < PtrArray_Count(record->dresses); i++)
+        static_cast<DressRecord *>(PtrArray_Get(record->dresses, i))->output = 0;
+    // The catalogue with one expression (its entries borrowed).
+    Catalogue one = *Catalogue_Get();
+    one.expressions = DynArray_Create(1, 1, sizeof(void *));
+    PtrArray_Append(one.expressions, PtrArray_Get(Catalogue_Get()->expressions, 2));
+    ExportDesign design;
+    design.record = record;
+    design.catalogue = &one;
+    design.threads = 1;
     const fs::path root = dir_ / "out";
     const std::string rootText = root.string();
 
@@ -278,6 +282,7 @@ TEST_F(OutOfMemory, AnExportLeavesEachFileOldOrNew) {
     EXPECT_GT(total, 100);
     EXPECT_GE(complete, 1);
     printf("export: %ld allocations, %d runs complete\n", total, complete);
+    DynArray_Free(one.expressions);
     Character_FreeDresses(record);
     Character_Free(record);
 }

@@ -1,22 +1,20 @@
-// `figtool export DESIGN.tav [--data DIR] --out DIR`: the designer's export
-// without its window.
+// `figtool export DESIGN.tav [--data DIR] --out DIR [-j N]`: the designer's
+// export without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
 // folder that holds "data" (DIR, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
-// same composition, naming and path checks as the designer's export. The
+// same composer, naming and path checks as the designer's export, encoding
+// on N threads (by default one per core). The
 // refusals are the SAVE page's: no dress marked for output, or a character
 // name the export may not use.
 #include "figtool.h"
 
-#include "compose/character_picture.h"
-#include "compose/layer.h"
 #include "export/export_design.h"
 #include "export/export_folders.h"
 #include "model/catalogue.h"
 #include "model/character.h"
-#include "model/character_model.h"
 #include "model/design_file.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
@@ -70,8 +68,8 @@ void TellPicture(void *context, const char *path) {
 
 }  // namespace
 
-int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
-                   std::string &out, std::string &err) {
+int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
+                   FILE *progress, std::string &out, std::string &err) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -94,18 +92,18 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     }
 
     int status = 0;
+    ExportDesign job;
+    job.record = record;
+    job.catalogue = Catalogue_Get();
+    job.threads = threads;
+    const int32_t total = ExportDesign_PictureCount(&job);
+    const char *problem = Name_ExportProblem(record->name);
+    // The dresses as the export's folder check sees them.
     std::vector<ExportDress> dresses;
     for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
         const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
         dresses.push_back({d->folder ? d->folder : "", d->output, d});
     }
-    const DynArray *catExpressions = Catalogue_Get()->expressions;
-    std::vector<const CatalogueEntry *> expressions;
-    for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
-        expressions.push_back(Catalogue_EntryAt(catExpressions, j));
-    const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
-                                              static_cast<int32_t>(expressions.size()));
-    const char *problem = Name_ExportProblem(record->name);
     int32_t first, second;
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
@@ -119,18 +117,12 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         err += std::string(text) + "\n";
         status = 1;
     } else {
-        CharaModel model;
-        CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
-        ExportDesign job = {record->name,
-                            &model,
-                            dresses.data(),
-                            static_cast<int32_t>(dresses.size()),
-                            expressions.data(),
-                            static_cast<int32_t>(expressions.size()),
-                            catExpressions,
-                            TellPicture,
-                            &told};
+        job.file = TellPicture;
+        job.fileContext = &told;
+        char refused[1024] = "";
+        job.refused = refused;
+        job.refusedSize = sizeof refused;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + root + "\n";
@@ -141,8 +133,6 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
             err += std::string(text) + "\n";
             // Why pictures could not be composed, when part pictures were
             // refused for memory.
-            char refused[1024];
-            CharacterPicture_LastRefused(refused, sizeof refused);
             if (refused[0]) err += std::string(kFigtoolRefusedPictures) + refused + "\n";
             status = 1;
         }
