@@ -9,7 +9,11 @@
 
 #include <stdint.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace blankpng {
@@ -82,6 +86,28 @@ inline std::vector<uint8_t> Make(int width, int height) {
     Chunk(&png, "IEND", {});
     return png;
 }
+
+// For its lifetime, the three layer pictures <folder>/<stem>_a.png, _b and _c
+// of a part are blank ones of side x side pixels; then the old bytes are
+// put back.
+class HugeLayers {
+  public:
+    HugeLayers(const std::filesystem::path &folder, const std::string &stem, int side) {
+        const std::vector<uint8_t> png = Make(side, side);
+        for (const char *role : {"_a", "_b", "_c"}) {
+            std::filesystem::path p = folder / (stem + role + ".png");
+            std::ifstream in(p, std::ios::binary);
+            kept_.push_back({p, std::string(std::istreambuf_iterator<char>(in), {})});
+            std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+        }
+    }
+    ~HugeLayers() {
+        for (const auto &k : kept_) std::ofstream(k.first, std::ios::binary) << k.second;
+    }
+
+  private:
+    std::vector<std::pair<std::filesystem::path, std::string>> kept_;
+};
 
 }  // namespace blankpng
 

@@ -21,8 +21,6 @@
 #include <string.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,15 +193,7 @@ TEST_F(ComposerTest, ChangesQueueOnlyTheLayersTheyChangeAndEachPartIsDecodedOnce
 // every drawing of that dress fails and the pictures are named with the
 // reason, on one thread or four; the other dresses still draw as ever.
 TEST_F(ComposerTest, PartPicturesBeyondTheBudgetFailTheirDrawingsAndAreNamed) {
-    const fs::path ribbon = dir_ / "data" / "accesary" / "ribbon";
-    std::vector<std::pair<fs::path, std::string>> kept;
-    const std::vector<uint8_t> huge = blankpng::Make(8192, 8192);
-    for (const char *role : {"_a", "_b", "_c"}) {
-        fs::path p = ribbon / (std::string("ribbon") + role + ".png");
-        std::ifstream in(p, std::ios::binary);
-        kept.push_back({p, std::string(std::istreambuf_iterator<char>(in), {})});
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(huge.data()), huge.size());
-    }
+    blankpng::HugeLayers huge(dir_ / "data" / "accesary" / "ribbon", "ribbon", 8192);
     for (int32_t threads : {1, 4}) {
         SCOPED_TRACE(threads);
         Composer *c = Composer_New(&model_, cat_, nullptr);
@@ -228,7 +218,6 @@ TEST_F(ComposerTest, PartPicturesBeyondTheBudgetFailTheirDrawingsAndAreNamed) {
         EXPECT_TRUE(Drawn(c) == Fresh(2, 1));
         Composer_Free(c);
     }
-    for (const auto &k : kept) std::ofstream(k.first, std::ios::binary) << k.second;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -241,15 +240,7 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
 // dresses are written, and the command needs no more memory than a normal
 // export.
 TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
-    const fs::path ribbon = dir_ / "data" / "accesary" / "ribbon";
-    std::map<fs::path, std::string> kept;
-    const std::vector<uint8_t> huge = blankpng::Make(8192, 8192);
-    for (const char *role : {"_a", "_b", "_c"}) {
-        fs::path p = ribbon / (std::string("ribbon") + role + ".png");
-        std::ifstream in(p, std::ios::binary);
-        kept[p] = std::string(std::istreambuf_iterator<char>(in), {});
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(huge.data()), huge.size());
-    }
+    blankpng::HugeLayers huge(dir_ / "data" / "accesary" / "ribbon", "ribbon", 8192);
     const fs::path out = dir_ / "huge_out";
     std::string text, err;
     EXPECT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(), out.string().c_str(),
@@ -262,7 +253,6 @@ TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
     const fs::path character = out / "ﾃﾞﾓ";
     EXPECT_FALSE(fs::exists(character / "blazer"));
     EXPECT_TRUE(fs::exists(character / "frill" / "sumashi.png"));
-    for (const auto &k : kept) std::ofstream(k.first, std::ios::binary) << k.second;
 }
 
 }  // namespace
