@@ -7,6 +7,7 @@
 // let a later writer tell debris from work in progress: a temporary file
 // whose process is no longer running can only be left over from a crash.
 #include "internal.h"
+#include "native_path.h"
 
 #include <atomic>
 #include <new>
@@ -60,8 +61,8 @@ bool ParseStamp(const char *text, size_t len, unsigned long *pid) {
     return true;
 }
 
-// Calls proc with the name of every plain file of the folder (a designer
-// path, "" for the working folder).
+// Calls proc with the name, in the designer's form, of every plain file of
+// the folder (a designer path, "" for the working folder).
 template <typename Proc>
 void ListFiles(const char *folder, Proc proc) {
 #if defined(_WIN32)
@@ -82,7 +83,11 @@ void ListFiles(const char *folder, Proc proc) {
     if (native.back() != '/') native += '/';
     while (struct dirent *entry = readdir(dir)) {
         struct stat st;
-        if (stat((native + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) proc(entry->d_name);
+        char name[FIG_MAX_PATH];
+        // A name without a designer form is no file a designer wrote.
+        if (stat((native + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            Name_FromNative(entry->d_name, name, sizeof name))
+            proc(name);
     }
     closedir(dir);
 #endif

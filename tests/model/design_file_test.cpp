@@ -308,7 +308,11 @@ TEST_F(DesignFileTest, ASaveRemovesTheDebrisOfKilledSaves) {
         std::string name = f.name;
         size_t at = name.find("RUNNING");
         if (at != std::string::npos) name.replace(at, 7, running);
-        Write(name, "debris");
+        // Through picbase, so that the Shift-JIS name is the system's form.
+        int file = FILE_Open(Path(name).c_str(), "wb");
+        ASSERT_TRUE(file) << name;
+        FILE_Write("debris", 1, 6, file);
+        FILE_Close(file);
     }
     CharacterRecord *r = Character_New("C:\\work");
     EXPECT_EQ(Design_WriteFile(r, Path("new.tav").c_str()), 1);
