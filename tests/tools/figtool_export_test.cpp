@@ -268,7 +268,8 @@ TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
     for (const char *role : {"_a", "_b", "_c"})
         EXPECT_NE(err.find(std::string("ribbon") + role + ".png (画像が大きすぎます)"), std::string::npos) << err;
     // The demo's first dress wears the ribbon, the second does not.
-    const fs::path character = out / "ﾃﾞﾓ";
+    // The character's folder ﾃﾞﾓ, under its UTF-8 name.
+    const fs::path character = out / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93";
     EXPECT_FALSE(fs::exists(character / "blazer"));
     EXPECT_TRUE(fs::exists(character / "frill" / "sumashi.png"));
 }
