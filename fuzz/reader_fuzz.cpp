@@ -80,7 +80,7 @@ static void Preprocess(void) {
 
 // A readable info file makes one entry exactly when it gives a name.
 static void ReadFolderInfo(void) {
-    FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), nullptr);
+    FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), nullptr, nullptr);
     if (!info) abort();
     int32_t expected = info->name && info->name[0] ? 1 : 0;
     FolderInfo_Free(info);

@@ -36,7 +36,17 @@ LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor 
 void LoadRequest_Free(LoadRequest *request) {
     if (!request) return;
     free(request->color);
+    free(request->bytes);
     free(request);
+}
+
+int LoadRequest_Probe(LoadRequest *request) {
+    if (!request) return 0;
+    if (!request->probed) {
+        request->probed = 1;
+        request->bytes = FILE_ReadAll(request->path, PICTURE_FILE_MAX_BYTES, &request->size, &request->status);
+    }
+    return request->bytes ? 1 : 0;
 }
 
 // --- Image slots -------------------------------------------------------------
@@ -209,19 +219,19 @@ int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
 
 static void FreePath(void *p) { free(p); }
 
-int LayerImage_FileReadable(const char *path) {
-    int file = FILE_Open(path, "rb");
-    if (!file) return 0;
-    FILE_Close(file);
-    return 1;
-}
+int LayerImage_FileReadable(const char *path) { return FILE_Status(path, -1) == FILE_STATUS_OK ? 1 : 0; }
 
 CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index) {
     return cache ? static_cast<CacheEntry *>(PtrArray_Get(cache->entries, index)) : nullptr;
 }
 
 int32_t ImageCache_Lookup(ImageCache *cache, const char *path) {
-    if (!cache || !path || !LayerImage_FileReadable(path)) return -1;
+    if (!path || !LayerImage_FileReadable(path)) return -1;
+    return ImageCache_LookupRead(cache, path);
+}
+
+int32_t ImageCache_LookupRead(ImageCache *cache, const char *path) {
+    if (!cache || !path) return -1;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i)
         if (strcmp(ImageCache_Entry(cache, i)->path, path) == 0) return i;
@@ -278,21 +288,25 @@ static bool MakeRoom(ImageCache *cache, int64_t reserved, int64_t extra, const C
     return true;
 }
 
-// Decodes the entry's file when the picture fits twice in what the budget
-// leaves beside `reserved` and the cache's pictures.
-static DIB Decode(CacheEntry *entry, int64_t reserved, int *status, size_t *needed) {
+// Decodes the entry's picture (from `bytes` when they are given, else from
+// its file) when it fits twice in what the budget leaves beside `reserved`
+// and the cache's pictures.
+static DIB Decode(CacheEntry *entry, const uint8_t *bytes, size_t size, int64_t reserved, int *status,
+                  size_t *needed) {
     ImageCache *cache = entry->cache;
     size_t most = SIZE_MAX;
     if (cache->budget >= 0) {
         int64_t room = cache->budget - reserved - cache->heldBytes;
         most = room > 0 ? static_cast<size_t>(room / 2) : 0;
     }
-    return DIB_CreateFromFileWithin(entry->path, most, status, needed);
+    return bytes ? DIB_CreateFromPngWithin(bytes, size, most, status, needed)
+                 : DIB_CreateFromFileWithin(entry->path, most, status, needed);
 }
 
-DIB ImageCache_GetImage(CacheEntry *entry) { return ImageCache_GetImageWithin(entry, 0, nullptr); }
-
-DIB ImageCache_GetImageWithin(CacheEntry *entry, int64_t reserved, int *status) {
+// The entry's picture within the budget; *status (DIB_LOAD_*) says why
+// there is none. Too large beside the cache's pictures, they make room and
+// the picture is decoded once more.
+static DIB GetImage(CacheEntry *entry, const uint8_t *bytes, size_t size, int64_t reserved, int *status) {
     int ignored;
     if (!status) status = &ignored;
     *status = DIB_LOAD_FAILED;
@@ -302,12 +316,10 @@ DIB ImageCache_GetImageWithin(CacheEntry *entry, int64_t reserved, int *status) 
     if (!entry->image) {
         Evict(cache);
         size_t needed = 0;
-        entry->image = Decode(entry, reserved, status, &needed);
-        // Too large beside the cache's pictures: they make room, and the file
-        // is read once more.
+        entry->image = Decode(entry, bytes, size, reserved, status, &needed);
         if (*status == DIB_LOAD_TOO_LARGE &&
             MakeRoom(cache, reserved, 2 * static_cast<int64_t>(needed), entry))
-            entry->image = Decode(entry, reserved, status, &needed);
+            entry->image = Decode(entry, bytes, size, reserved, status, &needed);
         if (entry->image) {
             cache->loadedCount++;
             cache->heldBytes += static_cast<int64_t>(DIB_Bytes(entry->image));
@@ -315,6 +327,12 @@ DIB ImageCache_GetImageWithin(CacheEntry *entry, int64_t reserved, int *status) 
     }
     entry->lastUsed = cache->clock ? cache->clock() : 0;
     return entry->image;
+}
+
+DIB ImageCache_GetImage(CacheEntry *entry) { return GetImage(entry, nullptr, 0, 0, nullptr); }
+
+DIB ImageCache_GetImageFrom(CacheEntry *entry, const uint8_t *bytes, size_t size) {
+    return GetImage(entry, bytes, size, 0, nullptr);
 }
 
 static void FreeEntryProc(void *p) {
@@ -385,17 +403,28 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     // The layer's old picture goes first: its bytes serve the new one.
     Slot_SetImage(layer, nullptr);
     const int64_t reserved = LayerTree_PictureBytes(layer);
+    // A request that was never queued is probed here, the same one read.
+    LoadRequest probe = {};
+    if (!request->probed) {
+        memcpy(probe.path, request->path, sizeof probe.path);
+        LoadRequest_Probe(&probe);
+    }
+    const LoadRequest *read = request->probed ? request : &probe;
     DIB picture = nullptr;
     CacheEntry *entry = nullptr;
     int status = DIB_LOAD_FAILED;
-    int32_t k = ImageCache_Lookup(cache, request->path);
-    if (k != -1) picture = ImageCache_GetImageWithin(entry = ImageCache_Entry(cache, k), reserved, &status);
+    if (read->bytes) {
+        int32_t k = ImageCache_LookupRead(cache, request->path);
+        // No entry for a file that was read: the cache's list found no memory.
+        status = DIB_LOAD_NO_MEMORY;
+        if (k != -1) picture = GetImage(entry = ImageCache_Entry(cache, k), read->bytes, read->size, reserved, &status);
+    }
+    const int file = read->status;
+    free(probe.bytes);
     if (!picture) {
-        if (status == DIB_LOAD_TOO_LARGE)
+        if (read->bytes && status == DIB_LOAD_TOO_LARGE)
             return Refuse(cache, layer, request->path, kPictureTooLargeNote);
-        int file = FILE_Status(request->path, -1);
-        // No entry for a file that can be read: the lookup ran out of memory.
-        if (status == DIB_LOAD_NO_MEMORY || file == FILE_STATUS_NO_MEMORY || (k == -1 && file == FILE_STATUS_OK))
+        if ((read->bytes && status == DIB_LOAD_NO_MEMORY) || file == FILE_STATUS_NO_MEMORY)
             return Refuse(cache, layer, request->path, kPictureNoMemoryNote);
         // A missing picture is an empty layer by design (optional layers);
         // one that is there and gives nothing is worth telling the user.
