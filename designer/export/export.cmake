@@ -5,6 +5,7 @@ target_sources(figcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/composer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_paths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_design.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_folders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_job.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fit_path.cpp
     ${CMAKE_CURRENT_LIST_DIR}/macro_list.cpp)

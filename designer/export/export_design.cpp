@@ -4,8 +4,10 @@
 #include "model/character.h"
 #include "model/dress.h"
 
+#include <stdio.h>
 #include <string.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ struct DesignRun {
     }
     ~DesignRun() {
         if (design->stats) *design->stats = Composer_Stats(composer);
+        if (design->refused) Composer_TakeRefused(composer, design->refused, design->refusedSize);
         Composer_Free(composer);
     }
 };
@@ -67,8 +70,25 @@ int32_t ExportDesign_PictureCount(const ExportDesign *design) {
     return design->record ? Dress_CountMarked(design->record->dresses) * PtrArray_Count(expressions) : 0;
 }
 
+static void ExportWith(const ExportDesign *design, const char *dataFolder, const char *root,
+                       ExportReport *report);
+
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report) {
+    if (design->refused && design->refusedSize) design->refused[0] = '\0';
+    try {
+        ExportWith(design, dataFolder, root, report);
+    } catch (const std::exception &) {
+        // Not even the run's lists fit: nothing is written, everything has
+        // failed.
+        memset(report, 0, sizeof *report);
+        report->failed = ExportDesign_PictureCount(design) + 1;
+        snprintf(report->firstFailed, sizeof report->firstFailed, "%s", root);
+    }
+}
+
+static void ExportWith(const ExportDesign *design, const char *dataFolder, const char *root,
+                       ExportReport *report) {
     DesignRun run(design, dataFolder);
     std::vector<const char *> names;
     for (const CatalogueEntry *e : run.expressions) names.push_back(e ? e->folder : "");
@@ -93,8 +113,20 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     Export_Execute(&job, report);
 }
 
+static void PicturesWith(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                         void *context);
+
 void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
                            void *context) {
+    try {
+        PicturesWith(design, dataFolder, picture, context);
+    } catch (const std::exception &) {
+        // The pictures not handed over by now are not made.
+    }
+}
+
+static void PicturesWith(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                         void *context) {
     DesignRun run(design, dataFolder);
     DIB canvas = DIB_Create(32, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
     for (int32_t i = 0; i < (int32_t)run.dresses.size(); i++) {

@@ -2,6 +2,7 @@
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "export/export_folders.h"
 #include "export/export_paths.h"
 #include "export/macro_list.h"
 
@@ -28,11 +29,13 @@ int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int3
     return k * expressionCount;
 }
 
-// The temporary file beside the final one: its folder plus "~.tmp". Never
-// longer than the final path, whose last component has at least 5 bytes.
+// The temporary file beside the final one: its folder plus "~" and the
+// writer's process id and counter (FILE_TempPath), so that exports into one
+// folder at once never write into each other's file.
 static int TempPathFor(const char *path, char out[FIG_MAX_PATH]) {
-    if (!FilePath_CopyFolder(path, out)) return 0;
-    return FilePath_SetName(out, "~.tmp");
+    char stem[FIG_MAX_PATH];
+    if (!FilePath_CopyFolder(path, stem) || !FilePath_SetName(stem, "~")) return 0;
+    return FILE_TempPath(stem, out, FIG_MAX_PATH);
 }
 
 static int OpenCreatingFolder(const char *path) {
@@ -212,7 +215,16 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     ExportPath_CharaFolder(job->name, chara);
     const ExportHooks &hooks = job->hooks;
 
-    {
+    // Dresses that would meet in one folder: nothing is written at all.
+    int32_t first, second;
+    if (ExportFolders_FindClash(job->dresses, job->dressCount, &first, &second)) {
+        ExportPath_Describe(job->root, chara, job->dresses[second].folder,
+                            job->expressionCount ? job->expressions[0] : "", report->firstFailed);
+        report->failed = Export_PictureCount(job->dresses, job->dressCount, job->expressionCount) + 1;
+        return;
+    }
+
+    try {
         PicturePipeline pictures(job, report);
         for (int32_t i = 0; i < job->dressCount; i++) {
             if (!ExportDress_IsMarked(&job->dresses[i])) continue;
@@ -244,6 +256,13 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
                 pictures.Add(i, j, path);
             }
         }
+    } catch (const std::exception &) {
+        // The pipeline's lists found no memory: the pictures not written by
+        // now count as failed; the macro list is still tried.
+        int32_t left = Export_PictureCount(job->dresses, job->dressCount, job->expressionCount) -
+                       report->written - report->failed;
+        if (left > 0 && !report->failed) snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
+        if (left > 0) report->failed += left;
     }
     if (hooks.finish) hooks.finish(hooks.context);
 

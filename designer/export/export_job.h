@@ -83,7 +83,8 @@ int32_t Export_DefaultThreads(void);
 
 // Runs the whole job. A dress or character name that is not a safe folder
 // name, or a path that does not fit, fails its pictures without touching the
-// file system.
+// file system; marked dresses that share a folder (ExportFolders_FindClash)
+// fail every file of the job before anything is written.
 void Export_Execute(const ExportJob *job, ExportReport *report);
 
 // Writes the picture as PNG at the path, creating missing folders, through

@@ -7,14 +7,7 @@
 #include <string.h>
 
 void ExportPath_CharaFolder(const char *name, char out[EXPORT_CHARA_FOLDER_MAX + 1]) {
-    size_t n = 0;
-    while (name[n]) {
-        size_t step = Sjis_IsLead((unsigned char)name[n]) && name[n + 1] ? 2 : 1;
-        if (n + step > EXPORT_CHARA_FOLDER_MAX) break;
-        n += step;
-    }
-    memcpy(out, name, n);
-    out[n] = '\0';
+    Name_CharaFolder(name, out);
 }
 
 // R with `tail` appended as its last component; 0 when it does not fit.

@@ -12,6 +12,7 @@
 #include "figtool.h"
 
 #include "export/export_design.h"
+#include "export/export_folders.h"
 #include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
@@ -33,6 +34,8 @@
 #endif
 
 namespace {
+
+const char kFigtoolRefusedPictures[] = "次の画像を読み込めませんでした。\n";
 
 bool IsAbsolute(const std::string &path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
@@ -123,6 +126,13 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     job.threads = threads;
     const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
+    // The dresses as the export's folder check sees them.
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        dresses.push_back({d->folder ? d->folder : "", d->output, d});
+    }
+    int32_t first, second;
     char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
     const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
     if (total == 0) {
@@ -130,6 +140,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
+        status = 1;
+    } else if (ExportFolders_FindClash(dresses.data(), static_cast<int32_t>(dresses.size()), &first, &second)) {
+        char text[1024];
+        ExportFolders_ClashMessage(dresses.data(), first, second, text, sizeof text);
+        err += std::string(text) + "\n";
         status = 1;
     } else if (unwritable) {
         err += "figtool: \"" + Figtool_Escape(unwritable) +
@@ -140,6 +155,9 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         Progress told = {progress, 0, total};
         job.file = TellPicture;
         job.fileContext = &told;
+        char refused[1024] = "";
+        job.refused = refused;
+        job.refusedSize = sizeof refused;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + root + "\n";
@@ -148,6 +166,9 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
                      report.firstFailed);
             err += std::string(text) + "\n";
+            // Why pictures could not be composed, when part pictures were
+            // refused for memory.
+            if (refused[0]) err += std::string(kFigtoolRefusedPictures) + refused + "\n";
             status = 1;
         }
     }

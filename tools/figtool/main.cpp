@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <exception>
 #include <string>
 
 static const char kUsage[] =
@@ -75,7 +76,21 @@ static const char *ArgumentWithoutDesignerForm(int argc, char **argv) {
     return nullptr;
 }
 
+static int Run(int argc, char **argv);
+
+// The commands' standard containers throw when memory runs out: that ends
+// the command with a message and the exit status of a file that cannot be
+// read, never with an abort.
 int main(int argc, char **argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &) {
+        fputs("figtool: out of memory\n", stderr);
+        return 2;
+    }
+}
+
+static int Run(int argc, char **argv) {
     DIB_InitGlobal();
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
         fputs(kUsage, stdout);

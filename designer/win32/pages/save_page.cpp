@@ -6,6 +6,8 @@
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "export/export_folders.h"
+#include "model/dress.h"
 #include "model/name_checks.h"
 #include "picbase.h"
 #include "resource.h"
@@ -16,6 +18,9 @@
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <new>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -86,6 +91,26 @@ void BackToName(void) {
     SetFocus(name);
 }
 
+// The message naming two marked dresses whose pictures would go into one
+// folder; false when every marked dress has its own.
+bool FolderClash(char *out, size_t size) {
+    HWND list = GetDlgItem(g_app.dressPage, IDC_DRESS_LIST);
+    int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    try {
+        std::vector<ExportDress> dresses;
+        for (int i = 0; i < n; i++) {
+            const DressRecord *d = reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
+            dresses.push_back({d ? d->folder : nullptr, d ? d->output : 0, d});
+        }
+        int32_t first, second;
+        if (!ExportFolders_FindClash(dresses.data(), n > 0 ? n : 0, &first, &second)) return false;
+        ExportFolders_ClashMessage(dresses.data(), first, second, out, size);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;  // the export itself refuses such a design as well
+    }
+}
+
 void OnOutput(HWND page) {
     if (DressList_CountMarked(g_app.dressPage) <= 0) return;
     char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
@@ -94,6 +119,11 @@ void OnOutput(HWND page) {
     if (problem) {
         App_MessageBox(page, problem, kNameCaption, MB_OK | MB_ICONERROR);
         BackToName();
+        return;
+    }
+    char clash[1024];
+    if (FolderClash(clash, sizeof clash)) {
+        App_MessageBox(page, clash, kExportCaption, MB_OK | MB_ICONERROR);
         return;
     }
     ExportReport report;
