@@ -48,9 +48,11 @@ void TellFile(void *c, const char *path) {
 
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report) {
-    std::vector<const char *> expressions, macro;
-    for (int32_t j = 0; j < design->expressionCount; j++)
+    std::vector<const char *> expressions, names, macro;
+    for (int32_t j = 0; j < design->expressionCount; j++) {
         expressions.push_back(design->expressions[j]->folder);
+        names.push_back(design->expressions[j]->name);
+    }
     for (int32_t i = 0; i < PtrArray_Count(design->macroExpressions); i++)
         macro.push_back(
             static_cast<const CatalogueEntry *>(PtrArray_Get(design->macroExpressions, i))->folder);
@@ -70,6 +72,8 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     job.hooks.context = &ctx;
     job.hooks.compose = ComposeFromModel;
     job.hooks.file = TellFile;
+    job.options = design->options;
+    job.expressionNames = names.data();
     Export_Execute(&job, report);
 }
 

@@ -18,6 +18,7 @@ struct ExportDesign {
     // Told the path of each picture before it is written; may be null.
     void (*file)(void *context, const char *path) = nullptr;
     void *fileContext = nullptr;
+    const ExportOptions *options = nullptr;  // what is written (export_options.h); null: the defaults
 };
 
 // Writes the export under root, reading part pictures below dataFolder (the

@@ -4,6 +4,7 @@
 #include "dynarray.h"
 #include "export/export_paths.h"
 #include "export/macro_list.h"
+#include "export/sprite_export.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -70,17 +71,20 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     char chara[EXPORT_CHARA_FOLDER_MAX + 1];
     ExportPath_CharaFolder(job->name, chara);
     const ExportHooks &hooks = job->hooks;
+    // The options: which pictures, where, and what of each is written.
+    SpriteExport sprites;
+    SpriteExport_Begin(&sprites, job, chara);
 
     DIB picture = DIB_Create(32, job->width, job->height);
     for (int32_t i = 0; i < job->dressCount; i++) {
-        if (!ExportDress_IsMarked(&job->dresses[i])) continue;
+        if (!SpriteExport_TakesDress(&sprites, i)) continue;
         const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
         char path[FIG_MAX_PATH];
         // A dress whose pictures cannot be named is not selected at all.
-        if (!job->expressionCount ||
-            !ExportPath_Picture(job->root, chara, folder, job->expressions[0], path)) {
+        if (!job->expressionCount || !SpriteExport_Path(&sprites, folder, job->expressions[0], path)) {
             for (int32_t j = 0; j < job->expressionCount; j++) {
-                ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
+                if (!SpriteExport_TakesExpression(&sprites, j)) continue;
+                SpriteExport_Describe(&sprites, folder, job->expressions[j], path);
                 Debug_Printf("export: refused %s\n", path);
                 Fail(report, path);
             }
@@ -88,9 +92,10 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
         }
         if (hooks.selectDress) hooks.selectDress(hooks.context, i);
         for (int32_t j = 0; j < job->expressionCount; j++) {
+            if (!SpriteExport_TakesExpression(&sprites, j)) continue;
             if (hooks.selectExpression) hooks.selectExpression(hooks.context, i, j);
-            if (!ExportPath_Picture(job->root, chara, folder, job->expressions[j], path)) {
-                ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
+            if (!SpriteExport_Path(&sprites, folder, job->expressions[j], path)) {
+                SpriteExport_Describe(&sprites, folder, job->expressions[j], path);
                 Fail(report, path);
                 continue;
             }
@@ -101,7 +106,7 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
                 memset(DIB_Pixels(picture), 0, (size_t)DIB_Pitch(picture) * DIB_Height(picture));
                 ok = hooks.compose(hooks.context, i, j, picture);
             }
-            if (ok && Export_WritePicture(picture, path))
+            if (ok && SpriteExport_Write(&sprites, picture, i, j, path, report))
                 report->written++;
             else
                 Fail(report, path);
@@ -111,6 +116,8 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     DIB_Delete_(picture);
 
     char macroPath[FIG_MAX_PATH];
+    if (!SpriteExport_WriteManifest(&sprites, macroPath)) Fail(report, macroPath);
+    if (!SpriteExport_WritesMacroList(&sprites)) return;
     if (!ExportPath_Macro(job->root, chara, macroPath)) {
         ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
         Fail(report, macroPath);

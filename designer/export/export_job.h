@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 struct DressRecord;
+struct ExportOptions;
 
 // A dress as the export sees it.
 struct ExportDress {
@@ -25,6 +26,7 @@ struct ExportDress {
     // The dress worn in its pictures (kind, colour, accessories); null for
     // the character without a dress. Borrowed.
     const DressRecord *record = nullptr;
+    const char *name = nullptr;  // display name, for the sprite manifest; null: the record's
 };
 
 struct ExportHooks {
@@ -53,12 +55,17 @@ struct ExportJob {
     int32_t macroCount;
     int width, height;  // picture size
     ExportHooks hooks;
+    // What is written of the pictures (export_options.h); null: the defaults.
+    const ExportOptions *options;
+    const char *const *expressionNames;  // display names beside `expressions`; null: the short names
 };
 
 struct ExportReport {
     int32_t written;                 // pictures written
     int32_t failed;                  // pictures and macro lists that could not be written
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
+    int32_t transparent;                  // trimmed pictures with nothing drawn, kept as 1 x 1
+    char firstTransparent[FIG_MAX_PATH];  // "" when there was none
 };
 
 // What the user is told when an export could not write everything: the

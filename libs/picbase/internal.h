@@ -89,6 +89,22 @@ inline uint8_t Reduce16(unsigned v) { return static_cast<uint8_t>((v * 255u + 32
 // Picture from decoded PNG bytes (see DIB_CreateFromFile).
 DIB DibFromPng(const uint8_t *bytes, size_t size);
 
+// Turns one Shift-JIS character (one or two bytes) into its code point, or
+// kNoCodePoint when the bytes are not one character of code page 932. One
+// decoder per call of Text_SjisToUtf8; never shared between threads.
+const uint32_t kNoCodePoint = 0xFFFFFFFFu;
+class SjisDecoder {
+  public:
+    SjisDecoder();
+    ~SjisDecoder();
+    SjisDecoder(const SjisDecoder &) = delete;
+    SjisDecoder &operator=(const SjisDecoder &) = delete;
+    uint32_t Decode(const char *bytes, int length);
+
+  private:
+    void *state_;
+};
+
 }  // namespace picbase
 
 #endif

@@ -12,6 +12,7 @@
 
 #include "compose/layer.h"
 #include "export/export_design.h"
+#include "export/sprite_export.h"
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/character_model.h"
@@ -67,7 +68,7 @@ void TellPicture(void *context, const char *path) {
 }  // namespace
 
 int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
-                   std::string &out, std::string &err) {
+                   std::string &out, std::string &err, const ExportOptions *options) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -99,10 +100,22 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     std::vector<const CatalogueEntry *> expressions;
     for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
         expressions.push_back(Catalogue_EntryAt(catExpressions, j));
-    const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
-                                              static_cast<int32_t>(expressions.size()));
+    std::vector<const char *> folders[2];
+    for (const ExportDress &d : dresses) folders[0].push_back(d.folder);
+    for (const CatalogueEntry *e : expressions) folders[1].push_back(e->folder);
+    const int32_t total =
+        SpriteExport_PictureCount(options, dresses.data(), static_cast<int32_t>(dresses.size()),
+                                  folders[1].data(), static_cast<int32_t>(expressions.size()));
     const char *problem = Name_ExportProblem(record->name);
-    if (total == 0) {
+    const char *unknown[2] = {
+        options ? ExportOptions_UnknownName(options->dresses, folders[0].data(), (int32_t)dresses.size()) : nullptr,
+        options ? ExportOptions_UnknownName(options->expressions, folders[1].data(), (int32_t)expressions.size())
+                : nullptr};
+    if (unknown[0] || unknown[1]) {
+        err += std::string("figtool: the design has no ") + (unknown[0] ? "dress with the folder " : "expression ") +
+               (unknown[0] ? unknown[0] : unknown[1]) + "\n";
+        status = 2;
+    } else if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
@@ -120,7 +133,8 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
                             static_cast<int32_t>(expressions.size()),
                             catExpressions,
                             TellPicture,
-                            &told};
+                            &told,
+                            options};
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + root + "\n";
@@ -131,6 +145,10 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
             err += std::string(text) + "\n";
             status = 1;
         }
+        if (report.transparent > 0)
+            err += "figtool: " + std::to_string(report.transparent) +
+                   " pictures have nothing drawn (see \"empty\" in sprites.json); the first: " +
+                   report.firstTransparent + "\n";
     }
     Character_FreeDresses(record);
     Character_Free(record);

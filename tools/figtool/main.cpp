@@ -1,6 +1,7 @@
 // figtool: a command-line companion of the designer for part-pack authors.
 #include "figtool.h"
 
+#include "export/export_options.h"
 #include "picbase.h"
 
 #include <stdio.h>
@@ -14,7 +15,9 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n"
     "       figtool show DESIGN.tav [--json]\n"
-    "       figtool export DESIGN.tav [--data DIR] --out DIR\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR [--trim none|character|picture]\n"
+    "                      [--scale PERCENT] [--expressions LIST] [--dresses LIST]\n"
+    "                      [--layout host|flat] [--manifest]\n"
 
     "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n";
 
@@ -76,21 +79,24 @@ int main(int argc, char **argv) {
         status = Figtool_Show(argv[2], json, out, err);
     } else if (strcmp(command, "export") == 0 && argc >= 3) {
         const char *data = nullptr, *outDir = nullptr;
+        ExportOptions options;
+        std::string why;
         bool ok = true;
-        for (int i = 3; i < argc; i++) {
+        for (int i = 3; i < argc && ok; i++) {
             if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
                 data = argv[++i];
             else if (strcmp(argv[i], "--out") == 0 && i + 1 < argc && !outDir)
                 outDir = argv[++i];
             else
-                ok = false;
+                ok = ExportOptions_TakeFlag(&options, argc, argv, &i, &why) == 1;
         }
         if (!ok || !outDir) {
+            if (!why.empty()) fprintf(stderr, "figtool: %s\n", why.c_str());
             fputs(kUsage, stderr);
             return 2;
         }
-        status =
-            Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
+        status = Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err,
+                                &options);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;
