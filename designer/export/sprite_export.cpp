@@ -130,16 +130,13 @@ int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const 
     int owned;
     DIB scaled = Scaled(s, canvas, &owned);
     if (!scaled) return 0;
+    // The box of what is drawn, for the trim and the manifest's "empty".
+    SpriteBox drawn = {0, 0, 1, 1};
+    const int empty = ExportOptions_WritesManifest(&s->options) && !Sprite_DrawnBox(scaled, &drawn);
     SpriteBox box = {0, 0, s->width, s->height};
-    int empty = 0;
-    if (s->options.trim == EXPORT_TRIM_PICTURE) {
-        empty = !Sprite_DrawnBox(scaled, &box);
-    } else if (s->options.trim == EXPORT_TRIM_CHARACTER) {
-        box = s->unionBox;
-        SpriteBox drawn;
-        empty = !Sprite_DrawnBox(scaled, &drawn);
-        if (box.w <= 0) box = drawn;  // nothing drawn in any picture: the 1 x 1 box
-    }
+    if (s->options.trim == EXPORT_TRIM_PICTURE) box = drawn;
+    // Nothing drawn in any picture leaves no union: the 1 x 1 box.
+    if (s->options.trim == EXPORT_TRIM_CHARACTER) box = s->unionBox.w > 0 ? s->unionBox : drawn;
     int ok;
     if (box.x == 0 && box.y == 0 && box.w == s->width && box.h == s->height) {
         ok = Export_WritePicture(scaled, path);
@@ -150,7 +147,7 @@ int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const 
     }
     if (owned) DIB_Delete_(scaled);
     if (!ok) return 0;
-    if (empty) {
+    if (empty && s->options.trim != EXPORT_TRIM_NONE) {
         Debug_Printf("export: nothing drawn in %s\n", path);
         if (!report->transparent) snprintf(report->firstTransparent, sizeof report->firstTransparent, "%s", path);
         report->transparent++;
