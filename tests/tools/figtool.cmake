@@ -7,6 +7,8 @@ target_include_directories(figtool_show_test PRIVATE ${CMAKE_SOURCE_DIR}/tests/m
 # The headless export over the generated sample data and its demo design.
 if(TARGET samplegen_lib)
     fig_add_test(figtool_export_test SOURCES figtool_export_test.cpp LIBS figtool_lib samplegen_lib)
+    fig_add_test(figtool_export_options_test SOURCES figtool_export_options_test.cpp
+                 LIBS figtool_lib samplegen_lib)
 endif()
 
 # The contact sheet over the generated sample data: natively written by the
