@@ -146,13 +146,18 @@ static int Listed(const std::vector<std::string> &names, const char *folder) {
     return 0;
 }
 
+int ExportOptions_ListsADress(const ExportOptions *o, const ExportDress *dresses, int32_t count) {
+    for (int32_t i = 0; i < count; i++)
+        if (Listed(o->dresses, dresses[i].folder ? dresses[i].folder : "")) return 1;
+    return 0;
+}
+
 std::vector<int> ExportOptions_TakeDresses(const ExportOptions *o, const ExportDress *dresses, int32_t count) {
     std::vector<int> taken(static_cast<size_t>(count > 0 ? count : 0), 0);
-    int any = 0;
-    for (int32_t i = 0; i < count && !o->dresses.empty(); i++)
-        any |= taken[i] = Listed(o->dresses, dresses[i].folder ? dresses[i].folder : "");
-    if (!any)
-        for (int32_t i = 0; i < count; i++) taken[i] = ExportDress_IsMarked(&dresses[i]);
+    const int listed = ExportOptions_ListsADress(o, dresses, count);
+    for (int32_t i = 0; i < count; i++)
+        taken[i] = listed ? Listed(o->dresses, dresses[i].folder ? dresses[i].folder : "")
+                          : ExportDress_IsMarked(&dresses[i]);
     return taken;
 }
 

@@ -84,6 +84,8 @@ int ExportOptions_Parse(const char *text, ExportOptions *options);
 //
 // A dress list that names no dress of the design (options remembered from
 // another design) takes the marked dresses, as the defaults do.
+// 1 when the options list a dress of the design by its folder.
+int ExportOptions_ListsADress(const ExportOptions *options, const ExportDress *dresses, int32_t count);
 std::vector<int> ExportOptions_TakeDresses(const ExportOptions *options, const ExportDress *dresses,
                                            int32_t count);
 std::vector<int> ExportOptions_TakeExpressions(const ExportOptions *options, const char *const *folders,

@@ -61,7 +61,9 @@ TEST(ExportOptionsTest, Lists) {
         Names got = {"left over"};
         EXPECT_EQ(ExportOptions_ParseList(c.text, &got), c.ok);
         EXPECT_EQ(got, c.names);
-        if (c.ok) EXPECT_EQ(ExportOptions_JoinList(got), c.text);
+        if (c.ok) {
+            EXPECT_EQ(ExportOptions_JoinList(got), c.text);
+        }
     }
 }
 
@@ -132,7 +134,9 @@ TEST(ExportOptionsTest, CommandLineFlags) {
         EXPECT_EQ(ExportOptions_TakeFlag(&o, static_cast<int>(argv.size()), argv.data(), &i, &why), c.result);
         EXPECT_EQ(i, c.next);
         EXPECT_EQ(why, c.why);
-        if (c.result >= 0) EXPECT_EQ(ExportOptions_Format(&o), c.registry);
+        if (c.result >= 0) {
+            EXPECT_EQ(ExportOptions_Format(&o), c.registry);
+        }
     }
 }
 

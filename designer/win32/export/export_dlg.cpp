@@ -19,6 +19,7 @@
 #include "resource.h"
 #include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
+#include "win32/pages/export_options_dlg.h"
 #include "win32/pages/pages.h"
 #include "win32/shell/shell.h"
 
@@ -130,23 +131,31 @@ void __cdecl Export_Thread(void *dialogArg) {
 
     // The texts are copied: the records stay in the list, but nothing here
     // should depend on that while the pages run.
-    std::vector<std::string> folders;
+    std::vector<std::string> folders, names;
     std::vector<ExportDress> dresses;
     for (int i = 0, n = ListCount(state.dressList, LB_GETCOUNT); i < n; i++) {
         const DressRecord *dress = DressAt(state.dressList, i);
         folders.push_back(dress && dress->folder ? dress->folder : "");
+        names.push_back(dress && dress->name ? dress->name : "");
         dresses.push_back({nullptr, dress ? dress->output : 0});
     }
-    for (size_t i = 0; i < dresses.size(); i++) dresses[i].folder = folders[i].c_str();
-    std::vector<std::string> boxTexts;
+    for (size_t i = 0; i < dresses.size(); i++) {
+        dresses[i].folder = folders[i].c_str();
+        dresses[i].name = names[i].c_str();
+    }
+    std::vector<std::string> boxTexts, boxNames;
     for (int j = 0, n = ListCount(state.expressionBox, CB_GETCOUNT); j < n; j++) {
         const CatalogueEntry *entry =
             reinterpret_cast<const CatalogueEntry *>(SendMessageA(state.expressionBox, CB_GETITEMDATA, j, 0));
-        boxTexts.push_back(entry && entry != reinterpret_cast<const CatalogueEntry *>(CB_ERR) ? entry->folder
-                                                                                              : "");
+        const bool known = entry && entry != reinterpret_cast<const CatalogueEntry *>(CB_ERR);
+        boxTexts.push_back(known ? entry->folder : "");
+        boxNames.push_back(known ? entry->name : "");
     }
-    std::vector<const char *> expressions, macroExpressions;
+    std::vector<const char *> expressions, expressionNames, macroExpressions;
     for (const std::string &x : boxTexts) expressions.push_back(x.c_str());
+    for (const std::string &x : boxNames) expressionNames.push_back(x.c_str());
+    ExportOptions options;
+    ExportOptions_LoadSaved(&options);
     const DynArray *catalogueExpressions = Catalogue_Get()->expressions;
     for (int32_t i = 0; i < PtrArray_Count(catalogueExpressions); i++)
         macroExpressions.push_back(
@@ -169,6 +178,8 @@ void __cdecl Export_Thread(void *dialogArg) {
     job.hooks.file = Hook_File;
     job.hooks.compose = Hook_Compose;
     job.hooks.finish = Hook_Finish;
+    job.options = &options;
+    job.expressionNames = expressionNames.data();
 
     Export_Execute(&job, &g_lastReport);
     Mem_Free(name);
@@ -182,8 +193,7 @@ INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_INITDIALOG: {
             Wnd_CenterOnParent(dialog);
             _beginthread(Export_Thread, 0, dialog);
-            int total = DressList_CountMarked(g_app.dressPage) *
-                        ListCount(GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION), CB_GETCOUNT);
+            int total = ExportOptions_SavedPictureCount();
             HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
             SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, total & 0xFFFF));
             SendMessageA(bar, PBM_SETPOS, 0, 0);
