@@ -70,7 +70,7 @@ ExportJob MakeJob(Fake *f, const std::string &root, const std::vector<ExportDres
     return job;
 }
 
-ExportReport Run(Fake *f, const std::string &root, const std::vector<ExportDress> &dresses,
+ExportReport RunJob(Fake *f, const std::string &root, const std::vector<ExportDress> &dresses,
                  const ExportOptions *options) {
     ExportJob job = MakeJob(f, root, dresses, options);
     ExportReport report;
@@ -107,7 +107,7 @@ TEST(SpriteExportTest, SubsetInTheFlatLayoutWithoutMacroListOrManifest) {
     EXPECT_EQ(SpriteExport_PictureCount(&o, dresses.data(), 3, kExpressions, 3), 4);
     EXPECT_EQ(SpriteExport_PictureCount(nullptr, dresses.data(), 3, kExpressions, 3), 6);
     Fake f;
-    const ExportReport report = Run(&f, root, dresses, &o);
+    const ExportReport report = RunJob(&f, root, dresses, &o);
     EXPECT_EQ(report.written, 4);
     EXPECT_EQ(report.failed, 0);
     EXPECT_EQ(f.log, "defcefcdefcefc");  // one pass: each dress, then each expression's file
@@ -131,7 +131,7 @@ TEST(SpriteExportTest, CharacterTrimMeasuresEveryPictureFirstAndCutsAllToTheUnio
     ExportOptions o;
     o.trim = EXPORT_TRIM_CHARACTER;
     Fake f;
-    const ExportReport report = Run(&f, root, dresses, &o);
+    const ExportReport report = RunJob(&f, root, dresses, &o);
     EXPECT_EQ(report.written, 6);
     EXPECT_EQ(report.failed, 0);
     EXPECT_EQ(report.transparent, 0);
@@ -175,7 +175,7 @@ TEST(SpriteExportTest, PictureTrimGivesEachItsBoxAndReportsWhatHasNothingDrawn) 
     o.trim = EXPORT_TRIM_PICTURE;
     Fake f;
     f.blank = 1;
-    const ExportReport report = Run(&f, root, dresses, &o);
+    const ExportReport report = RunJob(&f, root, dresses, &o);
     EXPECT_EQ(f.log, "defcefcefc");  // no first pass
     EXPECT_EQ(report.written, 3);
     EXPECT_EQ(report.transparent, 1);
@@ -212,7 +212,7 @@ TEST(SpriteExportTest, ScaledPicturesAndABlockedManifest) {
     pbtest::MakeDir(root + "\\Abc");
     pbtest::MakeDir(root + "\\Abc\\sprites.json");
     Fake f;
-    const ExportReport report = Run(&f, root, dresses, &o);
+    const ExportReport report = RunJob(&f, root, dresses, &o);
     EXPECT_EQ(report.written, 1);
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(std::string(report.firstFailed), root + "\\Abc\\sprites.json");
