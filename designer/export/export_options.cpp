@@ -116,18 +116,24 @@ int ExportOptions_Parse(const char *text, ExportOptions *o) {
         if (field.empty()) continue;
         size_t eq = field.find('=');
         std::string key = field.substr(0, eq), value = eq == std::string::npos ? "" : field.substr(eq + 1);
-        int v;
         std::vector<std::string> list;
+        // A value that does not parse keeps the field's default.
+        auto set = [&ok](int parsed, int *into) {
+            if (parsed >= 0)
+                *into = parsed;
+            else
+                ok = 0;
+        };
         if (eq == std::string::npos) {
             ok = 0;
         } else if (key == "trim") {
-            if ((v = ExportOptions_ParseTrim(value.c_str())) >= 0) o->trim = v; else ok = 0;
+            set(ExportOptions_ParseTrim(value.c_str()), &o->trim);
         } else if (key == "scale") {
-            if ((v = ExportOptions_ParseScale(value.c_str())) >= 0) o->scale = v; else ok = 0;
+            set(ExportOptions_ParseScale(value.c_str()), &o->scale);
         } else if (key == "layout") {
-            if ((v = ExportOptions_ParseLayout(value.c_str())) >= 0) o->layout = v; else ok = 0;
+            set(ExportOptions_ParseLayout(value.c_str()), &o->layout);
         } else if (key == "manifest") {
-            if (value == "0" || value == "1") o->manifest = value == "1"; else ok = 0;
+            set(value == "1" ? 1 : value == "0" ? 0 : -1, &o->manifest);
         } else if (key == "expressions" || key == "dresses") {
             if (value.empty() || ExportOptions_ParseList(value.c_str(), &list))
                 (key == "dresses" ? o->dresses : o->expressions) = list;
@@ -152,7 +158,8 @@ int ExportOptions_ListsADress(const ExportOptions *o, const ExportDress *dresses
     return 0;
 }
 
-std::vector<int> ExportOptions_TakeDresses(const ExportOptions *o, const ExportDress *dresses, int32_t count) {
+std::vector<int> ExportOptions_TakeDresses(const ExportOptions *o, const ExportDress *dresses,
+                                           int32_t count) {
     std::vector<int> taken(static_cast<size_t>(count > 0 ? count : 0), 0);
     const int listed = ExportOptions_ListsADress(o, dresses, count);
     for (int32_t i = 0; i < count; i++)

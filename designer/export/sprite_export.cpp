@@ -87,14 +87,17 @@ void SpriteExport_Begin(SpriteExport *s, const ExportJob *job, const char *chara
     if (s->options.trim == EXPORT_TRIM_CHARACTER) MeasureUnion(s);
 }
 
-int SpriteExport_TakesDress(const SpriteExport *s, int32_t i) { return s->dressTaken[static_cast<size_t>(i)]; }
+int SpriteExport_TakesDress(const SpriteExport *s, int32_t i) {
+    return s->dressTaken[static_cast<size_t>(i)];
+}
 
 int SpriteExport_TakesExpression(const SpriteExport *s, int32_t j) {
     return s->expressionTaken[static_cast<size_t>(j)];
 }
 
-int32_t SpriteExport_PictureCount(const ExportOptions *options, const ExportDress *dresses, int32_t dressCount,
-                                  const char *const *expressions, int32_t expressionCount) {
+int32_t SpriteExport_PictureCount(const ExportOptions *options, const ExportDress *dresses,
+                                  int32_t dressCount, const char *const *expressions,
+                                  int32_t expressionCount) {
     const ExportOptions defaults;
     if (!options) options = &defaults;
     int32_t k = 0, m = 0;
@@ -108,7 +111,8 @@ int SpriteExport_Path(const SpriteExport *s, const char *dress, const char *expr
     if (s->options.layout == EXPORT_LAYOUT_HOST)
         return ExportPath_Picture(s->job->root, s->chara, dress, expression, out);
     out[0] = '\0';
-    if (!Text_IsSafeFolderName(s->chara) || !Text_IsSafeFolderName(dress) || !Text_IsSafeFolderName(expression))
+    if (!Text_IsSafeFolderName(s->chara) || !Text_IsSafeFolderName(dress) ||
+        !Text_IsSafeFolderName(expression))
         return 0;
     return ExportPath_Join(s->job->root, FlatName(s->chara, dress, expression).c_str(), out);
 }
@@ -149,7 +153,8 @@ int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const 
     if (!ok) return 0;
     if (empty && s->options.trim != EXPORT_TRIM_NONE) {
         Debug_Printf("export: nothing drawn in %s\n", path);
-        if (!report->transparent) snprintf(report->firstTransparent, sizeof report->firstTransparent, "%s", path);
+        if (!report->transparent)
+            snprintf(report->firstTransparent, sizeof report->firstTransparent, "%s", path);
         report->transparent++;
     }
     SpriteEntry entry;

@@ -22,10 +22,10 @@
 
 struct SpriteExport {
     const ExportJob *job = nullptr;
-    ExportOptions options;  // the job's, or the defaults
+    ExportOptions options;                         // the job's, or the defaults
     char chara[EXPORT_CHARA_FOLDER_MAX + 1] = "";  // the character's folder N
     std::vector<int> dressTaken, expressionTaken;
-    int width = 0, height = 0;  // the canvas after scaling
+    int width = 0, height = 0;          // the canvas after scaling
     SpriteBox unionBox = {0, 0, 0, 0};  // trim "character": the box of every picture
     SpriteManifest manifest;
 };
@@ -36,8 +36,9 @@ int SpriteExport_TakesDress(const SpriteExport *sprites, int32_t dress);
 int SpriteExport_TakesExpression(const SpriteExport *sprites, int32_t expression);
 // The pictures the job writes: the dresses taken times the expressions
 // taken. With the defaults, Export_PictureCount.
-int32_t SpriteExport_PictureCount(const ExportOptions *options, const ExportDress *dresses, int32_t dressCount,
-                                  const char *const *expressions, int32_t expressionCount);
+int32_t SpriteExport_PictureCount(const ExportOptions *options, const ExportDress *dresses,
+                                  int32_t dressCount, const char *const *expressions,
+                                  int32_t expressionCount);
 
 // The picture's path in the layout: R\N\F\X.png (host) or R\n f x.png
 // (flat). 0 (out "") when a name is not a safe folder name or the path does
@@ -50,8 +51,8 @@ void SpriteExport_Describe(const SpriteExport *sprites, const char *dress, const
 // Writes the composed picture (the job's canvas) of dress i and expression j
 // at the path: scaled, trimmed, and entered in the manifest. 1 on success.
 // A fully transparent picture is counted in the report.
-int SpriteExport_Write(SpriteExport *sprites, DIB picture, int32_t dress, int32_t expression, const char *path,
-                       ExportReport *report);
+int SpriteExport_Write(SpriteExport *sprites, DIB picture, int32_t dress, int32_t expression,
+                       const char *path, ExportReport *report);
 // After the last picture: writes sprites.json when the options ask for it.
 // 0 when it could not be written, with the path a report names in `failed`.
 int SpriteExport_WriteManifest(const SpriteExport *sprites, char failed[FIG_MAX_PATH]);

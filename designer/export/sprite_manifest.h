@@ -27,11 +27,11 @@ struct SpriteEntry {
 };
 
 struct SpriteManifest {
-    std::string character;  // the whole name, as macro.txt carries it
-    int width = 0, height = 0;  // the canvas after scaling
-    int scale = 100;            // percent
-    int trim = 0;               // ExportTrim
-    int layout = 0;             // ExportLayout
+    std::string character;              // the whole name, as macro.txt carries it
+    int width = 0, height = 0;          // the canvas after scaling
+    int scale = 100;                    // percent
+    int trim = 0;                       // ExportTrim
+    int layout = 0;                     // ExportLayout
     std::vector<SpriteEntry> pictures;  // in the order written
 };
 

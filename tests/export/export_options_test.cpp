@@ -49,12 +49,9 @@ TEST(ExportOptionsTest, Lists) {
         int ok;
         Names names;
     } cases[] = {
-        {"niko", 1, {"niko"}},
-        {"niko,naki,ikari", 1, {"niko", "naki", "ikari"}},
-        {"", 0, {}},
-        {"niko,", 0, {}},
-        {",niko", 0, {}},
-        {"niko,,naki", 0, {}},
+        {"niko", 1, {"niko"}}, {"niko,naki,ikari", 1, {"niko", "naki", "ikari"}},
+        {"", 0, {}},           {"niko,", 0, {}},
+        {",niko", 0, {}},      {"niko,,naki", 0, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -74,7 +71,8 @@ TEST(ExportOptionsTest, ScaledSides) {
         {360, 100, 360}, {480, 100, 480}, {360, 50, 180}, {480, 50, 240}, {360, 25, 90},
         {480, 25, 120},  {360, 33, 119},  {480, 33, 158}, {360, 75, 270}, {3, 25, 1},
     };
-    for (const auto &c : cases) EXPECT_EQ(ExportOptions_ScaledSide(c.side, c.scale), c.want) << c.side << " " << c.scale;
+    for (const auto &c : cases)
+        EXPECT_EQ(ExportOptions_ScaledSide(c.side, c.scale), c.want) << c.side << " " << c.scale;
 }
 
 TEST(ExportOptionsTest, DefaultsWriteTodaysExportAndTheManifestFollowsTrimAndScale) {
@@ -110,13 +108,28 @@ TEST(ExportOptionsTest, CommandLineFlags) {
         const char *why;
         std::string registry;  // the options after it, as the registry text
     } cases[] = {
-        {{"--trim", "character"}, 1, 1, "", "trim=character;scale=100;expressions=;dresses=;layout=host;manifest=0"},
+        {{"--trim", "character"},
+         1,
+         1,
+         "",
+         "trim=character;scale=100;expressions=;dresses=;layout=host;manifest=0"},
         {{"--scale", "40"}, 1, 1, "", "trim=none;scale=40;expressions=;dresses=;layout=host;manifest=0"},
-        {{"--expressions", "niko,naki"}, 1, 1, "",
+        {{"--expressions", "niko,naki"},
+         1,
+         1,
+         "",
          "trim=none;scale=100;expressions=niko,naki;dresses=;layout=host;manifest=0"},
-        {{"--dresses", "red"}, 1, 1, "", "trim=none;scale=100;expressions=;dresses=red;layout=host;manifest=0"},
+        {{"--dresses", "red"},
+         1,
+         1,
+         "",
+         "trim=none;scale=100;expressions=;dresses=red;layout=host;manifest=0"},
         {{"--layout", "flat"}, 1, 1, "", "trim=none;scale=100;expressions=;dresses=;layout=flat;manifest=0"},
-        {{"--manifest", "--trim"}, 1, 0, "", "trim=none;scale=100;expressions=;dresses=;layout=host;manifest=1"},
+        {{"--manifest", "--trim"},
+         1,
+         0,
+         "",
+         "trim=none;scale=100;expressions=;dresses=;layout=host;manifest=1"},
         {{"--out", "x"}, 0, 0, "", "trim=none;scale=100;expressions=;dresses=;layout=host;manifest=0"},
         {{"--trim"}, -1, 0, "--trim needs a value", ""},
         {{"--trim", "all"}, -1, 1, "--trim all: expected none, character or picture", ""},
@@ -141,7 +154,8 @@ TEST(ExportOptionsTest, CommandLineFlags) {
 }
 
 TEST(ExportOptionsTest, RegistryTextRoundTripsAndDamageKeepsDefaults) {
-    const char *text = "trim=picture;scale=30;expressions=niko,naki;dresses=red,default;layout=flat;manifest=1";
+    const char *text =
+        "trim=picture;scale=30;expressions=niko,naki;dresses=red,default;layout=flat;manifest=1";
     ExportOptions o;
     ASSERT_EQ(ExportOptions_Parse(text, &o), 1);
     EXPECT_EQ(o.trim, EXPORT_TRIM_PICTURE);
@@ -159,7 +173,8 @@ TEST(ExportOptionsTest, RegistryTextRoundTripsAndDamageKeepsDefaults) {
     } damaged[] = {
         {"", 1, "trim=none;scale=100;expressions=;dresses=;layout=host;manifest=0"},
         {"scale=300;layout=flat", 0, "trim=none;scale=100;expressions=;dresses=;layout=flat;manifest=0"},
-        {"trim=all;manifest=yes;scale=50", 0, "trim=none;scale=50;expressions=;dresses=;layout=host;manifest=0"},
+        {"trim=all;manifest=yes;scale=50", 0,
+         "trim=none;scale=50;expressions=;dresses=;layout=host;manifest=0"},
         {"colour=red;expressions=a,,b;dresses=x", 0,
          "trim=none;scale=100;expressions=;dresses=x;layout=host;manifest=0"},
         {"garbage", 0, "trim=none;scale=100;expressions=;dresses=;layout=host;manifest=0"},
@@ -182,10 +197,20 @@ TEST(ExportOptionsTest, WhichDressesAndExpressions) {
         std::vector<int> dressTaken, expressionTaken;
     } cases[] = {
         {"defaults: the marked dresses, every expression", {}, {}, {1, 0, 1, 0}, {1, 1, 1}},
-        {"a list takes unmarked dresses too, without regard to case", {"red", "OLD"}, {"NIKO"}, {0, 1, 0, 1},
+        {"a list takes unmarked dresses too, without regard to case",
+         {"red", "OLD"},
+         {"NIKO"},
+         {0, 1, 0, 1},
          {0, 1, 0}},
-        {"names not in the design are passed over", {"blue", "green"}, {"naki", "warai"}, {0, 0, 1, 0}, {0, 0, 1}},
-        {"a list naming no dress of the design takes the marked ones", {"green"}, {"warai"}, {1, 0, 1, 0},
+        {"names not in the design are passed over",
+         {"blue", "green"},
+         {"naki", "warai"},
+         {0, 0, 1, 0},
+         {0, 0, 1}},
+        {"a list naming no dress of the design takes the marked ones",
+         {"green"},
+         {"warai"},
+         {1, 0, 1, 0},
          {0, 0, 0}},
     };
     for (const auto &c : cases) {

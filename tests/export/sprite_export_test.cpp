@@ -71,7 +71,7 @@ ExportJob MakeJob(Fake *f, const std::string &root, const std::vector<ExportDres
 }
 
 ExportReport RunJob(Fake *f, const std::string &root, const std::vector<ExportDress> &dresses,
-                 const ExportOptions *options) {
+                    const ExportOptions *options) {
     ExportJob job = MakeJob(f, root, dresses, options);
     ExportReport report;
     Export_Execute(&job, &report);
@@ -92,7 +92,8 @@ void ExpectPlacedAt(DIB written, DIB whole, const SpriteBox &box) {
     for (int y = 0; y < DIB_Height(whole); y++)
         for (int x = 0; x < DIB_Width(whole); x++) {
             const bool inside = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
-            const std::vector<int> placed = inside ? Px(written, x - box.x, y - box.y) : std::vector<int>(4, 0);
+            const std::vector<int> placed =
+                inside ? Px(written, x - box.x, y - box.y) : std::vector<int>(4, 0);
             ASSERT_EQ(placed, Px(whole, x, y)) << x << "," << y;
         }
 }
@@ -111,7 +112,8 @@ TEST(SpriteExportTest, SubsetInTheFlatLayoutWithoutMacroListOrManifest) {
     EXPECT_EQ(report.written, 4);
     EXPECT_EQ(report.failed, 0);
     EXPECT_EQ(f.log, "defcefcdefcefc");  // one pass: each dress, then each expression's file
-    for (const char *name : {"abc red niko.png", "abc red naki.png", "abc blue niko.png", "abc blue naki.png"}) {
+    for (const char *name :
+         {"abc red niko.png", "abc red naki.png", "abc blue niko.png", "abc blue naki.png"}) {
         SCOPED_TRACE(name);
         DIB pic = DIB_CreateFromFile((root + "\\" + name).c_str());
         ASSERT_NE(pic, nullptr);
@@ -137,7 +139,11 @@ TEST(SpriteExportTest, CharacterTrimMeasuresEveryPictureFirstAndCutsAllToTheUnio
     EXPECT_EQ(report.transparent, 0);
     // The first pass composes every picture written, names none; the second
     // writes them.
-    EXPECT_EQ(f.log, "dececec" "dececec" "defcefcefc" "defcefcefc");
+    EXPECT_EQ(f.log,
+              "dececec"
+              "dececec"
+              "defcefcefc"
+              "defcefcefc");
 
     SpriteBox u = {0, 0, 0, 0};
     for (int i : {0, 2})
@@ -153,15 +159,16 @@ TEST(SpriteExportTest, CharacterTrimMeasuresEveryPictureFirstAndCutsAllToTheUnio
             DIB_Delete_(pic);
             DIB_Delete_(whole);
         }
-    const std::string box = "[" + std::to_string(u.x) + ", " + std::to_string(u.y) + ", " + std::to_string(u.w) +
-                            ", " + std::to_string(u.h) + "]";
+    const std::string box = "[" + std::to_string(u.x) + ", " + std::to_string(u.y) + ", " +
+                            std::to_string(u.w) + ", " + std::to_string(u.h) + "]";
     const std::string manifest = ReadText(root + "\\Abc\\sprites.json");
     EXPECT_NE(manifest.find("\"canvas\": [36, 48],\n  \"scale\": 100,\n  \"trim\": \"character\""),
               std::string::npos)
         << manifest;
-    EXPECT_NE(manifest.find("{\"file\": \"default/sumashi.png\", \"dress\": {\"name\": \"Everyday\", \"folder\": "
-                            "\"default\"}, \"expression\": {\"folder\": \"sumashi\", \"name\": \"Plain\"}, \"box\": " +
-                            box + ", \"empty\": false}"),
+    EXPECT_NE(manifest.find(
+                  "{\"file\": \"default/sumashi.png\", \"dress\": {\"name\": \"Everyday\", \"folder\": "
+                  "\"default\"}, \"expression\": {\"folder\": \"sumashi\", \"name\": \"Plain\"}, \"box\": " +
+                  box + ", \"empty\": false}"),
               std::string::npos)
         << manifest;
     EXPECT_NE(manifest.find("{\"file\": \"red/naki.png\", \"dress\": {\"name\": \"red\""), std::string::npos);
@@ -195,10 +202,11 @@ TEST(SpriteExportTest, PictureTrimGivesEachItsBoxAndReportsWhatHasNothingDrawn) 
     EXPECT_EQ(Px(blank, 0, 0), (std::vector<int>{0, 0, 0, 0}));
     DIB_Delete_(blank);
     const std::string manifest = ReadText(root + "\\Abc\\sprites.json");
-    EXPECT_NE(manifest.find("\"file\": \"default/niko.png\", \"dress\": {\"name\": \"default\", \"folder\": "
-                            "\"default\"}, \"expression\": {\"folder\": \"niko\", \"name\": \"Smile\"}, \"box\": "
-                            "[0, 0, 1, 1], \"empty\": true}"),
-              std::string::npos)
+    EXPECT_NE(
+        manifest.find("\"file\": \"default/niko.png\", \"dress\": {\"name\": \"default\", \"folder\": "
+                      "\"default\"}, \"expression\": {\"folder\": \"niko\", \"name\": \"Smile\"}, \"box\": "
+                      "[0, 0, 1, 1], \"empty\": true}"),
+        std::string::npos)
         << manifest;
 }
 

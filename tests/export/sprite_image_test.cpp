@@ -86,9 +86,7 @@ TEST(SpriteImageTest, AveragesAreasOnPremultipliedColour) {
 
 TEST(SpriteImageTest, ScaledSpriteOverABackgroundIsTheScaledCompositionWithinOne) {
     DIB sprite = Sprite(60, 40);
-    const struct {
-        int w, h;
-    } sizes[] = {{15, 10}, {20, 13}, {30, 20}, {45, 30}, {59, 39}, {60, 40}};
+    const struct { int w, h; } sizes[] = {{15, 10}, {20, 13}, {30, 20}, {45, 30}, {59, 39}, {60, 40}};
     for (const auto &size : sizes) {
         DIB scaled = Sprite_Scale(sprite, size.w, size.h);
         ASSERT_NE(scaled, nullptr);
@@ -166,8 +164,8 @@ TEST(SpriteImageTest, UnionsAndCrops) {
     EXPECT_EQ(DIB_Height(cut), 2);
     for (int y = 0; y < 2; y++)
         for (int x = 0; x < 3; x++) EXPECT_EQ(Px(cut, x, y), Px(dib, x + 1, y + 2));
-    for (SpriteBox bad : {SpriteBox{-1, 0, 2, 2}, SpriteBox{4, 0, 2, 2}, SpriteBox{0, 3, 1, 2},
-                          SpriteBox{0, 0, 0, 1}})
+    for (SpriteBox bad :
+         {SpriteBox{-1, 0, 2, 2}, SpriteBox{4, 0, 2, 2}, SpriteBox{0, 3, 1, 2}, SpriteBox{0, 0, 0, 1}})
         EXPECT_EQ(Sprite_Crop(dib, bad), nullptr);
     DIB_Delete_(cut);
     DIB_Delete_(dib);

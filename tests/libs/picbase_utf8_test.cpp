@@ -23,7 +23,9 @@ TEST(PicbaseUtf8Test, CharactersOfTheCodePage) {
         {"ﾃﾞﾓ", u8"ﾃﾞﾓ"},
         {"制服と泣き", u8"制服と泣き"},
         {"①Ⅱ", u8"①Ⅱ"},  // NEC special characters of code page 932
-        {"a\x80" "b", u8"a\uFFFDb"},
+        {"a\x80"
+         "b",
+         u8"a\uFFFDb"},
         {"\xA0", u8"\uFFFD"},
         {"x\x81", u8"x\uFFFD"},  // a lead byte without its trail byte
     };

@@ -64,9 +64,11 @@ DIB Over(DIB picture, int background) {
     DIB out = DIB_Create(32, DIB_Width(picture), DIB_Height(picture));
     for (int y = 0; y < DIB_Height(picture); y++)
         for (int x = 0; x < DIB_Width(picture); x++) {
-            uint8_t *q = DIB_Pixels(out) + static_cast<size_t>(DIB_Height(out) - 1 - y) * DIB_Pitch(out) + 4 * x;
+            uint8_t *q =
+                DIB_Pixels(out) + static_cast<size_t>(DIB_Height(out) - 1 - y) * DIB_Pitch(out) + 4 * x;
             const int a = Channel(picture, x, y, 3);
-            for (int c = 0; c < 3; c++) q[c] = (Channel(picture, x, y, c) * a + background * (255 - a) + 127) / 255;
+            for (int c = 0; c < 3; c++)
+                q[c] = (Channel(picture, x, y, c) * a + background * (255 - a) + 127) / 255;
             q[3] = 255;
         }
     return out;
@@ -114,8 +116,11 @@ class FigtoolExportOptions : public ::testing::Test {
             exprs.push_back(Catalogue_EntryAt(cat->expressions, j));
             expressions->push_back(exprs.back()->folder);
         }
-        ExportDesign design = {r->name, &model, dresses.data(), static_cast<int32_t>(dresses.size()), exprs.data(),
-                               static_cast<int32_t>(exprs.size()), cat->expressions, nullptr, nullptr};
+        ExportDesign design = {r->name,          &model,
+                               dresses.data(),   static_cast<int32_t>(dresses.size()),
+                               exprs.data(),     static_cast<int32_t>(exprs.size()),
+                               cat->expressions, nullptr,
+                               nullptr};
         struct Sink {
             std::map<std::string, DIB> *pictures;
             const std::vector<ExportDress> *dresses;
@@ -126,7 +131,8 @@ class FigtoolExportOptions : public ::testing::Test {
             [](void *c, int32_t i, int32_t j, DIB pic) {
                 Sink *s = static_cast<Sink *>(c);
                 ASSERT_TRUE(pic);
-                (*s->pictures)[std::string((*s->dresses)[i].folder) + "/" + (*s->expressions)[j]] = DIB_MakeCopy(pic);
+                (*s->pictures)[std::string((*s->dresses)[i].folder) + "/" + (*s->expressions)[j]] =
+                    DIB_MakeCopy(pic);
             },
             &sink);
         Character_FreeDresses(r);
@@ -154,7 +160,8 @@ TEST_F(FigtoolExportOptions, DefaultExportIsTheCompositionWrittenAsBeforeByteFor
     }
     std::vector<const char *> xs;
     for (const std::string &x : expressions) xs.push_back(x.c_str());
-    want[chara_ + "/macro.txt"] = MacroList_Format(chara_.c_str(), xs.data(), static_cast<int32_t>(xs.size()));
+    want[chara_ + "/macro.txt"] =
+        MacroList_Format(chara_.c_str(), xs.data(), static_cast<int32_t>(xs.size()));
 
     ExportOptions defaults;
     ExportOptions flagged;  // what --trim none --scale 100 --layout host give

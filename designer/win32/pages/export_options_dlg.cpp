@@ -52,7 +52,8 @@ void ShowManifest(HWND dlg) {
     const int forced = ExportOptions_WritesManifest(&o);
     HWND box = GetDlgItem(dlg, IDC_EXPOPT_MANIFEST);
     EnableWindow(box, !forced);
-    CheckDlgButton(dlg, IDC_EXPOPT_MANIFEST, forced || State(dlg)->userManifest ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IDC_EXPOPT_MANIFEST,
+                   forced || State(dlg)->userManifest ? BST_CHECKED : BST_UNCHECKED);
 }
 
 // The dress list follows the marked box: the marked dresses shown selected
@@ -167,7 +168,8 @@ INT_PTR CALLBACK OptionsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
                     return TRUE;
                 case IDC_EXPOPT_MANIFEST:
                     if (IsWindowEnabled(GetDlgItem(dlg, IDC_EXPOPT_MANIFEST)))
-                        State(dlg)->userManifest = IsDlgButtonChecked(dlg, IDC_EXPOPT_MANIFEST) == BST_CHECKED;
+                        State(dlg)->userManifest =
+                            IsDlgButtonChecked(dlg, IDC_EXPOPT_MANIFEST) == BST_CHECKED;
                     return TRUE;
                 case IDC_EXPOPT_TRIM:
                 case IDC_EXPOPT_SCALE:
@@ -192,7 +194,8 @@ void Gather(ExportOptionsDialog *r) {
     }
     HWND list = g_app.dressPage ? GetDlgItem(g_app.dressPage, IDC_DRESS_LIST) : NULL;
     for (int i = 0, n = list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : 0; i < n; i++) {
-        const DressRecord *d = reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
+        const DressRecord *d =
+            reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
         r->dressFolders.push_back(d && d->folder ? d->folder : "");
         r->dressNames.push_back(d && d->name ? d->name : "");
         r->dressOutputs.push_back(d ? d->output : 0);
@@ -202,7 +205,8 @@ void Gather(ExportOptionsDialog *r) {
 }  // namespace
 
 INT_PTR ExportOptionsDlg_Run(HWND owner, ExportOptionsDialog *record) {
-    return DialogBoxParamA(g_app.instance, kTemplate, owner, OptionsDlgProc, reinterpret_cast<LPARAM>(record));
+    return DialogBoxParamA(g_app.instance, kTemplate, owner, OptionsDlgProc,
+                           reinterpret_cast<LPARAM>(record));
 }
 
 void ExportOptionsDlg_Open(HWND owner) {
@@ -229,7 +233,8 @@ int ExportOptions_SavedPictureCount(void) {
     ExportOptions_LoadSaved(&r.options);
     Gather(&r);
     std::vector<ExportDress> dresses;
-    for (size_t i = 0; i < r.dressFolders.size(); i++) dresses.push_back({r.dressFolders[i].c_str(), r.dressOutputs[i]});
+    for (size_t i = 0; i < r.dressFolders.size(); i++)
+        dresses.push_back({r.dressFolders[i].c_str(), r.dressOutputs[i]});
     std::vector<const char *> folders;
     for (const std::string &f : r.expressionFolders) folders.push_back(f.c_str());
     return SpriteExport_PictureCount(&r.options, dresses.data(), static_cast<int32_t>(dresses.size()),

@@ -78,7 +78,8 @@ TEST_F(ExportOptionsDialogTest, ShowsTheDefaultsRemembersAChoiceAndRefusesWhatCa
         EXPECT_EQ(SendDlgItemMessageA(dlg, IDC_EXPOPT_TRIM, CB_GETCURSEL, 0, 0), 0);
         EXPECT_EQ(gui::WindowText(GetDlgItem(dlg, IDC_EXPOPT_SCALE)), "100");
         EXPECT_EQ(SendDlgItemMessageA(dlg, IDC_EXPOPT_LAYOUT, CB_GETCURSEL, 0, 0), 0);
-        EXPECT_EQ(steps::SelectedRows(dlg, IDC_EXPOPT_EXPRESSIONS), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(steps::SelectedRows(dlg, IDC_EXPOPT_EXPRESSIONS),
+                  (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
         EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_EXPOPT_MARKED));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDC_EXPOPT_DRESSES)));
         EXPECT_EQ(steps::SelectedRows(dlg, IDC_EXPOPT_DRESSES), marked);
@@ -103,8 +104,8 @@ TEST_F(ExportOptionsDialogTest, ShowsTheDefaultsRemembersAChoiceAndRefusesWhatCa
     ASSERT_TRUE(PumpUntilIdle());
     const std::vector<std::string> x = Expressions();
     ASSERT_EQ(x.size(), 8u);
-    const std::string chosen = "trim=none;scale=60;expressions=" + x[0] + "," + x[2] + "," + x[4] + "," + x[5] +
-                               "," + x[6] + "," + x[7] + ";dresses=;layout=flat;manifest=1";
+    const std::string chosen = "trim=none;scale=60;expressions=" + x[0] + "," + x[2] + "," + x[4] + "," +
+                               x[5] + "," + x[6] + "," + x[7] + ";dresses=;layout=flat;manifest=1";
     EXPECT_EQ(steps::Saved(), chosen);
     EXPECT_TRUE(messageBoxes.empty());
 
