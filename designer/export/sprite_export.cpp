@@ -129,28 +129,26 @@ void SpriteExport_Describe(const SpriteExport *s, const char *dress, const char 
              name.c_str());
 }
 
-int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const char *path,
-                       ExportReport *report) {
-    int owned;
-    DIB scaled = Scaled(s, canvas, &owned);
-    if (!scaled) return 0;
+DIB SpriteExport_Prepare(const SpriteExport *s, DIB canvas, SpriteBox *box, int *empty, int *owned) {
+    DIB scaled = Scaled(s, canvas, owned);
+    *box = {0, 0, s->width, s->height};
+    *empty = 0;
+    if (!scaled) return nullptr;
     // The box of what is drawn, for the trim and the manifest's "empty".
     SpriteBox drawn = {0, 0, 1, 1};
-    const int empty = ExportOptions_WritesManifest(&s->options) && !Sprite_DrawnBox(scaled, &drawn);
-    SpriteBox box = {0, 0, s->width, s->height};
-    if (s->options.trim == EXPORT_TRIM_PICTURE) box = drawn;
+    *empty = ExportOptions_WritesManifest(&s->options) && !Sprite_DrawnBox(scaled, &drawn);
+    if (s->options.trim == EXPORT_TRIM_PICTURE) *box = drawn;
     // Nothing drawn in any picture leaves no union: the 1 x 1 box.
-    if (s->options.trim == EXPORT_TRIM_CHARACTER) box = s->unionBox.w > 0 ? s->unionBox : drawn;
-    int ok;
-    if (box.x == 0 && box.y == 0 && box.w == s->width && box.h == s->height) {
-        ok = Export_WritePicture(scaled, path);
-    } else {
-        DIB cut = Sprite_Crop(scaled, box);
-        ok = cut && Export_WritePicture(cut, path);
-        DIB_Delete_(cut);
-    }
-    if (owned) DIB_Delete_(scaled);
-    if (!ok) return 0;
+    if (s->options.trim == EXPORT_TRIM_CHARACTER) *box = s->unionBox.w > 0 ? s->unionBox : drawn;
+    if (box->x == 0 && box->y == 0 && box->w == s->width && box->h == s->height) return scaled;
+    DIB cut = Sprite_Crop(scaled, *box);
+    if (*owned) DIB_Delete_(scaled);
+    *owned = 1;
+    return cut;
+}
+
+void SpriteExport_Record(SpriteExport *s, int32_t i, int32_t j, const char *path, const SpriteBox &box,
+                         int empty, ExportReport *report) {
     if (empty && s->options.trim != EXPORT_TRIM_NONE) {
         Debug_Printf("export: nothing drawn in %s\n", path);
         if (!report->transparent)
@@ -168,7 +166,17 @@ int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const 
     entry.box = box;
     entry.empty = empty;
     s->manifest.pictures.push_back(entry);
-    return 1;
+}
+
+int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const char *path,
+                       ExportReport *report) {
+    SpriteBox box;
+    int empty, owned;
+    DIB written = SpriteExport_Prepare(s, canvas, &box, &empty, &owned);
+    const int ok = written && Export_WritePicture(written, path);
+    if (owned) DIB_Delete_(written);
+    if (ok) SpriteExport_Record(s, i, j, path, box, empty, report);
+    return ok;
 }
 
 int SpriteExport_WriteManifest(const SpriteExport *s, char failed[FIG_MAX_PATH]) {

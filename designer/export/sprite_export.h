@@ -48,11 +48,22 @@ int SpriteExport_Path(const SpriteExport *sprites, const char *dress, const char
 void SpriteExport_Describe(const SpriteExport *sprites, const char *dress, const char *expression,
                            char out[FIG_MAX_PATH]);
 
-// Writes the composed picture (the job's canvas) of dress i and expression j
-// at the path: scaled, trimmed, and entered in the manifest. 1 on success.
-// A fully transparent picture is counted in the report.
+// What is written of a composed picture (the job's canvas): scaled and cut
+// to its box. Reads only what Begin settled, so pictures may be prepared on
+// several threads at once. Returns the picture to encode (the canvas itself,
+// *owned 0, or a new one, *owned 1; null when memory ran out) with its box
+// in the scaled canvas and whether nothing was drawn in it.
+DIB SpriteExport_Prepare(const SpriteExport *sprites, DIB canvas, SpriteBox *box, int *empty, int *owned);
+// A prepared picture of dress i and expression j has been written at the
+// path: entered in the manifest, and counted in the report when it was
+// trimmed with nothing drawn. On the job's thread, in the job's order.
+void SpriteExport_Record(SpriteExport *sprites, int32_t dress, int32_t expression, const char *path,
+                         const SpriteBox &box, int empty, ExportReport *report);
+// Prepare, write (Export_WritePicture) and record in one step. 1 when the
+// picture was written.
 int SpriteExport_Write(SpriteExport *sprites, DIB picture, int32_t dress, int32_t expression,
                        const char *path, ExportReport *report);
+
 // After the last picture: writes sprites.json when the options ask for it.
 // 0 when it could not be written, with the path a report names in `failed`.
 int SpriteExport_WriteManifest(const SpriteExport *sprites, char failed[FIG_MAX_PATH]);
