@@ -51,8 +51,12 @@ size_t Text_SjisToUtf8(const char *sjis, char *out, size_t room) {
         } else if (IsLead(c) && i + 1 < len) {
             cp = decoder.Decode(sjis + i, 2);
             step = cp == kNoCodePoint ? 1 : 2;
+        } else if (c >= 0xA1 && c <= 0xDF) {
+            cp = decoder.Decode(sjis + i, 1);  // half-width katakana
         } else {
-            cp = decoder.Decode(sjis + i, 1);
+            // 0x80, 0xA0 and 0xFD..0xFF start no character; the platforms'
+            // tables disagree on them, so neither is asked.
+            cp = kNoCodePoint;
         }
         if (cp == kNoCodePoint) cp = kReplacement;
         char bytes[4];

@@ -27,6 +27,7 @@ TEST(PicbaseUtf8Test, CharactersOfTheCodePage) {
          "b",
          u8"a\uFFFDb"},
         {"\xA0", u8"\uFFFD"},
+        {"\xFD\xFE\xFF", u8"\uFFFD\uFFFD\uFFFD"},
         {"x\x81", u8"x\uFFFD"},  // a lead byte without its trail byte
     };
     for (const auto &c : cases) EXPECT_EQ(Convert(c.sjis), c.utf8) << c.utf8;
