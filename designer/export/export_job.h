@@ -5,10 +5,13 @@
 // composed (the designer drives its pages, a headless export composes from
 // the design's records), which the hooks supply.
 //
-// Every file is written under a temporary name in its folder and renamed
-// when it is complete, so a failed write never leaves a half file under the
-// final name. Failures do not stop the job: they are counted in the report
-// with the first path that failed.
+// Pictures are composed one after another on the caller's thread (the hooks
+// run there, in order) and encoded as PNG on a pool of worker threads, at
+// most `threads` pictures in memory at once; they are written on the
+// caller's thread in the job's order. Every file is written under a
+// temporary name in its folder and renamed when it is complete, so a failed
+// write never leaves a half file under the final name. Failures do not stop
+// the job: they are counted in the report with the first path that failed.
 #ifndef FIG_EXPORT_JOB_H
 #define FIG_EXPORT_JOB_H
 
@@ -26,7 +29,6 @@ struct ExportDress {
     // The dress worn in its pictures (kind, colour, accessories); null for
     // the character without a dress. Borrowed.
     const DressRecord *record = nullptr;
-    const char *name = nullptr;  // display name, for the sprite manifest; null: the record's
 };
 
 struct ExportHooks {
@@ -55,6 +57,10 @@ struct ExportJob {
     int32_t macroCount;
     int width, height;  // picture size
     ExportHooks hooks;
+    // Pictures in memory at once, one being composed and the others being
+    // encoded: 1 encodes each picture on the caller's thread before the
+    // next is composed; 0 takes the number of cores (Export_DefaultThreads).
+    int32_t threads;
     // What is written of the pictures (export_options.h); null: the defaults.
     const ExportOptions *options;
     const char *const *expressionNames;  // display names beside `expressions`; null: the short names
@@ -64,7 +70,7 @@ struct ExportReport {
     int32_t written;                 // pictures written
     int32_t failed;                  // pictures and macro lists that could not be written
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
-    int32_t transparent;                  // trimmed pictures with nothing drawn, kept as 1 x 1
+    int32_t transparent;                  // trimmed pictures with nothing drawn
     char firstTransparent[FIG_MAX_PATH];  // "" when there was none
 };
 
@@ -77,6 +83,9 @@ extern const char kExportFailedFormat[];
 int ExportDress_IsMarked(const ExportDress *dress);
 // k x m: the marked dresses times the expressions.
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount);
+
+// The number of cores, at least 1.
+int32_t Export_DefaultThreads(void);
 
 // Runs the whole job. A dress or character name that is not a safe folder
 // name, or a path that does not fit, fails its pictures without touching the

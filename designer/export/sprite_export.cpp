@@ -13,9 +13,8 @@ const char *Text(const char *text) { return text ? text : ""; }
 const char *DressFolder(const ExportJob *job, int32_t i) { return Text(job->dresses[i].folder); }
 
 const char *DressName(const ExportJob *job, int32_t i) {
-    const ExportDress &d = job->dresses[i];
-    if (d.name) return d.name;
-    return d.record && d.record->name ? d.record->name : DressFolder(job, i);
+    const DressRecord *d = job->dresses[i].record;
+    return d && d->name ? d->name : DressFolder(job, i);
 }
 
 const char *ExpressionName(const ExportJob *job, int32_t j) {
@@ -166,17 +165,6 @@ void SpriteExport_Record(SpriteExport *s, int32_t i, int32_t j, const char *path
     entry.box = box;
     entry.empty = empty;
     s->manifest.pictures.push_back(entry);
-}
-
-int SpriteExport_Write(SpriteExport *s, DIB canvas, int32_t i, int32_t j, const char *path,
-                       ExportReport *report) {
-    SpriteBox box;
-    int empty, owned;
-    DIB written = SpriteExport_Prepare(s, canvas, &box, &empty, &owned);
-    const int ok = written && Export_WritePicture(written, path);
-    if (owned) DIB_Delete_(written);
-    if (ok) SpriteExport_Record(s, i, j, path, box, empty, report);
-    return ok;
 }
 
 int SpriteExport_WriteManifest(const SpriteExport *s, char failed[FIG_MAX_PATH]) {

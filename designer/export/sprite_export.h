@@ -1,8 +1,10 @@
 // The export options at work inside the export job (export_job.h): which
 // pictures are written, where (host or flat layout), what of each is
 // written (scaled, trimmed) and the manifest at the end. The job composes
-// every picture as it always does and hands it here to be written; with the
-// default options this writes exactly what the job wrote before.
+// every picture as it always does; its encoding threads prepare each one
+// here (SpriteExport_Prepare) and the job's thread records it once written
+// (SpriteExport_Record). With the default options the picture prepared is
+// the composed canvas itself, so the export is byte for byte what it was.
 //
 // Trim "character" needs the union box of every picture before the first
 // is written. It is found by a first pass over the same composition: every
@@ -59,11 +61,6 @@ DIB SpriteExport_Prepare(const SpriteExport *sprites, DIB canvas, SpriteBox *box
 // trimmed with nothing drawn. On the job's thread, in the job's order.
 void SpriteExport_Record(SpriteExport *sprites, int32_t dress, int32_t expression, const char *path,
                          const SpriteBox &box, int empty, ExportReport *report);
-// Prepare, write (Export_WritePicture) and record in one step. 1 when the
-// picture was written.
-int SpriteExport_Write(SpriteExport *sprites, DIB picture, int32_t dress, int32_t expression,
-                       const char *path, ExportReport *report);
-
 // After the last picture: writes sprites.json when the options ask for it.
 // 0 when it could not be written, with the path a report names in `failed`.
 int SpriteExport_WriteManifest(const SpriteExport *sprites, char failed[FIG_MAX_PATH]);

@@ -5,6 +5,8 @@
 
 #include "compose/compose_test_util.h"
 #include "dirkit.h"
+#include "dynarray.h"
+#include "model/dress.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +130,10 @@ TEST(SpriteExportTest, SubsetInTheFlatLayoutWithoutMacroListOrManifest) {
 
 TEST(SpriteExportTest, CharacterTrimMeasuresEveryPictureFirstAndCutsAllToTheUnion) {
     const std::string root = ScratchDir();
-    std::vector<ExportDress> dresses = {{"default", 1}, {"off", 0}, {"red", 1}};
-    dresses[0].name = "Everyday";
+    DressRecord *everyday = Dress_New();
+    Mem_Free(everyday->name);
+    everyday->name = Str_Dup("Everyday");
+    std::vector<ExportDress> dresses = {{"default", 1, everyday}, {"off", 0}, {"red", 1}};
     ExportOptions o;
     o.trim = EXPORT_TRIM_CHARACTER;
     Fake f;
@@ -173,6 +177,7 @@ TEST(SpriteExportTest, CharacterTrimMeasuresEveryPictureFirstAndCutsAllToTheUnio
         << manifest;
     EXPECT_NE(manifest.find("{\"file\": \"red/naki.png\", \"dress\": {\"name\": \"red\""), std::string::npos);
     EXPECT_TRUE(Exists(root + "\\Abc\\macro.txt"));
+    Dress_Free(everyday);
 }
 
 TEST(SpriteExportTest, PictureTrimGivesEachItsBoxAndReportsWhatHasNothingDrawn) {

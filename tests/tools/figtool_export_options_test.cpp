@@ -89,7 +89,7 @@ class FigtoolExportOptions : public ::testing::Test {
                std::string *text = nullptr) {
         std::string o, e;
         int status = Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(),
-                                    out.string().c_str(), nullptr, o, e, options);
+                                    out.string().c_str(), 0, nullptr, o, e, options);
         if (err) *err = e;
         if (text) *text = o;
         return status;
@@ -104,23 +104,16 @@ class FigtoolExportOptions : public ::testing::Test {
         const Catalogue *cat = Catalogue_Get();
         CharacterRecord *r = Design_ReadFile((dir_ / "demo.tav").string().c_str());
         ASSERT_TRUE(r);
-        CharaModel model;
-        CharaModel_FromRecord(&model, r, cat);
         std::vector<ExportDress> dresses;
         for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++) {
             const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
             dresses.push_back({d->folder, d->output, d});
         }
-        std::vector<const CatalogueEntry *> exprs;
-        for (int32_t j = 0; j < PtrArray_Count(cat->expressions); j++) {
-            exprs.push_back(Catalogue_EntryAt(cat->expressions, j));
-            expressions->push_back(exprs.back()->folder);
-        }
-        ExportDesign design = {r->name,          &model,
-                               dresses.data(),   static_cast<int32_t>(dresses.size()),
-                               exprs.data(),     static_cast<int32_t>(exprs.size()),
-                               cat->expressions, nullptr,
-                               nullptr};
+        for (int32_t j = 0; j < PtrArray_Count(cat->expressions); j++)
+            expressions->push_back(Catalogue_EntryAt(cat->expressions, j)->folder);
+        ExportDesign design;
+        design.record = r;
+        design.catalogue = cat;
         struct Sink {
             std::map<std::string, DIB> *pictures;
             const std::vector<ExportDress> *dresses;

@@ -1,21 +1,20 @@
-// `figtool export DESIGN.tav [--data DIR] --out DIR`: the designer's export
-// without its window.
+// `figtool export DESIGN.tav [--data DIR] --out DIR [-j N]`: the designer's
+// export without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
 // folder that holds "data" (DIR, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
-// same composition, naming and path checks as the designer's export. The
+// same composer, naming and path checks as the designer's export, encoding
+// on N threads (by default one per core). The
 // refusals are the SAVE page's: no dress marked for output, or a character
 // name the export may not use.
 #include "figtool.h"
 
-#include "compose/layer.h"
 #include "export/export_design.h"
-#include "export/sprite_export.h"
+#include "export/export_options.h"
 #include "model/catalogue.h"
 #include "model/character.h"
-#include "model/character_model.h"
 #include "model/design_file.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
@@ -65,10 +64,28 @@ void TellPicture(void *context, const char *path) {
     fflush(p->terminal);
 }
 
+// What a listed dress or expression the design lacks is called ("dress with
+// the folder X", "expression X"); empty when every listed name is there.
+std::string UnknownNameText(const ExportOptions *options, const CharacterRecord *record) {
+    std::vector<const char *> dresses, expressions;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        dresses.push_back(d && d->folder ? d->folder : "");
+    }
+    const DynArray *list = Catalogue_Get()->expressions;
+    for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(Catalogue_EntryAt(list, j)->folder);
+    if (const char *d = ExportOptions_UnknownName(options->dresses, dresses.data(), (int32_t)dresses.size()))
+        return std::string("dress with the folder ") + d;
+    if (const char *x =
+            ExportOptions_UnknownName(options->expressions, expressions.data(), (int32_t)expressions.size()))
+        return std::string("expression ") + x;
+    return "";
+}
+
 }  // namespace
 
-int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
-                   std::string &out, std::string &err, const ExportOptions *options) {
+int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
+                   FILE *progress, std::string &out, std::string &err, const ExportOptions *options) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -91,29 +108,16 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     }
 
     int status = 0;
-    std::vector<ExportDress> dresses;
-    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
-        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
-        dresses.push_back({d->folder ? d->folder : "", d->output, d});
-    }
-    const DynArray *catExpressions = Catalogue_Get()->expressions;
-    std::vector<const CatalogueEntry *> expressions;
-    for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
-        expressions.push_back(Catalogue_EntryAt(catExpressions, j));
-    std::vector<const char *> folders[2];
-    for (const ExportDress &d : dresses) folders[0].push_back(d.folder);
-    for (const CatalogueEntry *e : expressions) folders[1].push_back(e->folder);
-    const int32_t total =
-        SpriteExport_PictureCount(options, dresses.data(), static_cast<int32_t>(dresses.size()),
-                                  folders[1].data(), static_cast<int32_t>(expressions.size()));
+    ExportDesign job;
+    job.record = record;
+    job.catalogue = Catalogue_Get();
+    job.threads = threads;
+    job.options = options;
+    const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
-    const char *unknown[2] = {
-        options ? ExportOptions_UnknownName(options->dresses, folders[0].data(), (int32_t)dresses.size()) : nullptr,
-        options ? ExportOptions_UnknownName(options->expressions, folders[1].data(), (int32_t)expressions.size())
-                : nullptr};
-    if (unknown[0] || unknown[1]) {
-        err += std::string("figtool: the design has no ") + (unknown[0] ? "dress with the folder " : "expression ") +
-               (unknown[0] ? unknown[0] : unknown[1]) + "\n";
+    const std::string unknown = options ? UnknownNameText(options, record) : "";
+    if (!unknown.empty()) {
+        err += "figtool: the design has no " + unknown + "\n";
         status = 2;
     } else if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
@@ -122,19 +126,9 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         err += std::string(problem) + "\n";
         status = 1;
     } else {
-        CharaModel model;
-        CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
-        ExportDesign job = {record->name,
-                            &model,
-                            dresses.data(),
-                            static_cast<int32_t>(dresses.size()),
-                            expressions.data(),
-                            static_cast<int32_t>(expressions.size()),
-                            catExpressions,
-                            TellPicture,
-                            &told,
-                            options};
+        job.file = TellPicture;
+        job.fileContext = &told;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + root + "\n";

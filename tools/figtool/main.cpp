@@ -15,7 +15,7 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n"
     "       figtool show DESIGN.tav [--json]\n"
-    "       figtool export DESIGN.tav [--data DIR] --out DIR [--trim none|character|picture]\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N] [--trim none|character|picture]\n"
     "                      [--scale PERCENT] [--expressions LIST] [--dresses LIST]\n"
     "                      [--layout host|flat] [--manifest]\n"
 
@@ -39,6 +39,15 @@ static bool SheetArgs(int argc, char **argv, const char **data, const char **out
         }
     }
     return *out != nullptr;
+}
+
+// The N of `-j N`: a whole number from 1 to 256.
+static bool ThreadCount(const char *text, int *threads) {
+    char *end = nullptr;
+    long n = strtol(text, &end, 10);
+    if (end == text || *end || n < 1 || n > 256) return false;
+    *threads = static_cast<int>(n);
+    return true;
 }
 
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
@@ -79,24 +88,28 @@ int main(int argc, char **argv) {
         status = Figtool_Show(argv[2], json, out, err);
     } else if (strcmp(command, "export") == 0 && argc >= 3) {
         const char *data = nullptr, *outDir = nullptr;
+        int threads = 0;
         ExportOptions options;
         std::string why;
         bool ok = true;
-        for (int i = 3; i < argc && ok; i++) {
+        for (int i = 3; i < argc; i++) {
             if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
                 data = argv[++i];
             else if (strcmp(argv[i], "--out") == 0 && i + 1 < argc && !outDir)
                 outDir = argv[++i];
+            else if (strcmp(argv[i], "-j") == 0 && i + 1 < argc && !threads)
+                ok = ThreadCount(argv[++i], &threads);
             else
                 ok = ExportOptions_TakeFlag(&options, argc, argv, &i, &why) == 1;
+            if (!ok) break;
         }
         if (!ok || !outDir) {
             if (!why.empty()) fprintf(stderr, "figtool: %s\n", why.c_str());
             fputs(kUsage, stderr);
             return 2;
         }
-        status = Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err,
-                                &options);
+        status = Figtool_Export(argv[2], data, outDir, threads, Console_IsTerminal(stderr) ? stderr : nullptr,
+                                out, err, &options);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;

@@ -5,7 +5,7 @@
 // kept for when they are off again.
 #include "win32/pages/export_options_dlg.h"
 
-#include "export/sprite_export.h"
+#include "export/export_job.h"
 #include "model/catalogue.h"
 #include "model/dress.h"
 #include "picbase.h"
@@ -182,13 +182,13 @@ INT_PTR CALLBACK OptionsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
-// The design's expressions (the CHARA page's box) and dresses (the DRESS
-// page's list) into the record.
+// The design's expressions (the catalogue's, as the export takes them) and
+// dresses (the DRESS page's list) into the record.
 void Gather(ExportOptionsDialog *r) {
-    HWND box = g_app.charaPage ? GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION) : NULL;
-    for (int j = 0, n = box ? static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0)) : 0; j < n; j++) {
-        LRESULT data = SendMessageA(box, CB_GETITEMDATA, j, 0);
-        const CatalogueEntry *e = data == CB_ERR ? nullptr : reinterpret_cast<const CatalogueEntry *>(data);
+    const Catalogue *cat = Catalogue_Get();
+    const DynArray *expressions = cat ? cat->expressions : nullptr;
+    for (int32_t j = 0; j < PtrArray_Count(expressions); j++) {
+        const CatalogueEntry *e = Catalogue_EntryAt(expressions, j);
         r->expressionFolders.push_back(e && e->folder ? e->folder : "");
         r->expressionNames.push_back(e && e->name ? e->name : "");
     }
@@ -226,17 +226,4 @@ void ExportOptions_LoadSaved(ExportOptions *options) {
 
 int ExportOptions_Save(const ExportOptions *options) {
     return Reg_SetString(kDesignerKey, kOptionsValue, ExportOptions_Format(options).c_str());
-}
-
-int ExportOptions_SavedPictureCount(void) {
-    ExportOptionsDialog r;
-    ExportOptions_LoadSaved(&r.options);
-    Gather(&r);
-    std::vector<ExportDress> dresses;
-    for (size_t i = 0; i < r.dressFolders.size(); i++)
-        dresses.push_back({r.dressFolders[i].c_str(), r.dressOutputs[i]});
-    std::vector<const char *> folders;
-    for (const std::string &f : r.expressionFolders) folders.push_back(f.c_str());
-    return SpriteExport_PictureCount(&r.options, dresses.data(), static_cast<int32_t>(dresses.size()),
-                                     folders.data(), static_cast<int32_t>(folders.size()));
 }

@@ -16,8 +16,8 @@
 // The dialog's record: what it shows and, after OK, what was chosen.
 struct ExportOptionsDialog {
     ExportOptions options;  // in and out
-    // The expressions (in box order) and dresses (in list order) of the
-    // design, to choose from.
+    // The expressions (in catalogue order) and dresses (in list order) of
+    // the design, to choose from.
     std::vector<std::string> expressionFolders, expressionNames;
     std::vector<std::string> dressFolders, dressNames;
     std::vector<int32_t> dressOutputs;
@@ -35,9 +35,5 @@ void ExportOptionsDlg_Open(HWND owner);
 // text keeps the defaults for what does not parse), and remembering them.
 void ExportOptions_LoadSaved(ExportOptions *options);
 int ExportOptions_Save(const ExportOptions *options);
-
-// The pictures an export with the remembered options writes from the
-// DRESS page's dresses and the CHARA page's expressions.
-int ExportOptions_SavedPictureCount(void);
 
 #endif
