@@ -1,24 +1,26 @@
 #include "export/sprite_manifest.h"
 
 #include "export/export_options.h"
-#include "picbase.h"
+#include "cp932.h"
 
 #include <stdio.h>
 
 #include <initializer_list>
 
 std::string Json_StringFromSjis(const char *sjis) {
-    std::string utf8(Text_SjisToUtf8(sjis, nullptr, 0) + 1, '\0');
-    utf8.resize(Text_SjisToUtf8(sjis, &utf8[0], utf8.size()));
     std::string quoted = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        if (c >= 0x20) {
-            quoted += static_cast<char>(c);
+    for (const char *p = sjis; *p;) {
+        long value;
+        p += Sjis_Decode(p, &value);
+        char utf8[4];
+        if (value < 0) value = 0xFFFD;  // no character of the code page
+        if (value == '"' || value == '\\') quoted += '\\';
+        if (value >= 0x20) {
+            quoted.append(utf8, static_cast<size_t>(Utf8_Encode(static_cast<unsigned long>(value), utf8)));
             continue;
         }
         char escaped[8];
-        snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        snprintf(escaped, sizeof escaped, "\\u%04lx", value);
         quoted += escaped;
     }
     return quoted + "\"";

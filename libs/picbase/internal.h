@@ -42,7 +42,8 @@ inline void BlendCoverage(uint8_t *p, int bits, uint32_t color, int a) {
 }
 
 // The path as the operating system takes it (Path_ToNative of dirkit):
-// `\` becomes `/` natively, stepping over double-byte characters.
+// natively `\` becomes `/`, stepping over double-byte characters, and the
+// text becomes UTF-8. "" for a path with no such form, which no call opens.
 std::string NativePath(const char *path);
 
 // A regular file opened for reading, or null; status (may be null) gets a
@@ -88,22 +89,6 @@ inline uint8_t Reduce16(unsigned v) { return static_cast<uint8_t>((v * 255u + 32
 
 // Picture from decoded PNG bytes (see DIB_CreateFromFile).
 DIB DibFromPng(const uint8_t *bytes, size_t size);
-
-// Turns one Shift-JIS character (one or two bytes) into its code point, or
-// kNoCodePoint when the bytes are not one character of code page 932. One
-// decoder per call of Text_SjisToUtf8; never shared between threads.
-const uint32_t kNoCodePoint = 0xFFFFFFFFu;
-class SjisDecoder {
-  public:
-    SjisDecoder();
-    ~SjisDecoder();
-    SjisDecoder(const SjisDecoder &) = delete;
-    SjisDecoder &operator=(const SjisDecoder &) = delete;
-    uint32_t Decode(const char *bytes, int length);
-
-  private:
-    void *state_;
-};
 
 }  // namespace picbase
 

@@ -21,6 +21,8 @@ TEST(SpriteManifestTest, StringsAreUtf8JsonStrings) {
         {"tab\there", "\"tab\\u0009here\""},
         {"\x80x", u8"\"\uFFFDx\""},  // no character of the code page
         {"\x90", u8"\"\uFFFD\""},    // a lead byte at the end
+        {"\xA0\xFD", u8"\"\uFFFD\uFFFD\""},
+        {"①Ⅱ", u8"\"①Ⅱ\""},  // NEC special characters of code page 932
         {"", "\"\""},
     };
     for (const auto &c : cases) EXPECT_EQ(Json_StringFromSjis(c.sjis), c.json) << c.json;

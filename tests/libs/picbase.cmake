@@ -8,7 +8,6 @@ set(picbase_test_sources
     picbase_png_writer_test.cpp
     picbase_threads_test.cpp
     picbase_text_test.cpp
-    picbase_utf8_test.cpp
 )
 if(WIN32)
     enable_language(RC)

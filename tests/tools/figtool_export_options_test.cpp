@@ -136,6 +136,8 @@ class FigtoolExportOptions : public ::testing::Test {
 
     static fs::path dir_;
     const std::string chara_ = "ﾃﾞﾓ";  // the demo's name, Shift-JIS
+    // Its folder's name on this system (UTF-8 natively), for std::filesystem.
+    const std::string disk_ = Figtool_NativePath(chara_);
 };
 
 fs::path FigtoolExportOptions::dir_;
@@ -148,12 +150,12 @@ TEST_F(FigtoolExportOptions, DefaultExportIsTheCompositionWrittenAsBeforeByteFor
 
     std::map<std::string, std::string> want;
     for (const auto &[name, picture] : composed) {
-        want[chara_ + "/" + name + ".png"] = PngBytes(picture, dir_ / "scratch.png");
+        want[disk_ + "/" + name + ".png"] = PngBytes(picture, dir_ / "scratch.png");
         DIB_Delete_(picture);
     }
     std::vector<const char *> xs;
     for (const std::string &x : expressions) xs.push_back(x.c_str());
-    want[chara_ + "/macro.txt"] =
+    want[disk_ + "/macro.txt"] =
         MacroList_Format(chara_.c_str(), xs.data(), static_cast<int32_t>(xs.size()));
 
     ExportOptions defaults;
@@ -233,7 +235,7 @@ TEST_F(FigtoolExportOptions, SubsetInTheFlatLayoutWritesExactlyItsFiles) {
     std::vector<std::string> names;
     for (const auto &[name, bytes] : Tree(out)) names.push_back(name);
     // The catalogue's order, lower-case ASCII; the katakana name stays.
-    EXPECT_EQ(names, (std::vector<std::string>{chara_ + " frill ikari.png", chara_ + " frill sumashi.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{disk_ + " frill ikari.png", disk_ + " frill sumashi.png"}));
 }
 
 TEST_F(FigtoolExportOptions, NamesTheDesignLacksAreRefused) {

@@ -13,6 +13,7 @@
 
 #include "export/export_design.h"
 #include "export/export_options.h"
+#include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
@@ -39,13 +40,34 @@ bool IsAbsolute(const std::string &path) {
 }
 
 // The path as seen from the working folder of now, so that it still holds
-// once the command has entered the data folder.
+// once the command has entered the data folder. "" when the path or the
+// working folder has no designer form.
 std::string Anchored(const char *path) {
     std::string p = Figtool_DesignerPath(path);
-    if (IsAbsolute(p)) return p;
+    if (p.empty() || IsAbsolute(p)) return p;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return p;
-    return Figtool_DesignerPath(cwd) + "\\" + p;
+    std::string here = Figtool_DesignerPath(cwd);
+    return here.empty() ? here : here + "\\" + p;
+}
+
+// The first name the export would turn into a folder or file whose text
+// has no form in the system's encoding (natively UTF-8): the character's
+// folder, a marked dress's folder, an expression's short name. Such a name
+// is refused rather than written as other bytes; null when there is none.
+const char *NameWithoutSystemForm(const CharacterRecord *record, const Catalogue *catalogue,
+                                  char folder[EXPORT_CHARA_FOLDER_MAX + 1]) {
+    ExportPath_CharaFolder(record->name ? record->name : "", folder);
+    std::vector<const char *> names = {folder};
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        if (d && d->output == DRESS_OUTPUT_ON && d->folder) names.push_back(d->folder);
+    }
+    for (int32_t j = 0; j < PtrArray_Count(catalogue->expressions); j++)
+        names.push_back(Catalogue_EntryAt(catalogue->expressions, j)->folder);
+    for (const char *name : names)
+        if (*name && Figtool_NativePath(name).empty()) return name;
+    return nullptr;
 }
 
 struct Progress {
@@ -90,7 +112,13 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    const std::string data = Figtool_NativePath(dataDir && *dataDir ? dataDir : "");
+    const std::string data = Figtool_NativePath(Figtool_DesignerPath(dataDir ? dataDir : ""));
+    if (design.empty() || root.empty() || (dataDir && *dataDir && data.empty())) {
+        err +=
+            "figtool: a path or the working folder has no Shift-JIS form, which the designer's files "
+            "need: nothing exported\n";
+        return 2;
+    }
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
@@ -115,6 +143,8 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     job.options = options;
     const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
+    char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
+    const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
     const std::string unknown = options ? UnknownNameText(options, record) : "";
     if (!unknown.empty()) {
         err += "figtool: the design has no " + unknown + "\n";
@@ -124,6 +154,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
+        status = 1;
+    } else if (unwritable) {
+        err += "figtool: \"" + Figtool_Escape(unwritable) +
+               "\" has no form in the system's encoding (UTF-8), so no file can be named by it: nothing "
+               "exported\n";
         status = 1;
     } else {
         Progress told = {progress, 0, total};

@@ -125,13 +125,6 @@ int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight,
 // Why the last DIB_DrawTextLine on this thread failed, "" when it did not.
 const char *DIB_TextError(void);
 
-// Shift-JIS text (code page 932, terminated) as UTF-8, for files that other
-// programs read: a byte that starts no character of the code page becomes
-// U+FFFD. Writes at most room - 1 bytes and a terminator (nothing when room
-// is 0) and returns the length of the whole UTF-8 text, so a caller whose
-// buffer was too small can call again with a larger one.
-size_t Text_SjisToUtf8(const char *sjis, char *out, size_t room);
-
 // Byte files. Paths use `\` (turned into `/` natively). Handles are
 // non-zero; 0 means failure. Safe to use from several threads, one handle
 // per thread at a time.
