@@ -1,6 +1,7 @@
 #include "export/export_design.h"
 
 #include "compose/preview.h"
+#include "export/sprite_export.h"
 #include "model/character.h"
 #include "model/dress.h"
 
@@ -67,7 +68,18 @@ void TellFile(void *c, const char *path) {
 
 int32_t ExportDesign_PictureCount(const ExportDesign *design) {
     const DynArray *expressions = design->catalogue ? design->catalogue->expressions : nullptr;
-    return design->record ? Dress_CountMarked(design->record->dresses) * PtrArray_Count(expressions) : 0;
+    if (!design->options)
+        return design->record ? Dress_CountMarked(design->record->dresses) * PtrArray_Count(expressions) : 0;
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; design->record && i < PtrArray_Count(design->record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(design->record->dresses, i));
+        dresses.push_back({d && d->folder ? d->folder : "", d ? d->output : 0, d});
+    }
+    std::vector<const char *> folders;
+    for (int32_t j = 0; j < PtrArray_Count(expressions); j++)
+        folders.push_back(Catalogue_EntryAt(expressions, j)->folder);
+    return SpriteExport_PictureCount(design->options, dresses.data(), (int32_t)dresses.size(), folders.data(),
+                                     (int32_t)folders.size());
 }
 
 static void ExportWith(const ExportDesign *design, const char *dataFolder, const char *root,
@@ -90,8 +102,11 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
 static void ExportWith(const ExportDesign *design, const char *dataFolder, const char *root,
                        ExportReport *report) {
     DesignRun run(design, dataFolder);
-    std::vector<const char *> names;
-    for (const CatalogueEntry *e : run.expressions) names.push_back(e ? e->folder : "");
+    std::vector<const char *> names, displayNames;
+    for (const CatalogueEntry *e : run.expressions) {
+        names.push_back(e ? e->folder : "");
+        displayNames.push_back(e ? e->name : "");
+    }
 
     ExportJob job = {};
     job.name = design->record && design->record->name ? design->record->name : "";
@@ -105,6 +120,8 @@ static void ExportWith(const ExportDesign *design, const char *dataFolder, const
     job.width = PREVIEW_CANVAS_WIDTH;
     job.height = PREVIEW_CANVAS_HEIGHT;
     job.threads = design->threads;
+    job.options = design->options;
+    job.expressionNames = displayNames.data();
     job.hooks.context = &run;
     job.hooks.selectDress = SelectDress;
     job.hooks.selectExpression = SelectExpression;

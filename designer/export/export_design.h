@@ -36,10 +36,12 @@ struct ExportDesign {
     // reason (Composer_TakeRefused); "" when there were none.
     char *refused = nullptr;
     size_t refusedSize = 0;
+    // What is written of the pictures (export_options.h); null: the defaults.
+    const ExportOptions *options = nullptr;
 };
 
 // The number of pictures the export writes: marked dresses times the
-// catalogue's expressions.
+// catalogue's expressions, or what the options take of them.
 int32_t ExportDesign_PictureCount(const ExportDesign *design);
 
 // Writes the export under root, reading part pictures below dataFolder (the

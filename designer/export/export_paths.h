@@ -26,6 +26,9 @@ void ExportPath_CharaFolder(const char *name, char out[EXPORT_CHARA_FOLDER_MAX +
 // or the path does not fit.
 int ExportPath_Picture(const char *root, const char *chara, const char *dress, const char *expression,
                        char out[FIG_MAX_PATH]);
+// R with `tail` appended as its last component (FilePath_SetName); 0 (out
+// "") when it does not fit. The tail's parts are the caller's to check.
+int ExportPath_Join(const char *root, const char *tail, char out[FIG_MAX_PATH]);
 // R\N\macro.txt into out, on the same terms.
 int ExportPath_Macro(const char *root, const char *chara, char out[FIG_MAX_PATH]);
 

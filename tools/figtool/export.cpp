@@ -13,6 +13,7 @@
 
 #include "export/export_design.h"
 #include "export/export_folders.h"
+#include "export/export_options.h"
 #include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
@@ -88,10 +89,28 @@ void TellPicture(void *context, const char *path) {
     fflush(p->terminal);
 }
 
+// What a listed dress or expression the design lacks is called ("dress with
+// the folder X", "expression X"); empty when every listed name is there.
+std::string UnknownNameText(const ExportOptions *options, const CharacterRecord *record) {
+    std::vector<const char *> dresses, expressions;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        dresses.push_back(d && d->folder ? d->folder : "");
+    }
+    const DynArray *list = Catalogue_Get()->expressions;
+    for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(Catalogue_EntryAt(list, j)->folder);
+    if (const char *d = ExportOptions_UnknownName(options->dresses, dresses.data(), (int32_t)dresses.size()))
+        return std::string("dress with the folder ") + d;
+    if (const char *x =
+            ExportOptions_UnknownName(options->expressions, expressions.data(), (int32_t)expressions.size()))
+        return std::string("expression ") + x;
+    return "";
+}
+
 }  // namespace
 
 int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
-                   FILE *progress, std::string &out, std::string &err) {
+                   FILE *progress, std::string &out, std::string &err, const ExportOptions *options) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -124,6 +143,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     job.record = record;
     job.catalogue = Catalogue_Get();
     job.threads = threads;
+    job.options = options;
     const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
     // The dresses as the export's folder check sees them.
@@ -135,7 +155,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     int32_t first, second;
     char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
     const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
-    if (total == 0) {
+    const std::string unknown = options ? UnknownNameText(options, record) : "";
+    if (!unknown.empty()) {
+        err += "figtool: the design has no " + unknown + "\n";
+        status = 2;
+    } else if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
@@ -171,6 +195,10 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
             if (refused[0]) err += std::string(kFigtoolRefusedPictures) + refused + "\n";
             status = 1;
         }
+        if (report.transparent > 0)
+            err += "figtool: " + std::to_string(report.transparent) +
+                   " pictures have nothing drawn (see \"empty\" in sprites.json); the first: " +
+                   report.firstTransparent + "\n";
     }
     Character_FreeDresses(record);
     Character_Free(record);

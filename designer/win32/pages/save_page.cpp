@@ -13,6 +13,7 @@
 #include "resource.h"
 #include "win32/base/win_helpers.h"
 #include "win32/export/export_dlg.h"
+#include "win32/pages/export_options_dlg.h"
 #include "win32/shell/shell.h"
 
 #include <commctrl.h>
@@ -179,6 +180,7 @@ INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
             switch (LOWORD(wp)) {
                 case IDC_SAVE_OUTPUT: OnOutput(page); return TRUE;
                 case IDC_SAVE_BROWSE: OnBrowse(page); return TRUE;
+                case IDC_SAVE_OPTIONS: ExportOptionsDlg_Open(g_app.mainWnd); return TRUE;
             }
             return FALSE;
         case WM_DESTROY: OnDestroy(page); return FALSE;
