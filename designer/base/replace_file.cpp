@@ -6,10 +6,9 @@
 
 #include <string.h>
 
-// The folder part ends at the last separator: `\`, or `/` in a path given
-// in the system's own form (a native tool's argument).
-int File_ReplacingTemp(const char *path, char *out) {
-    if (!path) return 0;
+// The folder part of a path ends at its last separator: `\`, or `/` in a
+// path given in the system's own form (a native tool's argument).
+static size_t FolderLength(const char *path) {
     size_t folder = 0;
     for (size_t i = 0; path[i]; i++) {
         unsigned char c = static_cast<unsigned char>(path[i]);
@@ -18,26 +17,34 @@ int File_ReplacingTemp(const char *path, char *out) {
         else if (c == '\\' || c == '/')
             folder = i + 1;
     }
-    static const char kTemp[] = "~.tmp";
-    if (folder + sizeof kTemp > FIG_MAX_PATH) return 0;
-    memcpy(out, path, folder);
-    memcpy(out + folder, kTemp, sizeof kTemp);
-    return 1;
+    return folder;
 }
 
-static int OpenTemp(const char *temp, int makeFolder) {
+int File_ReplacingTemp(const char *path, int flags, char *out) {
+    if (!path) return 0;
+    if (!(flags & REPLACE_TEMP_IN_FOLDER)) return FILE_TempPath(path, out, FIG_MAX_PATH);
+    char stem[FIG_MAX_PATH];
+    size_t folder = FolderLength(path);
+    if (folder + 2 > sizeof stem) return 0;
+    memcpy(stem, path, folder);
+    stem[folder] = '~';
+    stem[folder + 1] = '\0';
+    return FILE_TempPath(stem, out, FIG_MAX_PATH);
+}
+
+static int OpenTemp(const char *temp, int flags) {
     int file = FILE_Open(temp, "wb");
-    if (file || !makeFolder) return file;
+    if (file || !(flags & REPLACE_MAKE_FOLDER)) return file;
     char folder[FIG_MAX_PATH];
     if (!FilePath_CopyFolder(temp, folder) || !folder[0]) return 0;
     FileSys_MakeFolder(folder);
     return FILE_Open(temp, "wb");
 }
 
-int File_WriteReplacing(const char *path, int makeFolder, ReplaceFile_Writer write, void *context) {
+int File_WriteReplacing(const char *path, int flags, ReplaceFile_Writer write, void *context) {
     char temp[FIG_MAX_PATH];
-    if (!write || !File_ReplacingTemp(path, temp)) return 0;
-    int file = OpenTemp(temp, makeFolder);
+    if (!write || !File_ReplacingTemp(path, flags, temp)) return 0;
+    int file = OpenTemp(temp, flags);
     if (!file) return 0;
     // A full disk may only show when the buffered bytes go out.
     int ok = write(file, context) && FILE_Flush(file);
@@ -58,7 +65,7 @@ int WriteBytes(int file, void *context) {
 }
 }  // namespace
 
-int File_WriteBytesReplacing(const char *path, int makeFolder, const void *bytes, size_t size) {
+int File_WriteBytesReplacing(const char *path, int flags, const void *bytes, size_t size) {
     Bytes b = {bytes, size};
-    return File_WriteReplacing(path, makeFolder, WriteBytes, &b);
+    return File_WriteReplacing(path, flags, WriteBytes, &b);
 }

@@ -31,14 +31,22 @@ struct ExportDesign {
     void *fileContext = nullptr;
     // When set, receives what the composer did.
     ComposerStats *stats = nullptr;
+    // When set, receives the part pictures the composer could not hold (too
+    // large for its budget, or memory ran out), one per line with the
+    // reason (Composer_TakeRefused); "" when there were none.
+    char *refused = nullptr;
+    size_t refusedSize = 0;
+    // What is written of the pictures (export_options.h); null: the defaults.
+    const ExportOptions *options = nullptr;
 };
 
 // The number of pictures the export writes: marked dresses times the
-// catalogue's expressions.
+// catalogue's expressions, or what the options take of them.
 int32_t ExportDesign_PictureCount(const ExportDesign *design);
 
 // Writes the export under root, reading part pictures below dataFolder (the
-// folder that holds "data"; null or "" for the working folder).
+// folder that holds "data"; null or "" for the working folder). Memory
+// running out fails the pictures it touches, never the call.
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report);
 

@@ -206,43 +206,27 @@ int CharaModel_QueueDress(const CharaModel *model, LayerNode *root, const char *
 int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArray *paintOrder,
                                 const char *dataFolder, CharaModel_QueueProc queue, void *context) {
     if (!model || !root || !paintOrder) return 0;
+    int made = 0;
     int32_t count =
         model->accessoryCount < CHARA_ACCESSORIES_MAX ? model->accessoryCount : CHARA_ACCESSORIES_MAX;
-    int32_t positions[CHARA_ACCESSORIES_MAX] = {};
-    for (int32_t k = 0; k < count; k++) positions[k] = model->accessories[k].position;
-    const int32_t characterRows = PtrArray_Count(paintOrder);
-    if (characterRows > CHARA_PAINT_ORDER_ENTRIES) return 0;
-    int32_t rows[DEPTH_ROWS_MAX];
-    int32_t n = Depth_Rows(positions, count, characterRows, rows);
-    LayerNode *layers[CHARA_ACCESSORIES_MAX] = {};
-    int made = 0;
     for (int32_t k = 0; k < count; k++) {
         const CharaAccessory &a = model->accessories[k];
         LayerNode *layer = AccessoryLayer_Create(root, k);
         if (!layer) continue;
-        layers[k] = layer;
-        made++;
         AccessoryLayer_Name(layer, a.entry);
         Layer_MoveTo(layer, a.x, a.y);
+        // Inserted one by one at k + position: the rule Depth_Rows gives.
+        if (PtrArray_Insert(paintOrder, Depth_RestoreIndex(k, a.position, PtrArray_Count(paintOrder)),
+                            layer) < 0) {
+            Layer_Free(layer);
+            continue;
+        }
+        made++;
         PartPicture pics[ACCESSORY_PICTURES];
-        int np = AccessoryPictures_For(layer, a.entry, dataFolder, pics);
-        for (int i = 0; queue && i < np; i++)
+        int n = AccessoryPictures_For(layer, a.entry, dataFolder, pics);
+        for (int i = 0; queue && i < n; i++)
             queue(context,
                   LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? &a.color : nullptr));
     }
-    // The character's entries keep their order; each accessory goes to its
-    // row (a layer that could not be made leaves its row out).
-    DynArray *character = DynArray_Create(CHARA_PAINT_ORDER_ENTRIES, 16, sizeof(void *));
-    if (!character) return made;
-    for (int32_t i = 0; i < characterRows; i++) PtrArray_Append(character, PtrArray_Get(paintOrder, i));
-    PtrArray_Empty(paintOrder, nullptr);
-    for (int32_t r = 0, c = 0; r < n; r++) {
-        void *entry = rows[r] < 0 ? PtrArray_Get(character, c++) : layers[rows[r]];
-        if (entry && PtrArray_Append(paintOrder, entry) < 0 && rows[r] >= 0) {
-            Layer_Free(layers[rows[r]]);
-            made--;
-        }
-    }
-    DynArray_Free(character);
     return made;
 }

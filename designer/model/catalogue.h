@@ -55,7 +55,8 @@ void CatalogueEntry_Free(void *entry);
 // The folder search callback that builds a list: `list` is the list
 // (DynArray of CatalogueEntry*), `path` a part folder, whose "tav.inf"
 // (reader/folder_info.h) gives the entry; a folder without a readable one,
-// and "." and "..", add nothing. Always returns 1.
+// or whose info file gives no Name (or an empty one), and "." and "..", add
+// nothing. Always returns 1.
 int Catalogue_OnFolder(void *list, const char *path);
 // A list being built and the include cache of its build (null: every
 // include is read from disk): what Catalogue_OnFolderShared is given.

@@ -85,8 +85,17 @@ void Reorder(Follow &f, const CharaModel *wanted, DynArray *paintOrder) {
     bool same = m == PtrArray_Count(paintOrder);
     for (int32_t i = 0; same && i < m; i++) same = PtrArray_Get(paintOrder, i) == order[i];
     if (same) return;
-    PtrArray_Empty(paintOrder, nullptr);
-    for (int32_t i = 0; i < m; i++) PtrArray_Append(paintOrder, order[i]);
+    // Room first, so that memory running out leaves the order as it was.
+    const int32_t had = PtrArray_Count(paintOrder);
+    while (PtrArray_Count(paintOrder) < m) {
+        if (PtrArray_Append(paintOrder, nullptr) < 0) {
+            while (PtrArray_Count(paintOrder) > had)
+                PtrArray_Take(paintOrder, PtrArray_Count(paintOrder) - 1);
+            return;
+        }
+    }
+    while (PtrArray_Count(paintOrder) > m) PtrArray_Take(paintOrder, PtrArray_Count(paintOrder) - 1);
+    for (int32_t i = 0; i < m; i++) PtrArray_Set(paintOrder, i, order[i]);
     f.result |= CHARA_FOLLOW_REDRAW | CHARA_FOLLOW_ORDER;
 }
 

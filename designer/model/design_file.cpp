@@ -1,6 +1,7 @@
 // Design files: the header, and reading and writing whole files.
 #include "model/design_file.h"
 
+#include "dirkit.h"
 #include "model/dress.h"
 #include "picbase.h"
 #include "replace_file.h"
@@ -60,8 +61,32 @@ static int WriteDesign(int file, void *record) {
            Character_Write(static_cast<const CharacterRecord *>(record), &out);
 }
 
+DesignStamp Design_FileStamp(const char *path) {
+    DesignStamp stamp = {0, 0, 0xCBF29CE484222325ull};
+    int file = path ? FILE_Open(path, "rb") : 0;
+    if (!file) return stamp;
+    stamp.exists = 1;
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = FILE_Read(chunk, 1, sizeof chunk, file)) > 0) {
+        for (size_t i = 0; i < got; i++) stamp.hash = (stamp.hash ^ chunk[i]) * 0x100000001B3ull;
+        stamp.size += static_cast<int64_t>(got);
+    }
+    FILE_Close(file);
+    return stamp;
+}
+
+int Design_ChangedSince(const char *path, const DesignStamp *stamp) {
+    DesignStamp now = Design_FileStamp(path);
+    if (!now.exists) return 0;
+    return !stamp || !stamp->exists || now.size != stamp->size || now.hash != stamp->hash;
+}
+
 int Design_WriteFile(const CharacterRecord *record, const char *path) {
     if (!record || !path) return 0;
+    // What saves killed before their rename left in this folder goes first.
+    char folder[FIG_MAX_PATH];
+    if (FilePath_CopyFolder(path, folder)) FILE_RemoveStaleTemps(folder, DESIGN_FILE_ENDING);
     return File_WriteReplacing(path, 0, WriteDesign, const_cast<CharacterRecord *>(record));
 }
 

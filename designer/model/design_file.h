@@ -1,8 +1,11 @@
 // Design files (*.tav): an 8-byte header, then the character record.
 //
 // A save never destroys the file it replaces: it goes through
-// File_WriteReplacing (replace_file.h), so a failure at any byte leaves the
-// previous file as it was and removes the temporary one.
+// File_WriteReplacing (replace_file.h), its temporary file the target's path
+// with the process id and a counter appended, so two designers saving into
+// one folder never share it. A failure at any byte leaves the previous file
+// as it was and removes the temporary one; a save killed before its rename
+// leaves its temporary file, which the next save into that folder removes.
 //
 // The record alone (the bytes after the header) is what the design document
 // keeps for undo: Design_RecordBytes and Design_ReadRecord put it in memory
@@ -19,6 +22,7 @@
 
 #define DESIGN_HEADER_SIZE 8
 #define DESIGN_VERSION     100
+#define DESIGN_FILE_ENDING ".tav"
 
 // What a read found besides the record: the header's version and the bytes
 // that follow the last dress (which the designer ignores) and where they
@@ -49,5 +53,17 @@ int Design_RecordBytes(const CharacterRecord *record, std::string *bytes);
 // Reads a record from such bytes; offsets in error are file offsets (the
 // header counted). Null when the bytes are no complete record.
 CharacterRecord *Design_ReadRecord(const std::string &bytes, DesignError *error = nullptr);
+
+// What a file holds, to tell later whether another program (a second
+// designer) has written it since: its size and a hash of its bytes
+// (FNV-1a, 64 bits). `exists` is 0 when there is no file to read.
+struct DesignStamp {
+    int exists;
+    int64_t size;
+    uint64_t hash;
+};
+DesignStamp Design_FileStamp(const char *path);
+// 1 when the file is there and holds other bytes than the stamp says.
+int Design_ChangedSince(const char *path, const DesignStamp *stamp);
 
 #endif

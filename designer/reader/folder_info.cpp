@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <exception>
+
 static const char kMsgNotNumber[] = "%s の値が数値でも定義済みのマクロでもありません: %s";
 static const char kMsgNotString[] = "%s の値が文字列ではありません: %s";
 
@@ -41,12 +43,26 @@ static void ReplaceText(char **field, const char *text) {
 // Reads statements into the record. The end is checked after the token that
 // starts a statement and after every token a skip reads; a value is stored
 // before its ";" is read, so a last statement cut off by the end still counts.
+static void ReadStatements(PreProc *pp, FolderInfo *info);
+
+// The preprocessor's macro lists are standard containers: memory running
+// out while they grow leaves the folder out, as an unreadable file does.
 FolderInfo *FolderInfo_Read(PreProc *pp) {
     FolderInfo *info = static_cast<FolderInfo *>(calloc(1, sizeof(FolderInfo)));
     if (!info) return nullptr;
+    try {
+        ReadStatements(pp, info);
+    } catch (const std::exception &) {
+        FolderInfo_Free(info);
+        return nullptr;
+    }
+    return info;
+}
+
+static void ReadStatements(PreProc *pp, FolderInfo *info) {
     Token t;
     PreProc_GetToken(pp, &t);
-    if (PreProc_IsEof(pp)) return info;
+    if (PreProc_IsEof(pp)) return;
     for (;;) {
         InfoKey key = KeyOf(t);
         bool good = false;
@@ -88,12 +104,12 @@ FolderInfo *FolderInfo_Read(PreProc *pp) {
             // then the token after that.
             for (;;) {
                 PreProc_GetToken(pp, &t);
-                if (PreProc_IsEof(pp)) return info;
+                if (PreProc_IsEof(pp)) return;
                 if (t.type == TOKEN_SEMICOLON) break;
             }
             PreProc_GetToken(pp, &t);
         }
-        if (PreProc_IsEof(pp)) return info;
+        if (PreProc_IsEof(pp)) return;
     }
 }
 

@@ -112,11 +112,10 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
     const std::string expected[] = {
         "fault: .\\data\\mouth\\m1\\tav.inf(2): .\\data\\mouth\\m1\\common.inf が開けません",
         "fault: .\\data\\mouth\\m2\\tav.inf: missing, the folder is left out",
-        "fault: .\\data\\braw\\b1\\tav.inf: no Name, the entry shows an empty name",
+        "fault: .\\data\\braw\\b1\\tav.inf: no Name, the folder is left out of the catalogue",
         "fault: .\\data\\hoho\\c1\\tav.inf: no Folder, the entry has an empty short name",
         "fault: eyes: Folder \"round\" is given by 2 folders: .\\data\\eye\\e1 .\\data\\eye\\e2",
         "fault: missing .\\data\\mouth\\m1\\niko_h.png (mouths \"small\", expression niko)",
-        "fault: missing .\\data\\braw\\b1\\odoroki_b.png (brows \"thin\", expression odoroki)",
         "fault: missing .\\data\\hoho\\c1\\sumashi_b.png (cheeks \"\", expression sumashi)",
         "fault: missing .\\data\\hair\\h1\\after\\long_b.png (hairs \"long\")",
         "fault: missing .\\data\\dress\\d1\\sotai.png (dresses \"uniform\", body)",
@@ -124,6 +123,8 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
         "fault: missing .\\data\\body\\sotai.png (the body picture)",
     };
     for (const std::string &line : expected) EXPECT_TRUE(Has(out, line)) << line << "\n--- report:\n" << out;
+    // The folder without a Name is no part: its pictures are not looked for.
+    EXPECT_FALSE(Has(out, "(brows \"thin\""));
     // The eye's own pictures are all there, under both folders' names only once.
     EXPECT_FALSE(Has(out, "fault: missing .\\data\\eye\\e1\\niko_a.png (eyes \"round\", expression niko)"));
 }

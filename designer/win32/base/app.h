@@ -10,6 +10,8 @@
 
 #include "picbase.h"
 
+#include <exception>
+
 struct DesignDoc;
 
 // Program-wide state, set during start-up.
@@ -27,6 +29,28 @@ struct AppState {
     DesignDoc *doc;               // the design being edited (the shell's)
 };
 extern AppState g_app;
+
+// ---- app_state.cpp
+// Memory ran out while a window handled a message: that message was given
+// up, and the user is told once, by the main window, when it gets to it
+// (it is posted WM_APP_OUT_OF_MEMORY; App_OutOfMemoryTold lets the next one
+// through).
+#define WM_APP_OUT_OF_MEMORY (WM_APP + 0x21)
+void App_TellOutOfMemory(void);
+void App_OutOfMemoryTold(void);
+// A dialog procedure that lets nothing out as an exception (none can cross
+// the platform's frames): when a standard container of `Proc` throws, the
+// message ends with FALSE and App_TellOutOfMemory. The pages and dialogs
+// run through it.
+template <DLGPROC Proc>
+INT_PTR CALLBACK Guarded_DlgProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return Proc(wnd, msg, wp, lp);
+    } catch (const std::exception &) {
+        App_TellOutOfMemory();
+        return FALSE;
+    }
+}
 
 // ---- dialog_seams.cpp
 // Every message box of the designer goes through App_MessageBox and every

@@ -15,6 +15,7 @@
 #include "compose/preview.h"
 #include "dynarray.h"
 #include "export/export_design.h"
+#include "export/export_options.h"
 #include "export/fit_path.h"
 #include "model/catalogue.h"
 #include "model/character.h"
@@ -42,6 +43,7 @@ struct ExportRun {
     CharacterRecord *record;  // owns copies of the dress records
     CharaModel chara;         // the CHARA choices as the preview shows them
     char root[FIG_MAX_PATH];
+    ExportOptions options;  // the options dialog's, as remembered
     ExportReport report;
 };
 
@@ -57,6 +59,7 @@ ExportDesign DesignOf(ExportRun *run) {
     design.chara = &run->chara;
     design.file = TellFile;
     design.fileContext = run->dialog;
+    design.options = &run->options;
     return design;
 }
 
@@ -137,11 +140,12 @@ INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
-int Export_Run(HWND owner, const char *root, ExportReport *report) {
+int Export_Run(HWND owner, const char *root, const ExportOptions *options, ExportReport *report) {
     ExportRun run = {};
     run.record = GatherDesign();
     if (run.record) DesignDoc_Model(g_app.doc, &run.chara, 0);
     snprintf(run.root, sizeof run.root, "%s", root ? root : "");
+    if (options) run.options = *options;
     INT_PTR result = 0;
     if (run.record) {
         result = DialogBoxParamA(g_app.instance, kProgressTemplate, owner, Progress_DlgProc,

@@ -17,11 +17,12 @@
 #define EXPORT_FILE 101  // lParam: the picture's path; sent
 #define EXPORT_DONE 103  // posted
 
-// Runs the export of the design document's dresses under the output root,
-// with its progress dialog, owned by `owner` (the main window). Returns the
-// dialog's result, 0. When report is given it receives what was written and
-// what failed.
-int Export_Run(HWND owner, const char *root, ExportReport *report = nullptr);
+// Runs the export of the design document's dresses under the output root
+// with the options (null: the defaults), with its progress dialog, owned by
+// `owner` (the main window). Returns the dialog's result, 0. When report is
+// given it receives what was written and what failed.
+struct ExportOptions;
+int Export_Run(HWND owner, const char *root, const ExportOptions *options, ExportReport *report = nullptr);
 INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The worker; its argument is the dialog window, whose user data is the
 // run the dialog was started with.

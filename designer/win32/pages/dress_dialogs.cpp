@@ -29,6 +29,8 @@ const char kFolderBlank[] = "ﾌｫﾙﾀﾞ名を入力して下さい。";
 const char kFolderInUse[] = "ﾌｫﾙﾀﾞ名が重複しています。";
 const char kFolderBadEnd[] = "ﾌｫﾙﾀﾞ名の末尾に「.」や空白は使えません。";
 const char kFolderTooLong[] = "ﾌｫﾙﾀﾞ名が長すぎます。";
+const char kFolderDevice[] =
+    "ﾌｫﾙﾀﾞ名には Windows の装置名 (CON PRN AUX NUL COM1～COM9 LPT1～LPT9) は使えません。";
 
 // The one record being edited: the dialogs are modal and run one at a time.
 struct DressDialogState {
@@ -84,6 +86,7 @@ int ReadChecked(HWND dlg, char **name, char **folder) {
         case DRESS_FOLDER_IN_USE: message = kFolderInUse; break;
         case DRESS_FOLDER_BAD_END: message = kFolderBadEnd; break;
         case DRESS_FOLDER_TOO_LONG: message = kFolderTooLong; break;
+        case DRESS_FOLDER_DEVICE: message = kFolderDevice; break;
     }
     App_MessageBox(dlg, message, kFolderCaption, MB_OK | MB_ICONERROR);
     SelectField(dlg, IDC_DRESSDLG_FOLDER);
@@ -197,9 +200,9 @@ int RunDialog(const char *templateName, DLGPROC proc, int commandId, DressRecord
 }  // namespace
 
 int AddDress_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("ADD", AddDlg_Proc, commandId, record, -1, owner);
+    return RunDialog("ADD", Guarded_DlgProc<AddDlg_Proc>, commandId, record, -1, owner);
 }
 
 int DressProps_Run(int commandId, DressRecord *record, int32_t index, HWND owner) {
-    return RunDialog("PROP", PropDlg_Proc, commandId, record, index, owner);
+    return RunDialog("PROP", Guarded_DlgProc<PropDlg_Proc>, commandId, record, index, owner);
 }

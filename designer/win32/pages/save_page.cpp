@@ -8,16 +8,22 @@
 #include "dirkit.h"
 #include "dynarray.h"
 #include "model/design_document.h"
+#include "export/export_folders.h"
+#include "model/dress.h"
 #include "model/name_checks.h"
 #include "picbase.h"
 #include "resource.h"
 #include "win32/base/app.h"
 #include "win32/base/win_helpers.h"
 #include "win32/export/export_dlg.h"
+#include "win32/pages/export_options_dlg.h"
 
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <new>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -88,6 +94,26 @@ void BackToName(void) {
     SetFocus(name);
 }
 
+// The message naming two marked dresses whose pictures would go into one
+// folder; false when every marked dress has its own.
+bool FolderClash(char *out, size_t size) {
+    const DesignDoc *doc = g_app.doc;
+    int32_t n = DesignDoc_DressCount(doc);
+    try {
+        std::vector<ExportDress> dresses;
+        for (int32_t i = 0; i < n; i++) {
+            const DressRecord *d = DesignDoc_Dress(doc, i);
+            dresses.push_back({d->folder, d->output, d});
+        }
+        int32_t first, second;
+        if (!ExportFolders_FindClash(dresses.data(), n > 0 ? n : 0, &first, &second)) return false;
+        ExportFolders_ClashMessage(dresses.data(), first, second, out, size);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;  // the export itself refuses such a design as well
+    }
+}
+
 void OnOutput(HWND page) {
     DesignDoc *doc = g_app.doc;
     if (DesignDoc_MarkedCount(doc) <= 0) return;
@@ -97,10 +123,17 @@ void OnOutput(HWND page) {
         BackToName();
         return;
     }
+    char clash[1024];
+    if (FolderClash(clash, sizeof clash)) {
+        App_MessageBox(page, clash, kExportCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
     ExportReport report;
     char root[FIG_MAX_PATH];
     SavePage_GetOutputRoot(page, root);
-    Export_Run(g_app.mainWnd, root, &report);
+    ExportOptions options;
+    ExportOptions_LoadSaved(&options);
+    Export_Run(g_app.mainWnd, root, &options, &report);
     if (report.failed == 0) {
         App_MessageBox(page, kExportDoneMessage, kExportCaption, MB_OK);
         return;
@@ -133,6 +166,7 @@ void OnCommand(HWND page, int id, int code) {
     switch (id) {
         case IDC_SAVE_OUTPUT: OnOutput(page); return;
         case IDC_SAVE_BROWSE: OnBrowse(page); return;
+        case IDC_SAVE_OPTIONS: ExportOptionsDlg_Open(g_app.mainWnd); return;
         case IDC_SAVE_FOLDER:
             Pages_FieldEdited(GetDlgItem(page, id), code, DESIGN_STEP_FOLDER, DesignDoc_SetOutputFolder);
             return;

@@ -6,6 +6,7 @@
 #include "win32/pages/pages.h"
 
 #include "model/design_document.h"
+#include "model/design_file.h"
 #include "resource.h"
 
 #include "dirkit.h"
@@ -26,6 +27,8 @@ const char kOpenTitle[] = "ﾌｧｲﾙを開く";
 const char kOpenFailed[] = "ﾌｧｲﾙが開けません。";
 const char kSaveAsTitle[] = "名前を付けて保存";
 const char kSaveFailedFormat[] = "ﾌｧｲﾙを保存できません。\n%s";
+const char kChangedElsewhereFormat[] =
+    "%s\n\nこのファイルは、開いた後か前回保存した後に、ほかで変更されています。\n上書きしますか？";
 
 char g_defaultFolder[FIG_MAX_PATH];
 char g_documentPath[FIG_MAX_PATH];
@@ -35,6 +38,10 @@ int g_saveFailed = 0;  // the last save of the design failed
 
 // The design being edited.
 DesignDoc g_doc;
+// The document's file as this designer last read or wrote it.
+DesignStamp g_fileStamp;
+
+void NoteFile(void) { g_fileStamp = Design_FileStamp(g_documentPath); }
 
 // The document changed: the pages and the preview show it, the title says
 // whether it is modified.
@@ -156,6 +163,7 @@ void Document_New(HWND mainWnd) {
     g_untitled = 1;
     g_saveFailed = 0;
     DesignDoc_New(&g_doc, g_defaultFolder);
+    NoteFile();
     Title_Force();
 }
 
@@ -210,6 +218,7 @@ void Document_Open(HWND mainWnd) {
     }
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
+    NoteFile();
     Title_Force();
     Recent_Note(path);
 }
@@ -225,6 +234,7 @@ int Document_OpenFile(HWND mainWnd, const char *path) {
     FilePath_CopyFolder(full, g_defaultFolder);
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", full);
+    NoteFile();
     Title_Force();
     Recent_Note(full);
     return 1;
@@ -246,14 +256,26 @@ int WriteDocument(HWND mainWnd) {
         return 0;
     }
     Document_SetModified(0);
+    NoteFile();
     Recent_Note(g_documentPath);
     return 1;
 }
 
 }  // namespace
 
+// The file another program (a second designer) has written since this one
+// opened or saved it is not replaced without asking; the default answer
+// keeps it.
+static int MayOverwrite(HWND mainWnd) {
+    if (!Design_ChangedSince(g_documentPath, &g_fileStamp)) return 1;
+    char text[FIG_MAX_PATH + 256];
+    snprintf(text, sizeof text, kChangedElsewhereFormat, g_documentPath);
+    return App_MessageBox(mainWnd, text, kAppCaption, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 int Document_Save(HWND mainWnd) {
     if (g_untitled) return Document_SaveAs(mainWnd);
+    if (!MayOverwrite(mainWnd)) return 0;
     return WriteDocument(mainWnd);
 }
 

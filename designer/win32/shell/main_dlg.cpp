@@ -62,10 +62,13 @@ struct PageRow {
 };
 
 const PageRow kPages[] = {
-    {"キャラクタ", "CHARA", CharaPage_Proc, &g_app.charaPage},
-    {"服装", "DRESS", DressPage_Proc, &g_app.dressPage},
-    {"出力", "SAVE", SavePage_Proc, &g_app.savePage},
+    {"キャラクタ", "CHARA", Guarded_DlgProc<CharaPage_Proc>, &g_app.charaPage},
+    {"服装", "DRESS", Guarded_DlgProc<DressPage_Proc>, &g_app.dressPage},
+    {"出力", "SAVE", Guarded_DlgProc<SavePage_Proc>, &g_app.savePage},
 };
+
+// Posted by App_TellOutOfMemory; one box however many messages failed.
+const char kOutOfMemoryText[] = "メモリが足りないため、最後の操作を完了できませんでした。";
 
 // The zoom text's font when the template's font is too wide for it.
 HFONT g_zoomFont = NULL;
@@ -373,9 +376,15 @@ void Main_OpenWhenIdle(HWND wnd, const char *path) {
     SetTimer(wnd, kOpenTimer, kOpenRetryMs, NULL);
 }
 
-INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+namespace {
+
+INT_PTR CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_INITDIALOG: return OnInitDialog(wnd);
+        case WM_APP_OUT_OF_MEMORY:
+            App_MessageBox(wnd, kOutOfMemoryText, kAppCaption, MB_ICONWARNING | MB_OK);
+            App_OutOfMemoryTold();
+            return TRUE;
         case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR *>(lp));
         case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;
         case WM_COMMAND: OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp); return 0;
@@ -400,4 +409,10 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
     }
     return 0;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return Guarded_DlgProc<MainProc>(wnd, msg, wp, lp);
 }

@@ -11,6 +11,7 @@
 #include "picbase.h"
 #include "win32/base/app.h"
 
+#include <exception>
 #include <string>
 #include "text_scan.h"
 
@@ -22,6 +23,9 @@ HWND App_CreateMainWindow(void);
 // Runs the program; the command line (as WinMain receives it) may name a
 // design to open at start.
 int App_Main(HINSTANCE instance, const char *commandLine = nullptr);
+// The design the command line names is opened once no load runs; a name
+// longer than a path may be (259 bytes) is refused with a message.
+void App_OpenCommandLine(HWND main, const char *commandLine);
 // What the message loop does with a message before it is dispatched: the
 // main window's accelerators (except the keys a focused text field keeps,
 // TextField_KeepsKey) and its dialog navigation. 1 when the message was
