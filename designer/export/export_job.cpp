@@ -45,7 +45,12 @@ static int OpenCreatingFolder(const char *path) {
     if (file) return file;
     char folder[FIG_MAX_PATH];
     if (!FilePath_CopyFolder(path, folder) || !folder[0]) return 0;
-    FileSys_MakeFolder(folder);
+    // dirkit's native half builds strings, which may throw.
+    try {
+        FileSys_MakeFolder(folder);
+    } catch (const std::exception &) {
+        return 0;
+    }
     return FILE_Open(path, "wb");
 }
 

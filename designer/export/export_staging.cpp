@@ -29,7 +29,12 @@ int Join(const std::string &folder, const std::string &rel, char out[FIG_MAX_PAT
 int MakeFoldersAbove(const char *path) {
     char folder[FIG_MAX_PATH];
     if (!FilePath_CopyFolder(path, folder)) return 0;
-    return !folder[0] || FileSys_MakeFolder(folder);
+    // dirkit's native half builds strings, which may throw.
+    try {
+        return !folder[0] || FileSys_MakeFolder(folder);
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 // Every file under the folder, relative to it, sub-folders first.
@@ -46,8 +51,22 @@ void CollectFiles(const std::string &folder, const std::string &prefix, std::vec
     for (const std::string &name : found.files) out->push_back(prefix + name);
 }
 
-// Removes the folder with everything in it.
+// Removes the folder with everything in it; memory running out leaves the
+// rest for the next export's tidying.
+void RemoveTreeOrThrow(const std::string &folder);
+bool Exists(const std::string &path) { return FILE_Status(path.c_str(), -1) == FILE_STATUS_OK; }
+bool IsFolder(const std::string &path) { return FILE_Status(path.c_str(), -1) == FILE_STATUS_FOLDER; }
+
 void RemoveTree(const std::string &folder) {
+    // A second try, since memory that ran out for a moment is often back.
+    for (int attempt = 0; attempt < 2 && (attempt == 0 || IsFolder(folder)); attempt++) {
+        try {
+            RemoveTreeOrThrow(folder);
+        } catch (const std::exception &) {
+        }
+    }
+}
+void RemoveTreeOrThrow(const std::string &folder) {
     struct Context {
         std::vector<std::string> files, folders;
     } found;
@@ -57,13 +76,13 @@ void RemoveTree(const std::string &folder) {
         return 1;
     }, &found);
     for (const std::string &name : found.files) FILE_Remove((folder + "\\" + name).c_str());
-    for (const std::string &sub : found.folders) RemoveTree(folder + "\\" + sub);
+    for (const std::string &sub : found.folders) RemoveTreeOrThrow(folder + "\\" + sub);
     FILE_RemoveFolder(folder.c_str());
 }
 
 // The leftover temporary files of earlier single-file writes ("~.tmp",
 // "~.<pid>-<n>.tmp") in the folders the files were put into.
-void RemoveStaleTempsBeside(const std::string &root, const std::vector<std::string> &files) {
+void RemoveStaleTempsBeside(const std::string &root, const std::vector<std::string> &files) try {
     std::vector<std::string> done;
     for (const std::string &rel : files) {
         char path[FIG_MAX_PATH], folder[FIG_MAX_PATH];
@@ -74,6 +93,7 @@ void RemoveStaleTempsBeside(const std::string &root, const std::vector<std::stri
         done.push_back(folder);
         FILE_RemoveStaleTemps(folder, "~");
     }
+} catch (const std::exception &) {
 }
 
 // Finishes the rename of a complete staging folder left by a killed writer:
@@ -89,8 +109,6 @@ void RollForward(const std::string &root, const std::string &stage) {
         Move(from, to);
     }
 }
-
-bool Exists(const std::string &path) { return FILE_Status(path.c_str(), -1) == FILE_STATUS_OK; }
 
 }  // namespace
 
@@ -214,10 +232,14 @@ int ExportStaging_Commit(ExportStaging *s, char failed[FIG_MAX_PATH]) {
         char from[FIG_MAX_PATH], to[FIG_MAX_PATH], aside[FIG_MAX_PATH];
         if (!Join(s->stage, rel, from) || !Join(s->root, rel, to) || !Join(s->aside, rel, aside)) break;
         MakeFoldersAbove(to);
-        if (Exists(to)) {
+        // A status that could not be found out for memory is tried as an
+        // old file; only a known old file that cannot be moved stops.
+        int status = FILE_Status(to, -1);
+        if (status == FILE_STATUS_FOLDER) break;  // a folder of the user's in the way
+        if (status != FILE_STATUS_MISSING) {
             MakeFoldersAbove(aside);
-            if (!Move(to, aside)) break;
-            hadOld[placed] = 1;
+            hadOld[placed] = static_cast<char>(Move(to, aside));
+            if (!hadOld[placed] && status != FILE_STATUS_NO_MEMORY) break;
         }
         if (!Move(from, to)) {
             if (hadOld[placed]) Move(aside, to);
