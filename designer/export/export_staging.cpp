@@ -205,6 +205,9 @@ void ExportStaging_Discard(ExportStaging *s) {
     s->files.clear();
 }
 
+// A file that replaced its old one without the old kept aside.
+static const char kReplaced = 2;
+
 int ExportStaging_Commit(ExportStaging *s, char failed[FIG_MAX_PATH]) {
     failed[0] = '\0';
     char mark[FIG_MAX_PATH];
@@ -232,17 +235,21 @@ int ExportStaging_Commit(ExportStaging *s, char failed[FIG_MAX_PATH]) {
         char from[FIG_MAX_PATH], to[FIG_MAX_PATH], aside[FIG_MAX_PATH];
         if (!Join(s->stage, rel, from) || !Join(s->root, rel, to) || !Join(s->aside, rel, aside)) break;
         MakeFoldersAbove(to);
-        // A status that could not be found out for memory is tried as an
-        // old file; only a known old file that cannot be moved stops.
+        // Anything there but a folder (a status not found out for memory
+        // too) is taken as an old file and kept aside.
         int status = FILE_Status(to, -1);
         if (status == FILE_STATUS_FOLDER) break;  // a folder of the user's in the way
         if (status != FILE_STATUS_MISSING) {
             MakeFoldersAbove(aside);
             hadOld[placed] = static_cast<char>(Move(to, aside));
-            if (!hadOld[placed] && status != FILE_STATUS_NO_MEMORY) break;
+            // Another export into R may be moving the same file (Windows
+            // then refuses the move for a moment): the new file replaces
+            // the old in one step instead, and stays should the commit be
+            // undone (kReplaced).
+            if (!hadOld[placed]) hadOld[placed] = kReplaced;
         }
         if (!Move(from, to)) {
-            if (hadOld[placed]) Move(aside, to);
+            if (hadOld[placed] == 1) Move(aside, to);
             snprintf(failed, FIG_MAX_PATH, "%s", to);
             break;
         }
@@ -254,7 +261,9 @@ int ExportStaging_Commit(ExportStaging *s, char failed[FIG_MAX_PATH]) {
         while (placed-- > 0) {
             const std::string &rel = s->files[placed];
             char from[FIG_MAX_PATH], to[FIG_MAX_PATH], aside[FIG_MAX_PATH];
-            if (!Join(s->stage, rel, from) || !Join(s->root, rel, to) || !Join(s->aside, rel, aside)) continue;
+            if (hadOld[placed] == kReplaced ||
+                !Join(s->stage, rel, from) || !Join(s->root, rel, to) || !Join(s->aside, rel, aside))
+                continue;
             Move(to, from);
             if (hadOld[placed]) Move(aside, to);
         }

@@ -73,16 +73,25 @@ bool ListEntries(const char *folder, Proc proc) {
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) return false;
+    // proc may throw (memory): the listing is closed all the same.
+    struct Closer {
+        HANDLE h;
+        ~Closer() { FindClose(h); }
+    } closer{find};
     do {
         bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder && (strcmp(entry.cFileName, ".") == 0 || strcmp(entry.cFileName, "..") == 0)) continue;
         if (!proc(entry.cFileName, isFolder)) break;
     } while (FindNextFileA(find, &entry));
-    FindClose(find);
 #else
     std::string native = picbase::NativePath(*folder ? folder : ".");
     DIR *dir = opendir(native.c_str());
     if (!dir) return false;
+    // proc may throw (memory): the listing is closed all the same.
+    struct Closer {
+        DIR *d;
+        ~Closer() { closedir(d); }
+    } closer{dir};
     if (native.back() != '/') native += '/';
     while (struct dirent *entry = readdir(dir)) {
         if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
@@ -95,7 +104,6 @@ bool ListEntries(const char *folder, Proc proc) {
             continue;
         if (!proc(static_cast<const char *>(name), S_ISDIR(st.st_mode))) break;
     }
-    closedir(dir);
 #endif
     return true;
 }
