@@ -254,9 +254,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
 }
 
 // A dress's accessory whose three layers are valid 8192 x 8192 pictures:
-// that dress's pictures fail with the pictures named and why, the other
-// dresses are written, and the command needs no more memory than a normal
-// export.
+// that dress's pictures fail with the pictures named and why, nothing of
+// the export is put in place (the other dresses' pictures neither), and the
+// command needs no more memory than a normal export.
 TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
     blankpng::HugeLayers huge(dir_ / "data" / "accesary" / "ribbon", "ribbon", 8192);
     const fs::path out = dir_ / "huge_out";
@@ -270,8 +270,9 @@ TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
     // The demo's first dress wears the ribbon, the second does not.
     // The character's folder ﾃﾞﾓ, under its UTF-8 name.
     const fs::path character = out / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93";
-    EXPECT_FALSE(fs::exists(character / "blazer"));
-    EXPECT_TRUE(fs::exists(character / "frill" / "sumashi.png"));
+    EXPECT_FALSE(fs::exists(character / "blazer" / "sumashi.png"));
+    EXPECT_FALSE(fs::exists(character / "frill" / "sumashi.png"));
+    EXPECT_FALSE(fs::exists(character / "macro.txt"));
 }
 
 }  // namespace
