@@ -265,6 +265,8 @@ TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
                              0, nullptr, text, err),
               1);
     EXPECT_NE(err.find("個のファイルを出力できませんでした。"), std::string::npos) << err;
+    EXPECT_EQ(text.find("pictures written"), std::string::npos) << text;
+    EXPECT_NE(text.find("nothing written under"), std::string::npos) << text;
     for (const char *role : {"_a", "_b", "_c"})
         EXPECT_NE(err.find(std::string("ribbon") + role + ".png (画像が大きすぎます)"), std::string::npos) << err;
     // The demo's first dress wears the ribbon, the second does not.
