@@ -6,6 +6,8 @@
 
 #include <string.h>
 
+#include <exception>
+
 // The folder part of a path ends at its last separator: `\`, or `/` in a
 // path given in the system's own form (a native tool's argument).
 static size_t FolderLength(const char *path) {
@@ -37,7 +39,12 @@ static int OpenTemp(const char *temp, int flags) {
     if (file || !(flags & REPLACE_MAKE_FOLDER)) return file;
     char folder[FIG_MAX_PATH];
     if (!FilePath_CopyFolder(temp, folder) || !folder[0]) return 0;
-    FileSys_MakeFolder(folder);
+    // dirkit's native half builds strings, which may throw.
+    try {
+        FileSys_MakeFolder(folder);
+    } catch (const std::exception &) {
+        return 0;
+    }
     return FILE_Open(temp, "wb");
 }
 
@@ -52,20 +59,4 @@ int File_WriteReplacing(const char *path, int flags, ReplaceFile_Writer write, v
     if (ok && FILE_Replace(temp, path)) return 1;
     FILE_Remove(temp);
     return 0;
-}
-
-namespace {
-struct Bytes {
-    const void *data;
-    size_t size;
-};
-int WriteBytes(int file, void *context) {
-    const Bytes *b = static_cast<const Bytes *>(context);
-    return FILE_Write(b->data, 1, b->size, file) == b->size;
-}
-}  // namespace
-
-int File_WriteBytesReplacing(const char *path, int flags, const void *bytes, size_t size) {
-    Bytes b = {bytes, size};
-    return File_WriteReplacing(path, flags, WriteBytes, &b);
 }

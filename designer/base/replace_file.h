@@ -23,8 +23,6 @@ typedef int (*ReplaceFile_Writer)(int file, void *context);
 // in the target's folder with them (never much longer than the folder,
 // whatever the target's name).
 int File_WriteReplacing(const char *path, int flags, ReplaceFile_Writer write, void *context);
-// The same for bytes held in memory.
-int File_WriteBytesReplacing(const char *path, int flags, const void *bytes, size_t size);
 // The temporary file File_WriteReplacing takes for the target (FIG_MAX_PATH
 // bytes); 0 when it does not fit.
 int File_ReplacingTemp(const char *path, int flags, char *out);

@@ -4,6 +4,7 @@
 #include "dynarray.h"
 #include "export/export_folders.h"
 #include "export/export_paths.h"
+#include "export/export_staging.h"
 #include "export/macro_list.h"
 #include "replace_file.h"
 #include "export/sprite_export.h"
@@ -42,8 +43,21 @@ int Export_WritePicture(DIB picture, const char *path) {
     return File_WriteReplacing(path, kExportWrite, WritePng, picture);
 }
 
+namespace {
+struct Bytes {
+    const void *data;
+    size_t size;
+};
+// Through the export's fault seam, so that a test can fail any write.
+int WriteBytes(int file, void *context) {
+    const Bytes *b = static_cast<const Bytes *>(context);
+    return ExportSeam_Write(b->data, b->size, file) == b->size;
+}
+}  // namespace
+
 int Export_WriteBytes(const void *bytes, size_t size, const char *path) {
-    return File_WriteBytesReplacing(path, kExportWrite, bytes, size);
+    Bytes b = {bytes, size};
+    return File_WriteReplacing(path, kExportWrite, WriteBytes, &b);
 }
 
 static void Fail(ExportReport *report, const char *path) {
@@ -90,8 +104,8 @@ uint8_t *EncodePicture(const SpriteExport *sprites, PictureSlot *slot, size_t *s
 // slots are taken in turn) before it takes a new picture.
 class PicturePipeline {
   public:
-    PicturePipeline(const ExportJob *job, SpriteExport *sprites, ExportReport *report)
-        : job_(job), sprites_(sprites), report_(report) {
+    PicturePipeline(const ExportJob *job, SpriteExport *sprites, ExportStaging *staging, ExportReport *report)
+        : job_(job), sprites_(sprites), staging_(staging), report_(report) {
         int32_t n = job->threads > 0 ? job->threads : Export_DefaultThreads();
         slots_.resize(static_cast<size_t>(n));
         // A worker that cannot be started leaves its share to the others, or
@@ -172,7 +186,9 @@ class PicturePipeline {
             std::unique_lock<std::mutex> hold(lock_);
             done_.wait(hold, [&slot] { return slot.encoded; });
         }
-        if (slot.composed && slot.png && Export_WriteBytes(slot.png, slot.pngSize, slot.path)) {
+        char staged[FIG_MAX_PATH];
+        if (slot.composed && slot.png && ExportStaging_PathFor(staging_, slot.path, staged) &&
+            Export_WriteBytes(slot.png, slot.pngSize, staged) && ExportStaging_Written(staging_, slot.path)) {
             report_->written++;
             SpriteExport_Record(sprites_, slot.dress, slot.expression, slot.path, slot.box, slot.empty,
                                 report_);
@@ -184,7 +200,8 @@ class PicturePipeline {
     }
 
     const ExportJob *job_;
-    SpriteExport *sprites_;  // prepared on the workers, recorded on the job's thread
+    SpriteExport *sprites_;   // prepared on the workers, recorded on the job's thread
+    ExportStaging *staging_;  // where the pictures are written until the job is complete
     ExportReport *report_;
     std::vector<PictureSlot> slots_;
     size_t next_ = 0;
@@ -217,8 +234,20 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
         return;
     }
 
+    // Every file goes into the staging folder first; the whole export is
+    // put in place at the end, or nothing of it.
+    ExportStaging staging;
+    sprites.staging = &staging;
+    if (!ExportStaging_Begin(&staging, job->root)) {
+        snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
+        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount,
+                                                   job->expressions, job->expressionCount) +
+                         1;
+        return;
+    }
+
     try {
-        PicturePipeline pictures(job, &sprites, report);
+        PicturePipeline pictures(job, &sprites, &staging, report);
         for (int32_t i = 0; i < job->dressCount; i++) {
             if (!SpriteExport_TakesDress(&sprites, i)) continue;
             const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
@@ -264,11 +293,27 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
 
     char macroPath[FIG_MAX_PATH];
     if (!SpriteExport_WriteManifest(&sprites, macroPath)) Fail(report, macroPath);
-    if (!SpriteExport_WritesMacroList(&sprites)) return;
-    if (!ExportPath_Macro(job->root, chara, macroPath)) {
-        ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
-        Fail(report, macroPath);
-    } else if (!MacroList_Write(macroPath, job->name, job->macroExpressions, job->macroCount)) {
-        Fail(report, macroPath);
+    if (SpriteExport_WritesMacroList(&sprites)) {
+        char staged[FIG_MAX_PATH];
+        if (!ExportPath_Macro(job->root, chara, macroPath)) {
+            ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
+            Fail(report, macroPath);
+        } else if (!ExportStaging_PathFor(&staging, macroPath, staged) ||
+                   !MacroList_Write(staged, job->name, job->macroExpressions, job->macroCount) ||
+                   !ExportStaging_Written(&staging, macroPath)) {
+            Fail(report, macroPath);
+        }
     }
+
+    // A job with a failure keeps the previous export whole.
+    if (report->failed) {
+        ExportStaging_Discard(&staging);
+        return;
+    }
+    char failed[FIG_MAX_PATH];
+    const int32_t files = static_cast<int32_t>(staging.files.size());
+    if (ExportStaging_Commit(&staging, failed))
+        report->placed = files;
+    else
+        Fail(report, failed);
 }

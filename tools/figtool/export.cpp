@@ -184,7 +184,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         job.refusedSize = sizeof refused;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
-        out += std::to_string(report.written) + " pictures written under " + root + "\n";
+        // A failed export puts nothing in place, so it never claims pictures.
+        if (report.failed == 0)
+            out += std::to_string(report.written) + " pictures written under " + root + "\n";
+        else
+            out += "nothing written under " + root + ": what was there is kept\n";
         if (report.failed > 0) {
             char text[FIG_MAX_PATH + 128];
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
