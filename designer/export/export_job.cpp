@@ -190,8 +190,7 @@ class PicturePipeline {
         if (slot.composed && slot.png && ExportStaging_PathFor(staging_, slot.path, staged) &&
             Export_WriteBytes(slot.png, slot.pngSize, staged) && ExportStaging_Written(staging_, slot.path)) {
             report_->written++;
-            SpriteExport_Record(sprites_, slot.dress, slot.expression, slot.path, slot.box, slot.empty,
-                                report_);
+            SpriteExport_Record(sprites_, slot.dress, slot.expression, slot.path, slot.box, slot.empty, report_);
         } else
             Fail(report_, slot.path);
         free(slot.png);
@@ -200,7 +199,7 @@ class PicturePipeline {
     }
 
     const ExportJob *job_;
-    SpriteExport *sprites_;   // prepared on the workers, recorded on the job's thread
+    SpriteExport *sprites_;  // prepared on the workers, recorded on the job's thread
     ExportStaging *staging_;  // where the pictures are written until the job is complete
     ExportReport *report_;
     std::vector<PictureSlot> slots_;
@@ -228,9 +227,8 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     if (ExportFolders_FindClash(job->dresses, job->dressCount, &first, &second)) {
         ExportPath_Describe(job->root, chara, job->dresses[second].folder,
                             job->expressionCount ? job->expressions[0] : "", report->firstFailed);
-        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount,
-                                                   job->expressions, job->expressionCount) +
-                         1;
+        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount, job->expressions,
+                                                   job->expressionCount) + 1;
         return;
     }
 
@@ -240,9 +238,8 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     sprites.staging = &staging;
     if (!ExportStaging_Begin(&staging, job->root)) {
         snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
-        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount,
-                                                   job->expressions, job->expressionCount) +
-                         1;
+        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount, job->expressions,
+                                                   job->expressionCount) + 1;
         return;
     }
 
@@ -282,11 +279,10 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     } catch (const std::exception &) {
         // The pipeline's lists found no memory: the pictures not written by
         // now count as failed; the macro list is still tried.
-        int32_t left = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount,
-                                                 job->expressions, job->expressionCount) -
+        int32_t left = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount, job->expressions,
+                                                 job->expressionCount) -
                        report->written - report->failed;
-        if (left > 0 && !report->failed)
-            snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
+        if (left > 0 && !report->failed) snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
         if (left > 0) report->failed += left;
     }
     if (hooks.finish) hooks.finish(hooks.context);
