@@ -85,7 +85,7 @@ static void ReadFolderInfo(void) {
     int32_t expected = info->name && info->name[0] ? 1 : 0;
     FolderInfo_Free(info);
     DynArray *list = DynArray_Create(32, 16, sizeof(void *));
-    FolderInfo_OnFolder(list, folder.c_str());
+    Catalogue_OnFolder(list, folder.c_str());
     if (PtrArray_Count(list) != expected) abort();
     PtrArray_Destroy(list, CatalogueEntry_Free);
 }

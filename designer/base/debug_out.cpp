@@ -1,41 +1,18 @@
 // Developer traces. Each message is formatted into a 512-byte buffer with a
 // bounded formatter, so a longer message is cut at 511 bytes instead of
-// overrunning, and goes to the platform's debug stream: OutputDebugStringA
-// on Windows, standard error elsewhere when FIG_DEBUG is set (non-empty).
+// overrunning, and goes to the sink when one is set, else to the platform's
+// debug stream (debug_out.h). A message nobody takes is not even formatted:
+// the catalogue build traces every folder and macro.
+#include "debug_out.h"
 #include "dynarray.h"
 
 #include <atomic>
 #include <stdarg.h>
 #include <stdio.h>
-#include <stdlib.h>
-
-#if defined(_WIN32)
-#include <debugapi.h>
-#endif
 
 static const size_t kDebugBufferSize = 512;
 
 static std::atomic<Debug_Sink> g_sink{nullptr};
-
-// Whether the platform's debug stream takes messages now: on Windows
-// always, elsewhere while FIG_DEBUG is set. A message nobody takes is not
-// even formatted: the catalogue build traces every folder and macro.
-static bool Debug_PlatformListens(void) {
-#if defined(_WIN32)
-    return true;
-#else
-    const char *flag = getenv("FIG_DEBUG");
-    return flag && *flag;
-#endif
-}
-
-static void Debug_PlatformOut(const char *text) {
-#if defined(_WIN32)
-    OutputDebugStringA(text);
-#else
-    fputs(text, stderr);
-#endif
-}
 
 Debug_Sink Debug_SetSink(Debug_Sink sink) { return g_sink.exchange(sink); }
 

@@ -1,21 +1,12 @@
-// The designer's colour unit, an HLS colour of three bytes, its conversion
-// to RGB and the recolour palette built from it. Pure arithmetic: the same
+// The HLS colour's conversion to RGB and the recolour palette built from it
+// (the colour itself is base/hls_color.h). Pure arithmetic: the same
 // bytes come out on every build.
 #ifndef FIG_COMPOSE_HLS_H
 #define FIG_COMPOSE_HLS_H
 
+#include "hls_color.h"
+
 #include <stdint.h>
-
-// Stored as these three bytes, in this order, wherever a colour is kept.
-struct HlsColor {
-    uint8_t hue;         // angle hue * 360 / 255 degrees; 255 is the same as 0
-    uint8_t luminance;   // luminance / 255
-    uint8_t saturation;  // saturation / 255
-};
-static_assert(sizeof(HlsColor) == 3, "HlsColor is stored as three bytes");
-
-// The colour every colour slot starts with: pure red.
-inline constexpr HlsColor kHlsDefaultColor = {0, 128, 255};
 
 // Bytes of a recolour palette: 256 entries of blue, green, red and a fourth
 // byte that is never written.

@@ -6,6 +6,7 @@
 #include "export/export_paths.h"
 #include "export/export_staging.h"
 #include "export/macro_list.h"
+#include "replace_file.h"
 #include "export/sprite_export.h"
 
 #include <stdio.h>
@@ -31,51 +32,32 @@ int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int3
     return k * expressionCount;
 }
 
-// The temporary file beside the final one: its folder plus "~" and the
-// writer's process id and counter (FILE_TempPath), so that exports into one
-// folder at once never write into each other's file.
-static int TempPathFor(const char *path, char out[FIG_MAX_PATH]) {
-    char stem[FIG_MAX_PATH];
-    if (!FilePath_CopyFolder(path, stem) || !FilePath_SetName(stem, "~")) return 0;
-    return FILE_TempPath(stem, out, FIG_MAX_PATH);
-}
+// Every file of an export goes through a temporary "~" file in its folder
+// (FILE_TempPath), so exports into one folder at once never write into each
+// other's file; missing folders are made.
+static const int kExportWrite = REPLACE_MAKE_FOLDER | REPLACE_TEMP_IN_FOLDER;
 
-static int OpenCreatingFolder(const char *path) {
-    int file = FILE_Open(path, "wb");
-    if (file) return file;
-    char folder[FIG_MAX_PATH];
-    if (!FilePath_CopyFolder(path, folder) || !folder[0]) return 0;
-    // dirkit's native half builds strings, which may throw.
-    try {
-        FileSys_MakeFolder(folder);
-    } catch (const std::exception &) {
-        return 0;
-    }
-    return FILE_Open(path, "wb");
-}
-
-// Writes through the temporary file with `write`, then renames it.
-template <typename Write>
-static int WriteThroughTemp(const char *path, Write write) {
-    char temp[FIG_MAX_PATH];
-    if (!TempPathFor(path, temp)) return 0;
-    int file = OpenCreatingFolder(temp);
-    if (!file) return 0;
-    // A full disk may only show when the buffered bytes go out.
-    int ok = write(file) && FILE_Flush(file);
-    FILE_Close(file);
-    if (ok && FILE_Replace(temp, path)) return 1;
-    FILE_Remove(temp);
-    return 0;
-}
+static int WritePng(int file, void *picture) { return DIB_WritePNG(static_cast<DIB>(picture), file, 0) != 0; }
 
 int Export_WritePicture(DIB picture, const char *path) {
-    return WriteThroughTemp(path, [picture](int file) { return DIB_WritePNG(picture, file, 0) != 0; });
+    return File_WriteReplacing(path, kExportWrite, WritePng, picture);
 }
 
+namespace {
+struct Bytes {
+    const void *data;
+    size_t size;
+};
+// Through the export's fault seam, so that a test can fail any write.
+int WriteBytes(int file, void *context) {
+    const Bytes *b = static_cast<const Bytes *>(context);
+    return ExportSeam_Write(b->data, b->size, file) == b->size;
+}
+}  // namespace
+
 int Export_WriteBytes(const void *bytes, size_t size, const char *path) {
-    return WriteThroughTemp(path,
-                            [bytes, size](int file) { return ExportSeam_Write(bytes, size, file) == size; });
+    Bytes b = {bytes, size};
+    return File_WriteReplacing(path, kExportWrite, WriteBytes, &b);
 }
 
 static void Fail(ExportReport *report, const char *path) {

@@ -103,6 +103,29 @@ int32_t Depth_RestoreSelection(int32_t selected, int32_t count) {
     return selected >= 0 && selected < count ? selected : (count > 0 ? 0 : -1);
 }
 
+int32_t Depth_Rows(const int32_t *positions, int32_t count, int32_t characterRows, int32_t *out) {
+    int32_t rows = 0;
+    for (int32_t r = 0; r < characterRows; r++) out[rows++] = -1;
+    for (int32_t k = 0; k < count; k++) {
+        int32_t at = Depth_RestoreIndex(k, positions[k], rows);
+        for (int32_t r = rows; r > at; r--) out[r] = out[r - 1];
+        out[at] = k;
+        rows++;
+    }
+    return rows;
+}
+
+int32_t Depth_Positions(const int32_t *rows, int32_t rowCount, int32_t *positions) {
+    int32_t above = 0, n = 0;
+    for (int32_t r = 0; r < rowCount; r++) {
+        if (rows[r] < 0)
+            above++;
+        else
+            positions[n++] = above;
+    }
+    return n;
+}
+
 int Depth_MoveEntry(DynArray *paintOrder, int32_t from, int32_t to) {
     int32_t n = PtrArray_Count(paintOrder);
     if (from < 0 || to < 0 || from >= n || to >= n || from == to) return 0;
@@ -164,6 +187,7 @@ void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const Dyn
         a.position = r->position;
         a.x = r->x;
         a.y = r->y;
+        a.slot = r->slot;
     }
 }
 
@@ -191,6 +215,7 @@ int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArr
         if (!layer) continue;
         AccessoryLayer_Name(layer, a.entry);
         Layer_MoveTo(layer, a.x, a.y);
+        // Inserted one by one at k + position: the rule Depth_Rows gives.
         if (PtrArray_Insert(paintOrder, Depth_RestoreIndex(k, a.position, PtrArray_Count(paintOrder)),
                             layer) < 0) {
             Layer_Free(layer);

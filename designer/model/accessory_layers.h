@@ -8,7 +8,7 @@
 #ifndef FIG_MODEL_ACCESSORY_LAYERS_H
 #define FIG_MODEL_ACCESSORY_LAYERS_H
 
-#include "compose/hls.h"
+#include "hls_color.h"
 #include "model/catalogue.h"
 #include "model/character_model.h"
 
@@ -48,6 +48,19 @@ int32_t Depth_RestoreIndex(int32_t k, int32_t position, int32_t count);
 // The row a restored set selects: its own selection when it names a row,
 // else row 0 (a set gathered with no row selected, or a shorter list).
 int32_t Depth_RestoreSelection(int32_t selected, int32_t count);
+
+// The rows of the depth list for a dress's accessories, in the order the
+// depth list shows them: the `characterRows` rows of the character with the
+// k-th accessory inserted at Depth_RestoreIndex (k, positions[k], rows so
+// far). out[row] is k for an accessory row, -1 for a row of the character;
+// returns the number of rows (characterRows + count). out holds at least
+// that many. The preview's paint order and the depth list follow this rule.
+#define DEPTH_ROWS_MAX (CHARA_PAINT_ORDER_ENTRIES + CHARA_ACCESSORIES_MAX)
+int32_t Depth_Rows(const int32_t *positions, int32_t count, int32_t characterRows, int32_t *out);
+// The other way round: the position of each accessory row of `rows` (the
+// number of character rows above it), in row order. Returns the number of
+// accessory rows.
+int32_t Depth_Positions(const int32_t *rows, int32_t rowCount, int32_t *positions);
 
 // Moves the paint order entry at `from` so that it ends at index `to`, as
 // the depth list moves a dragged row (taken out, put back at `to`). 1 when
@@ -101,10 +114,10 @@ void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const Dyn
 int CharaModel_QueueDress(const CharaModel *model, LayerNode *root, const char *dataFolder,
                           CharaModel_QueueProc queue, void *context);
 
-// Creates the model's accessory layers under the root, at their positions,
-// and inserts them into the paint order by the rule the DRESS page restores
-// a set with; queues their pictures with their colours. Returns the number
-// of layers made.
+// Creates the model's accessory layers (2100 + k) under the root, at their
+// positions, and inserts them into the paint order by the rule of
+// Depth_Rows, as the preview shows them; queues their pictures with their
+// colours. Returns the number of layers made.
 int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArray *paintOrder,
                                 const char *dataFolder, CharaModel_QueueProc queue, void *context);
 

@@ -99,6 +99,30 @@ void Catalogue_Free(void) {
     }
 }
 
+int Catalogue_OnFolder(void *list, const char *path) {
+    CatalogueTarget target = {static_cast<DynArray *>(list), nullptr};
+    return Catalogue_OnFolderShared(&target, path);
+}
+
+int Catalogue_OnFolderShared(void *target, const char *path) {
+    const CatalogueTarget *t = static_cast<const CatalogueTarget *>(target);
+    size_t len = strlen(path);
+    if (len > 0 && path[len - 1] == '.') return 1;
+    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr, t->includes);
+    if (!info) return 1;
+    // Without a name the entry would be an invisible choice (a garbage
+    // file gives none): such a folder is left out, and figtool check says so.
+    if (!info->name || !info->name[0]) {
+        Debug_Printf("no Name in %s\\%s: left out\n", path, FOLDER_INFO_FILE);
+        FolderInfo_Free(info);
+        return 1;
+    }
+    CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
+    if (entry && PtrArray_Append(t->list, entry) < 0) CatalogueEntry_Free(entry);
+    FolderInfo_Free(info);
+    return 1;
+}
+
 // Every info file that includes the shared definitions reads them from one
 // include cache, made for this build and freed at its end.
 void Catalogue_Load(void) {
@@ -112,8 +136,8 @@ void Catalogue_Load(void) {
             for (const BuiltIn &b : kExpressions) AppendBuiltIn(list, -1, b.name, b.folder);
             continue;
         }
-        FolderInfoTarget target = {list, includes};
-        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, FolderInfo_OnFolderShared, &target);
+        CatalogueTarget target = {list, includes};
+        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, Catalogue_OnFolderShared, &target);
         DynArray_Sort(list, CatalogueEntry_Compare);
         if (l.list == &Catalogue::accessories) AppendBuiltIn(list, 0, kNone, "");
     }

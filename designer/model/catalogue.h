@@ -8,7 +8,7 @@
 #ifndef FIG_MODEL_CATALOGUE_H
 #define FIG_MODEL_CATALOGUE_H
 
-#include "compose/hls.h"
+#include "hls_color.h"
 #include "dynarray.h"
 
 #include <stdint.h>
@@ -52,6 +52,21 @@ void Catalogue_Free(void);
 CatalogueEntry *CatalogueEntry_New(const char *name, const char *folder, const char *path,
                                    const HlsColor *color);
 void CatalogueEntry_Free(void *entry);
+// The folder search callback that builds a list: `list` is the list
+// (DynArray of CatalogueEntry*), `path` a part folder, whose "tav.inf"
+// (reader/folder_info.h) gives the entry; a folder without a readable one,
+// or whose info file gives no Name (or an empty one), and "." and "..", add
+// nothing. Always returns 1.
+int Catalogue_OnFolder(void *list, const char *path);
+// A list being built and the include cache of its build (null: every
+// include is read from disk): what Catalogue_OnFolderShared is given.
+struct IncludeCache;
+struct CatalogueTarget {
+    DynArray *list;
+    IncludeCache *includes;
+};
+// Catalogue_OnFolder with the target's include cache. Always returns 1.
+int Catalogue_OnFolderShared(void *target, const char *path);
 // DynArray_Sort comparison of two list elements (CatalogueEntry* slots) by
 // their `folder` texts, byte by byte as unsigned values.
 int CatalogueEntry_Compare(const void *a, const void *b);

@@ -58,28 +58,28 @@ void Character_FreeDresses(CharacterRecord *record) {
     if (record) PtrArray_Empty(record->dresses, Dress_FreeProc);
 }
 
-static int WriteChoice(int file, const DynArray *list, int32_t index, const char *kept) {
+static int WriteChoice(ByteStream *out, const DynArray *list, int32_t index, const char *kept) {
     if (index >= 0 && index < PtrArray_Count(list))
-        return File_WriteString(file, Catalogue_FolderAt(list, index));
-    return File_WriteString(file, kept ? kept : "");
+        return Stream_WriteString(out, Catalogue_FolderAt(list, index));
+    return Stream_WriteString(out, kept ? kept : "");
 }
 
-int Character_Write(const CharacterRecord *r, int file) {
+int Character_Write(const CharacterRecord *r, ByteStream *out) {
     const Catalogue *c = Catalogue_Get();
-    int ok = File_WriteString(file, r->name) && File_WriteString(file, r->outputFolder) &&
-             File_WriteInt(file, r->useChosenFolder) && WriteChoice(file, c->brows, r->brow, r->browText) &&
-             File_WriteHls(file, &r->browColor) && WriteChoice(file, c->eyes, r->eye, r->eyeText) &&
-             File_WriteHls(file, &r->eyeColor) && WriteChoice(file, c->mouths, r->mouth, r->mouthText) &&
-             File_WriteHls(file, &r->mouthColor) && WriteChoice(file, c->hairs, r->hair, r->hairText) &&
-             File_WriteHls(file, &r->hairColor) &&
-             WriteChoice(file, c->hairs, r->backHair, r->backHairText) &&
-             File_WriteInt(file, r->separateBackHair) && File_WriteInt(file, r->defaultHairColor) &&
-             WriteChoice(file, c->expressions, r->expression, r->expressionText);
+    int ok = Stream_WriteString(out, r->name) && Stream_WriteString(out, r->outputFolder) &&
+             Stream_WriteInt(out, r->useChosenFolder) && WriteChoice(out, c->brows, r->brow, r->browText) &&
+             Stream_WriteHls(out, &r->browColor) && WriteChoice(out, c->eyes, r->eye, r->eyeText) &&
+             Stream_WriteHls(out, &r->eyeColor) && WriteChoice(out, c->mouths, r->mouth, r->mouthText) &&
+             Stream_WriteHls(out, &r->mouthColor) && WriteChoice(out, c->hairs, r->hair, r->hairText) &&
+             Stream_WriteHls(out, &r->hairColor) &&
+             WriteChoice(out, c->hairs, r->backHair, r->backHairText) &&
+             Stream_WriteInt(out, r->separateBackHair) && Stream_WriteInt(out, r->defaultHairColor) &&
+             WriteChoice(out, c->expressions, r->expression, r->expressionText);
     if (!ok) return 0;
     int32_t count = PtrArray_Count(r->dresses);
-    if (!File_WriteInt(file, count)) return 0;
+    if (!Stream_WriteInt(out, count)) return 0;
     for (int32_t i = 0; i < count; i++)
-        if (!Dress_Write(static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i)), file)) return 0;
+        if (!Dress_Write(static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i)), out)) return 0;
     return 1;
 }
 
@@ -87,7 +87,7 @@ int Character_Write(const CharacterRecord *r, int file) {
 // records where it happened.
 namespace {
 struct Reader {
-    int file;
+    ByteStream *in;
     DesignError *error;
     bool ok = true;
 
@@ -97,18 +97,18 @@ struct Reader {
     }
     void String(char **out, const char *what) {
         if (!ok) return;
-        int64_t at = FILE_Tell(file);
-        if (!(*out = File_ReadString(file))) Fail(at, what);
+        int64_t at = Stream_Tell(in);
+        if (!(*out = Stream_ReadString(in))) Fail(at, what);
     }
     void Int(int32_t *out, const char *what) {
         if (!ok) return;
-        int64_t at = FILE_Tell(file);
-        if (!File_ReadInt(file, out)) Fail(at, what);
+        int64_t at = Stream_Tell(in);
+        if (!Stream_ReadInt(in, out)) Fail(at, what);
     }
     void Hls(HlsColor *out, const char *what) {
         if (!ok) return;
-        int64_t at = FILE_Tell(file);
-        if (!File_ReadHls(file, out)) Fail(at, what);
+        int64_t at = Stream_Tell(in);
+        if (!Stream_ReadHls(in, out)) Fail(at, what);
     }
     // A catalogue choice: the index of its text, the text kept when the
     // catalogue lacks it.
@@ -125,10 +125,10 @@ struct Reader {
 };
 }  // namespace
 
-CharacterRecord *Character_Read(int file, DesignError *error) {
+CharacterRecord *Character_Read(ByteStream *file, DesignError *error) {
     CharacterRecord *r = static_cast<CharacterRecord *>(calloc(1, sizeof(CharacterRecord)));
     if (!r || !(r->dresses = NewDressArray())) {
-        DesignError_Set(error, FILE_Tell(file), "out of memory");
+        DesignError_Set(error, Stream_Tell(file), "out of memory");
         Character_Free(r);
         return nullptr;
     }
@@ -149,17 +149,17 @@ CharacterRecord *Character_Read(int file, DesignError *error) {
     in.Int(&r->separateBackHair, "separate back hair flag");
     in.Int(&r->defaultHairColor, "default hair colour flag");
     in.Choice(c->expressions, &r->expression, &r->expressionText, "expression");
-    int64_t at = FILE_Tell(file);
+    int64_t at = Stream_Tell(file);
     int32_t count = 0;
     in.Int(&count, "dress count");
-    if (in.ok && (count < 0 || count > File_Remaining(file) / kDressMinBytes)) in.Fail(at, "dress count");
+    if (in.ok && (count < 0 || count > Stream_Remaining(file) / kDressMinBytes)) in.Fail(at, "dress count");
     for (int32_t i = 0; in.ok && i < count; i++) {
         DressRecord *dress = Dress_Read(file, error);
         if (!dress) {
             in.ok = false;
         } else if (PtrArray_Append(r->dresses, dress) < 0) {
             Dress_Free(dress);
-            in.Fail(FILE_Tell(file), "out of memory");
+            in.Fail(Stream_Tell(file), "out of memory");
         }
     }
     if (!in.ok) {

@@ -10,7 +10,7 @@
 #ifndef FIG_MODEL_CHARACTER_H
 #define FIG_MODEL_CHARACTER_H
 
-#include "compose/hls.h"
+#include "hls_color.h"
 #include "dynarray.h"
 #include "model/record_io.h"
 
@@ -57,10 +57,10 @@ void Character_Free(CharacterRecord *record);
 void Character_FreeDresses(CharacterRecord *record);
 // Writes the record (the file's items after the header); 1 when every byte
 // was written.
-int Character_Write(const CharacterRecord *record, int file);
+int Character_Write(const CharacterRecord *record, ByteStream *out);
 // Reads the record; null when the file is cut short, a string or count is
 // impossible, or memory runs out (nothing of a refused file survives). The
 // reason and offset go to error (may be null).
-CharacterRecord *Character_Read(int file, DesignError *error = nullptr);
+CharacterRecord *Character_Read(ByteStream *in, DesignError *error = nullptr);
 
 #endif

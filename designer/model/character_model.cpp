@@ -78,6 +78,9 @@ const Recoloured kRecoloured[] = {
     {LAYER_ID_DRESS, {{{LAYER_ID_DRESS, LAYER_ID_ROLE_A}, 2}}, 1},
 };
 
+static_assert(sizeof kPaintOrder / sizeof kPaintOrder[0] == CHARA_PAINT_ORDER_ENTRIES,
+              "the paint order of the character");
+
 const CatalogueEntry *ChoiceOf(const CharaModel *model, int part) {
     switch (part) {
         case CHARA_PART_BROW: return model->brow;
@@ -134,6 +137,11 @@ void CharaModel_SetColor(CharaModel *model, int32_t id, const HlsColor *color) {
     if (!color || id == LAYER_ID_DRESS) return;
     LayerColor *entry = CharaModel_ColorEntry(model, id);
     if (entry) entry->color = *color;
+}
+
+int CharaModel_IsColorId(int32_t id) {
+    return (id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
+           (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST);
 }
 
 LayerNode *LayerChain_Find(LayerNode *root, const LayerChain *chain) {

@@ -8,7 +8,7 @@
 #ifndef FIG_MODEL_CHARACTER_MODEL_H
 #define FIG_MODEL_CHARACTER_MODEL_H
 
-#include "compose/hls.h"
+#include "hls_color.h"
 #include "model/catalogue.h"
 
 #include "dynarray.h"
@@ -54,6 +54,10 @@ struct CharaAccessory {
     HlsColor color;
     int32_t position;
     int32_t x, y;
+    // The preview's layer for it is 2100 + slot (its record's slot, dress.h);
+    // a composition of its own (CharaModel_PlaceAccessories) numbers its
+    // layers 2100 + k instead.
+    int32_t slot;
 };
 
 // The CHARA page's choices (catalogue entries, null for none) and its colour
@@ -89,6 +93,11 @@ void CharaModel_GetColor(const CharaModel *model, int32_t id, HlsColor *out);
 // Stores a colour; 2006 and ids not in the store change nothing.
 void CharaModel_SetColor(CharaModel *model, int32_t id, const HlsColor *color);
 
+// 1 for the ids a colour can be chosen for: 2002 eyebrows, 2003 eyes, 2004
+// mouth, 2005 hair, 2006 dress, 2009 hair accessory and the accessory layers
+// 2100..2131. The colour dialog's notifications carry these ids.
+int CharaModel_IsColorId(int32_t id);
+
 // ---- Layer tree
 
 // A layer reached from the root by a chain of ids, each a direct child of
@@ -99,6 +108,10 @@ struct LayerChain {
 };
 // The layer at the end of the chain, or null.
 LayerNode *LayerChain_Find(LayerNode *root, const LayerChain *chain);
+
+// The paint order entries of the character itself; accessory layers come
+// between them.
+#define CHARA_PAINT_ORDER_ENTRIES 9
 
 // Builds the character under the root: the eight group layers, their
 // children, and the nine paint order entries with their names appended to
@@ -137,5 +150,24 @@ int CharaModel_QueuePart(const CharaModel *model, LayerNode *root, int part, con
 int CharaModel_PathUnder(const char *dataFolder, const char *path, char out[FIG_MAX_PATH]);
 // Queues the body picture for layer 2001. 1 when queued.
 int CharaModel_QueueBody(LayerNode *root, const char *dataFolder, CharaModel_QueueProc queue, void *context);
+
+// ---- A picture that follows the model (character_follow.cpp)
+
+// What CharaModel_Follow did.
+#define CHARA_FOLLOW_QUEUED 1  // load requests were queued
+#define CHARA_FOLLOW_REDRAW 2  // colours, positions or the paint order changed
+#define CHARA_FOLLOW_ORDER  4  // the paint order changed
+
+// Brings a layer tree that shows `drawn` (built by CharaModel_BuildTree;
+// a CharaModel_Init model when nothing is drawn yet) to `wanted`, doing only
+// what differs: the pictures of each changed part (the face parts again
+// after another expression), palettes for changed colours, the dress's
+// pictures or colour, and the accessory layers 2100 + slot: new ones
+// created with their pictures, gone ones freed, changed ones renamed and
+// loaded again or recoloured, moved ones moved, all put into the paint order
+// by the rule of Depth_Rows. Then *drawn = *wanted. Returns CHARA_FOLLOW_*
+// bits.
+int CharaModel_Follow(CharaModel *drawn, const CharaModel *wanted, LayerNode *root, DynArray *paintOrder,
+                      const char *dataFolder, CharaModel_QueueProc queue, void *context);
 
 #endif

@@ -4,6 +4,7 @@
 #include "dirkit.h"
 #include "model/dress.h"
 #include "picbase.h"
+#include "replace_file.h"
 
 #include <string.h>
 
@@ -15,29 +16,49 @@ void DesignHeader_Init(uint8_t header[DESIGN_HEADER_SIZE]) {
     for (int i = 0; i < 4; i++) header[4 + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-int DesignHeader_Check(const uint8_t header[DESIGN_HEADER_SIZE]) {
-    if (memcmp(header, kMagic, sizeof kMagic) != 0) return 0;
+static int32_t HeaderVersion(const uint8_t header[DESIGN_HEADER_SIZE]) {
     uint32_t v = 0;
     for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(header[4 + i]) << (8 * i);
-    return static_cast<int32_t>(v) <= DESIGN_VERSION ? 1 : 0;
+    return static_cast<int32_t>(v);
 }
 
-CharacterRecord *Design_ReadFile(const char *path, DesignError *error) {
+int DesignHeader_Check(const uint8_t header[DESIGN_HEADER_SIZE]) {
+    if (memcmp(header, kMagic, sizeof kMagic) != 0) return 0;
+    return HeaderVersion(header) <= DESIGN_VERSION ? 1 : 0;
+}
+
+CharacterRecord *Design_ReadFile(const char *path, DesignError *error, DesignFileInfo *info) {
     int file = FILE_Open(path, "rb");
     if (!file) {
         DesignError_Set(error, 0, "the file cannot be opened");
         return nullptr;
     }
+    ByteStream in = Stream_OfFile(file);
     uint8_t header[DESIGN_HEADER_SIZE];
     CharacterRecord *record = nullptr;
-    if (FILE_Read(header, 1, sizeof header, file) != sizeof header)
+    if (!Stream_ReadBytes(&in, header, sizeof header))
         DesignError_Set(error, 0, "header cut short");
     else if (!DesignHeader_Check(header))
-        DesignError_Set(error, 0, "not a design file, or a newer version");
+        DesignError_Set(error, 0, "not \"TAV\" with its zero byte, or a version above 100");
     else
-        record = Character_Read(file, error);
+        record = Character_Read(&in, error);
+    if (record && info) {
+        info->version = HeaderVersion(header);
+        info->trailing = Stream_Remaining(&in);
+        info->end = Stream_Tell(&in);
+    }
     FILE_Close(file);
     return record;
+}
+
+static int WriteDesign(int file, void *record) {
+    ByteStream out = Stream_OfFile(file);
+    uint8_t header[DESIGN_HEADER_SIZE];
+    DesignHeader_Init(header);
+    // The header goes through the primitives' writer too, so that a failure
+    // can be made to happen at any byte of the file.
+    return Stream_WriteBytes(&out, header, sizeof header) &&
+           Character_Write(static_cast<const CharacterRecord *>(record), &out);
 }
 
 DesignStamp Design_FileStamp(const char *path) {
@@ -66,18 +87,17 @@ int Design_WriteFile(const CharacterRecord *record, const char *path) {
     // What saves killed before their rename left in this folder goes first.
     char folder[FIG_MAX_PATH];
     if (FilePath_CopyFolder(path, folder)) FILE_RemoveStaleTemps(folder, DESIGN_FILE_ENDING);
-    char temp[FIG_MAX_PATH];
-    if (!FILE_TempPath(path, temp, sizeof temp)) return 0;
-    int file = FILE_Open(temp, "wb");
-    if (!file) return 0;
-    uint8_t header[DESIGN_HEADER_SIZE];
-    DesignHeader_Init(header);
-    // The header goes through the primitives' writer too, so that a failure
-    // can be made to happen at any byte of the file.
-    int ok =
-        File_WriteBytes(file, header, sizeof header) && Character_Write(record, file) && FILE_Flush(file);
-    FILE_Close(file);
-    if (ok && FILE_Replace(temp, path)) return 1;
-    FILE_Remove(temp);
-    return 0;
+    return File_WriteReplacing(path, 0, WriteDesign, const_cast<CharacterRecord *>(record));
+}
+
+int Design_RecordBytes(const CharacterRecord *record, std::string *bytes) {
+    bytes->clear();
+    if (!record) return 0;
+    ByteStream out = Stream_ToMemory(bytes);
+    return Character_Write(record, &out);
+}
+
+CharacterRecord *Design_ReadRecord(const std::string &bytes, DesignError *error) {
+    ByteStream in = Stream_OfMemory(bytes.data(), bytes.size(), DESIGN_HEADER_SIZE);
+    return Character_Read(&in, error);
 }

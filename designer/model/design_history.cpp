@@ -10,14 +10,19 @@ void Trim(DesignHistory *h) {
 
 }  // namespace
 
-void DesignHistory_Reset(DesignHistory *h, const std::string &state) {
+int DesignSnapshot_SameDesign(const DesignSnapshot &a, const DesignSnapshot &b) {
+    return a.bytes == b.bytes && a.outputTarget == b.outputTarget &&
+           Hls_Equal(a.hairAccessoryColor, b.hairAccessoryColor);
+}
+
+void DesignHistory_Reset(DesignHistory *h, const DesignSnapshot &state) {
     h->current = state;
     h->undo.clear();
     h->redo.clear();
 }
 
-int DesignHistory_Record(DesignHistory *h, const std::string &state) {
-    if (state == h->current) return 0;
+int DesignHistory_Record(DesignHistory *h, const DesignSnapshot &state) {
+    if (DesignSnapshot_SameDesign(state, h->current)) return 0;
     h->undo.push_back(std::move(h->current));
     h->current = state;
     h->redo.clear();
@@ -25,7 +30,7 @@ int DesignHistory_Record(DesignHistory *h, const std::string &state) {
     return 1;
 }
 
-int DesignHistory_Undo(DesignHistory *h, std::string *state) {
+int DesignHistory_Undo(DesignHistory *h, DesignSnapshot *state) {
     if (h->undo.empty()) return 0;
     h->redo.push_back(std::move(h->current));
     h->current = std::move(h->undo.back());
@@ -34,7 +39,7 @@ int DesignHistory_Undo(DesignHistory *h, std::string *state) {
     return 1;
 }
 
-int DesignHistory_Redo(DesignHistory *h, std::string *state) {
+int DesignHistory_Redo(DesignHistory *h, DesignSnapshot *state) {
     if (h->redo.empty()) return 0;
     h->undo.push_back(std::move(h->current));
     h->current = std::move(h->redo.back());
@@ -48,7 +53,7 @@ int DesignHistory_CanRedo(const DesignHistory *h) { return !h->redo.empty(); }
 
 size_t DesignHistory_Bytes(const DesignHistory *h) {
     size_t n = 0;
-    for (const std::string &s : h->undo) n += s.size();
-    for (const std::string &s : h->redo) n += s.size();
+    for (const DesignSnapshot &s : h->undo) n += s.bytes.size();
+    for (const DesignSnapshot &s : h->redo) n += s.bytes.size();
     return n;
 }

@@ -1,4 +1,4 @@
-// Dress records, accessory sets and records, and the slot table.
+// Dress records, accessory sets and accessory records.
 #include "model/dress.h"
 
 #include "model/catalogue.h"
@@ -6,9 +6,6 @@
 
 #include <stdlib.h>
 #include <string.h>
-
-AccessorySlot accessorySlots[ACCESSORY_SLOT_COUNT];
-int32_t accessorySlotsInUse;
 
 static const char kDefaultDressName[] = "ﾃﾞﾌｫﾙﾄ";
 static const char kDefaultDressFolder[] = "default";
@@ -67,45 +64,38 @@ AccessoryRecord *Accessory_Copy(const AccessoryRecord *record) {
     return copy;
 }
 
-int Accessory_Write(const AccessoryRecord *record, int file) {
+int Accessory_Write(const AccessoryRecord *record, ByteStream *out) {
     const char *text = ChoiceText(Catalogue_Get()->accessories, record->accessory, record->accessoryText);
-    return File_WriteString(file, text) && File_WriteInt(file, record->position) &&
-           File_WritePoint(file, record->x, record->y) && File_WriteHls(file, &record->color);
+    return Stream_WriteString(out, text) && Stream_WriteInt(out, record->position) &&
+           Stream_WritePoint(out, record->x, record->y) && Stream_WriteHls(out, &record->color);
 }
 
-AccessoryRecord *Accessory_Read(int file, DesignError *error) {
+AccessoryRecord *Accessory_Read(ByteStream *in, DesignError *error) {
     AccessoryRecord *r = Accessory_New();
     if (!r) {
-        DesignError_Set(error, FILE_Tell(file), "out of memory");
+        DesignError_Set(error, Stream_Tell(in), "out of memory");
         return nullptr;
     }
-    int64_t at = FILE_Tell(file);
-    char *text = File_ReadString(file);
+    int64_t at = Stream_Tell(in);
+    char *text = Stream_ReadString(in);
     if (!text) {
         DesignError_Set(error, at, "accessory text");
         Accessory_Free(r);
         return nullptr;
     }
     ResolveChoice(Catalogue_Get()->accessories, text, &r->accessory, &r->accessoryText);
-    at = FILE_Tell(file);
-    if (!File_ReadInt(file, &r->position)) {
+    at = Stream_Tell(in);
+    if (!Stream_ReadInt(in, &r->position)) {
         DesignError_Set(error, at, "accessory position");
-    } else if (at = FILE_Tell(file), !File_ReadPoint(file, &r->x, &r->y)) {
+    } else if (at = Stream_Tell(in), !Stream_ReadPoint(in, &r->x, &r->y)) {
         DesignError_Set(error, at, "accessory x, y");
-    } else if (at = FILE_Tell(file), !File_ReadHls(file, &r->color)) {
+    } else if (at = Stream_Tell(in), !Stream_ReadHls(in, &r->color)) {
         DesignError_Set(error, at, "accessory colour");
     } else {
         return r;
     }
     Accessory_Free(r);
     return nullptr;
-}
-
-AccessoryRecord *Accessory_FromSlot(int32_t slot, int32_t position, int32_t x, int32_t y) {
-    if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !accessorySlots[slot].inUse) return nullptr;
-    const AccessorySlot &s = accessorySlots[slot];
-    AccessoryRecord from = {position, s.accessory, s.color, x, y, s.accessoryText};
-    return Accessory_Copy(&from);
 }
 
 // ---- accessory sets ----
@@ -144,43 +134,43 @@ AccessorySet *AccessorySet_Copy(const AccessorySet *set) {
     return copy;
 }
 
-int AccessorySet_Write(const AccessorySet *set, int file) {
+int AccessorySet_Write(const AccessorySet *set, ByteStream *out) {
     int32_t count = PtrArray_Count(set->records);
-    if (!File_WriteInt(file, set->selected) || !File_WriteInt(file, count)) return 0;
+    if (!Stream_WriteInt(out, set->selected) || !Stream_WriteInt(out, count)) return 0;
     for (int32_t i = 0; i < count; i++)
-        if (!Accessory_Write(static_cast<const AccessoryRecord *>(PtrArray_Get(set->records, i)), file))
-            return 0;
+        if (!Accessory_Write(AccessorySet_At(set, i), out)) return 0;
     return 1;
 }
 
-AccessorySet *AccessorySet_Read(int file, DesignError *error) {
+AccessorySet *AccessorySet_Read(ByteStream *in, DesignError *error) {
     AccessorySet *set = AccessorySet_New();
     if (!set) {
-        DesignError_Set(error, FILE_Tell(file), "out of memory");
+        DesignError_Set(error, Stream_Tell(in), "out of memory");
         return nullptr;
     }
-    int64_t at = FILE_Tell(file);
+    int64_t at = Stream_Tell(in);
     int32_t count;
-    if (!File_ReadInt(file, &set->selected)) {
+    if (!Stream_ReadInt(in, &set->selected)) {
         DesignError_Set(error, at, "selected accessory row");
-    } else if (at = FILE_Tell(file), !File_ReadInt(file, &count)) {
+    } else if (at = Stream_Tell(in), !Stream_ReadInt(in, &count)) {
         DesignError_Set(error, at, "accessory count");
-    } else if (count < 0 || count > File_Remaining(file) / kAccessoryMinBytes) {
+    } else if (count < 0 || count > Stream_Remaining(in) / kAccessoryMinBytes) {
         DesignError_Set(error, at, "accessory count");
     } else {
         for (int32_t i = 0; i < count; i++) {
-            AccessoryRecord *r = Accessory_Read(file, error);
+            AccessoryRecord *r = Accessory_Read(in, error);
             if (!r) {
                 AccessorySet_Free(set);
                 return nullptr;
             }
-            // Records past the slot table are read (the dress goes on after
+            // Records past the 32 layers are read (the dress goes on after
             // them) but not kept.
+            r->slot = i;
             if (i >= ACCESSORY_SLOT_COUNT) {
                 Accessory_Free(r);
             } else if (PtrArray_Append(set->records, r) < 0) {
                 Accessory_Free(r);
-                DesignError_Set(error, FILE_Tell(file), "out of memory");
+                DesignError_Set(error, Stream_Tell(in), "out of memory");
                 AccessorySet_Free(set);
                 return nullptr;
             }
@@ -189,6 +179,25 @@ AccessorySet *AccessorySet_Read(int file, DesignError *error) {
     }
     AccessorySet_Free(set);
     return nullptr;
+}
+
+int32_t AccessorySet_Count(const AccessorySet *set) { return set ? PtrArray_Count(set->records) : 0; }
+
+AccessoryRecord *AccessorySet_At(const AccessorySet *set, int32_t i) {
+    if (!set || i < 0 || i >= PtrArray_Count(set->records)) return nullptr;
+    return static_cast<AccessoryRecord *>(PtrArray_Get(set->records, i));
+}
+
+int32_t AccessorySet_IndexOfSlot(const AccessorySet *set, int32_t slot) {
+    for (int32_t i = 0; i < AccessorySet_Count(set); i++)
+        if (AccessorySet_At(set, i)->slot == slot) return i;
+    return -1;
+}
+
+int32_t AccessorySet_FreeSlot(const AccessorySet *set) {
+    for (int32_t s = 0; s < ACCESSORY_SLOT_COUNT; s++)
+        if (AccessorySet_IndexOfSlot(set, s) < 0) return s;
+    return -1;
 }
 
 // ---- dress records ----
@@ -238,39 +247,39 @@ DressRecord *Dress_Copy(const DressRecord *dress) {
     return copy;
 }
 
-int Dress_Write(const DressRecord *dress, int file) {
+int Dress_Write(const DressRecord *dress, ByteStream *out) {
     const char *text = ChoiceText(Catalogue_Get()->dresses, dress->dress, dress->dressText);
-    if (!File_WriteString(file, dress->name) || !File_WriteString(file, dress->folder) ||
-        !File_WriteString(file, text) || !File_WriteHls(file, &dress->color))
+    if (!Stream_WriteString(out, dress->name) || !Stream_WriteString(out, dress->folder) ||
+        !Stream_WriteString(out, text) || !Stream_WriteHls(out, &dress->color))
         return 0;
     if (dress->accessorySet) {
-        if (!AccessorySet_Write(dress->accessorySet, file)) return 0;
-    } else if (!File_WriteInt(file, 0) || !File_WriteInt(file, 0)) {
+        if (!AccessorySet_Write(dress->accessorySet, out)) return 0;
+    } else if (!Stream_WriteInt(out, 0) || !Stream_WriteInt(out, 0)) {
         return 0;
     }
-    return File_WriteInt(file, dress->output);
+    return Stream_WriteInt(out, dress->output);
 }
 
-DressRecord *Dress_Read(int file, DesignError *error) {
+DressRecord *Dress_Read(ByteStream *in, DesignError *error) {
     DressRecord *d = static_cast<DressRecord *>(calloc(1, sizeof(DressRecord)));
     if (!d) {
-        DesignError_Set(error, FILE_Tell(file), "out of memory");
+        DesignError_Set(error, Stream_Tell(in), "out of memory");
         return nullptr;
     }
-    int64_t at = FILE_Tell(file);
+    int64_t at = Stream_Tell(in);
     char *text = nullptr;
-    if (!(d->name = File_ReadString(file))) {
+    if (!(d->name = Stream_ReadString(in))) {
         DesignError_Set(error, at, "dress name");
-    } else if (at = FILE_Tell(file), !(d->folder = File_ReadString(file))) {
+    } else if (at = Stream_Tell(in), !(d->folder = Stream_ReadString(in))) {
         DesignError_Set(error, at, "dress output folder");
-    } else if (at = FILE_Tell(file), !(text = File_ReadString(file))) {
+    } else if (at = Stream_Tell(in), !(text = Stream_ReadString(in))) {
         DesignError_Set(error, at, "dress text");
-    } else if (ResolveChoice(Catalogue_Get()->dresses, text, &d->dress, &d->dressText), at = FILE_Tell(file),
-               !File_ReadHls(file, &d->color)) {
+    } else if (ResolveChoice(Catalogue_Get()->dresses, text, &d->dress, &d->dressText), at = Stream_Tell(in),
+               !Stream_ReadHls(in, &d->color)) {
         DesignError_Set(error, at, "dress colour");
-    } else if (!(d->accessorySet = AccessorySet_Read(file, error))) {
+    } else if (!(d->accessorySet = AccessorySet_Read(in, error))) {
         // AccessorySet_Read named the place.
-    } else if (at = FILE_Tell(file), !File_ReadInt(file, &d->output)) {
+    } else if (at = Stream_Tell(in), !Stream_ReadInt(in, &d->output)) {
         DesignError_Set(error, at, "dress output mark");
     } else {
         return d;
@@ -301,47 +310,4 @@ int32_t Dress_CountMarked(const DynArray *dresses) {
         if (d && d->output == DRESS_OUTPUT_ON) marked++;
     }
     return marked;
-}
-
-// ---- slots ----
-
-int32_t Slots_FindFree(void) {
-    for (int32_t i = 0; i < ACCESSORY_SLOT_COUNT; i++)
-        if (!accessorySlots[i].inUse) return i;
-    return -1;
-}
-
-void Slots_Clear(void) {
-    for (AccessorySlot &s : accessorySlots) {
-        s.inUse = 0;
-        free(s.accessoryText);
-        s.accessoryText = nullptr;
-    }
-    accessorySlotsInUse = 0;
-}
-
-int32_t Slots_Fill(const AccessoryRecord *record) {
-    int32_t i = Slots_FindFree();
-    if (i < 0 || !record) return -1;
-    char *text = nullptr;
-    if (record->accessoryText && !(text = Str_Dup(record->accessoryText))) return -1;
-    AccessorySlot &s = accessorySlots[i];
-    free(s.accessoryText);
-    s.inUse = 1;
-    s.accessory = record->accessory;
-    s.color = record->color;
-    s.x = record->x;
-    s.y = record->y;
-    s.accessoryText = text;
-    accessorySlotsInUse++;
-    return i;
-}
-
-void Slots_Release(int32_t slot) {
-    if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !accessorySlots[slot].inUse) return;
-    AccessorySlot &s = accessorySlots[slot];
-    s.inUse = 0;
-    free(s.accessoryText);
-    s.accessoryText = nullptr;
-    if (accessorySlotsInUse > 0) accessorySlotsInUse--;
 }

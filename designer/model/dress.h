@@ -1,6 +1,5 @@
 // Dress records: one dress of a character with its accessories, the
-// accessory sets a dress carries, the DRESS page's table of accessory slots,
-// and their layout inside a design file.
+// accessory sets a dress carries, and their layout inside a design file.
 //
 // Catalogue choices are stored in a design file as `folder` texts. A reader
 // maps the text to an index with Catalogue_IndexOfFolder; a text the
@@ -13,36 +12,32 @@
 #ifndef FIG_MODEL_DRESS_H
 #define FIG_MODEL_DRESS_H
 
-#include "compose/hls.h"
+#include "hls_color.h"
 #include "dynarray.h"
 #include "model/record_io.h"
 
 #include <stdint.h>
 
+// A set holds at most this many accessories: the preview has one layer id
+// (2100 + slot) for each.
 #define ACCESSORY_SLOT_COUNT  32
 #define ACCESSORY_LAYER_FIRST 2100
 
-// One accessory layer of the DRESS page; slot i is the layer 2100 + i.
-struct AccessorySlot {
-    int32_t inUse;      // 1 while an accessory layer uses the slot
-    int32_t accessory;  // index into the catalogue's `accessories`; 0 is "なし"
-    HlsColor color;
-    int32_t x, y;  // the layer's position in picture coordinates
-    // The accessory text the design file held while `accessory` is -1, else
-    // null; owned by the slot.
-    char *accessoryText;
-};
-
-// An accessory stored in a dress: a slot whose first field is its place
-// among the depth list's other rows.
+// An accessory stored in a dress.
 struct AccessoryRecord {
     // The number of depth-list rows that are not accessories and come before
     // this accessory's row.
     int32_t position;
-    int32_t accessory;
+    int32_t accessory;  // index into the catalogue's `accessories`; 0 is "なし"
     HlsColor color;
-    int32_t x, y;
-    char *accessoryText;  // as in AccessorySlot; owned by the record
+    int32_t x, y;  // the layer's position in picture coordinates
+    // The accessory text the design file held while `accessory` is -1, else
+    // null; owned by the record.
+    char *accessoryText;
+    // Which of the 32 accessory layers (2100 + slot) shows the record; each
+    // record of a set has its own. Not stored in the file: a set read from a
+    // file numbers its records 0, 1, ... in order.
+    int32_t slot;
 };
 
 struct AccessorySet {
@@ -67,10 +62,6 @@ struct DressRecord {
     char *dressText;  // the dress text read while `dress` is -1, else null; owned
 };
 
-// The DRESS page's slots and the number of them in use.
-extern AccessorySlot accessorySlots[ACCESSORY_SLOT_COUNT];
-extern int32_t accessorySlotsInUse;
-
 // ---- dress.cpp ----
 // dress 0, colour (0, 128, 255), an empty set, output 1, "ﾃﾞﾌｫﾙﾄ", "default".
 DressRecord *Dress_New(void);
@@ -79,10 +70,10 @@ void Dress_Free(DressRecord *dress);
 // PtrArray disposal callback over Dress_Free.
 void Dress_FreeProc(void *dress);
 // Writes the record; 1 when every byte was written.
-int Dress_Write(const DressRecord *dress, int file);
+int Dress_Write(const DressRecord *dress, ByteStream *out);
 // Null for a record that is cut short or impossible; the reason and offset
 // go to error (may be null).
-DressRecord *Dress_Read(int file, DesignError *error = nullptr);
+DressRecord *Dress_Read(ByteStream *in, DesignError *error = nullptr);
 // Sets the dress kind chosen by the user and drops the kept text.
 void Dress_SetDress(DressRecord *dress, int32_t index);
 
@@ -97,30 +88,25 @@ int32_t Dress_CountMarked(const DynArray *dresses);
 AccessorySet *AccessorySet_New(void);
 AccessorySet *AccessorySet_Copy(const AccessorySet *set);
 void AccessorySet_Free(AccessorySet *set);
-int AccessorySet_Write(const AccessorySet *set, int file);
-// Reads every stored record but keeps only the first 32: the page has no
-// more slots than that.
-AccessorySet *AccessorySet_Read(int file, DesignError *error = nullptr);
+int AccessorySet_Write(const AccessorySet *set, ByteStream *out);
+// Reads every stored record but keeps only the first 32 (slots 0..31):
+// the preview has no more accessory layers than that.
+AccessorySet *AccessorySet_Read(ByteStream *in, DesignError *error = nullptr);
+// The number of records, 0 for a null set.
+int32_t AccessorySet_Count(const AccessorySet *set);
+// Record i, or null outside the set.
+AccessoryRecord *AccessorySet_At(const AccessorySet *set, int32_t i);
+// The lowest slot no record of the set uses, -1 when all 32 are used.
+int32_t AccessorySet_FreeSlot(const AccessorySet *set);
+// The index of the record with that slot, -1 when none has it.
+int32_t AccessorySet_IndexOfSlot(const AccessorySet *set, int32_t slot);
 
-// Null when memory runs out; the copy has its own kept text.
+// A new record: accessory 0, the default colour, at (0, 0), slot 0. Null when
+// memory runs out; a copy has its own kept text and the same slot.
 AccessoryRecord *Accessory_New(void);
 AccessoryRecord *Accessory_Copy(const AccessoryRecord *record);
 void Accessory_Free(AccessoryRecord *record);
-int Accessory_Write(const AccessoryRecord *record, int file);
-AccessoryRecord *Accessory_Read(int file, DesignError *error = nullptr);
-// A record from slot `slot` at `position` among the other rows, at the
-// layer's current position x, y. Null for a free or unknown slot.
-AccessoryRecord *Accessory_FromSlot(int32_t slot, int32_t position, int32_t x, int32_t y);
-
-// The lowest free slot, or -1 when all 32 are in use.
-int32_t Slots_FindFree(void);
-// Frees every slot (and the texts they keep) and zeroes the counter.
-void Slots_Clear(void);
-// Takes the lowest free slot for the record: copies its fields (and a copy of
-// its text), marks it in use and counts it. The slot index, or -1 when all
-// 32 are in use or memory runs out; nothing is written outside the table.
-int32_t Slots_Fill(const AccessoryRecord *record);
-// Gives slot `slot` back; the counter drops. Nothing for a free slot.
-void Slots_Release(int32_t slot);
+int Accessory_Write(const AccessoryRecord *record, ByteStream *out);
+AccessoryRecord *Accessory_Read(ByteStream *in, DesignError *error = nullptr);
 
 #endif

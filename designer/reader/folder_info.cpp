@@ -3,7 +3,6 @@
 #include "reader/folder_info.h"
 
 #include "dirkit.h"
-#include "model/catalogue.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -145,28 +144,4 @@ FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors, IncludeCac
         return nullptr;
     }
     return info;
-}
-
-int FolderInfo_OnFolder(void *list, const char *path) {
-    FolderInfoTarget target = {static_cast<DynArray *>(list), nullptr};
-    return FolderInfo_OnFolderShared(&target, path);
-}
-
-int FolderInfo_OnFolderShared(void *target, const char *path) {
-    const FolderInfoTarget *t = static_cast<const FolderInfoTarget *>(target);
-    size_t len = strlen(path);
-    if (len > 0 && path[len - 1] == '.') return 1;
-    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr, t->includes);
-    if (!info) return 1;
-    // Without a name the entry would be an invisible choice (a garbage
-    // file gives none): such a folder is left out, and figtool check says so.
-    if (!info->name || !info->name[0]) {
-        Debug_Printf("no Name in %s\\%s: left out\n", path, FOLDER_INFO_FILE);
-        FolderInfo_Free(info);
-        return 1;
-    }
-    CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
-    if (entry && PtrArray_Append(t->list, entry) < 0) CatalogueEntry_Free(entry);
-    FolderInfo_Free(info);
-    return 1;
 }

@@ -4,13 +4,15 @@
 // by rows, selects with the mouse and the keyboard, and lets the user drag a
 // row to another place.
 //
-// A left-button press selects the row under the cursor (code 1 when the
-// selection changed), then sends the click request (code 13) with word 17
-// naming the row and bit 1 of word 16 set: the press may start a row drag.
-// A parent that takes the click for itself (a check box) clears that bit,
-// and the press then ends there. A drag is only offered while bit 12 of
-// the style word is set; releasing over another row moves the row there,
-// keeps it selected and reports code 6 with the old and new index.
+// A left-button press selects the row under the cursor (TILEVIEW_SELCHANGE
+// when the selection changed), then sends TILEVIEW_CLICK with the click
+// item word naming the row and TILEVIEW_CLICK_MAY_DRAG set: the press may
+// start a row drag. A parent that takes the click for itself (a check box)
+// clears that bit, and the press then ends there. A drag is only offered
+// while the style word has TILEVIEW_STYLE_DRAG_ROWS; releasing over another
+// row moves the row there, keeps it selected and reports TILEVIEW_ROWMOVED
+// with the old and new index. Space sends TILEVIEW_SPACE. The words and
+// codes are named in panekit.h.
 #include "panekit.h"
 #include "internal.h"
 
@@ -26,25 +28,17 @@ namespace {
 const char kClassName[] = "TileView";
 
 enum {
-    kWordStyle = 5,
-    kWordItemWidth = 7,
-    kWordItemHeight = 8,
-    kWordBackground = 13,
-    kWordClickFlags = 16,
-    kWordClickItem = 17,
+    kWordStyle = TILEVIEW_WORD_STYLE,
+    kWordItemWidth = TILEVIEW_WORD_ITEM_WIDTH,
+    kWordItemHeight = TILEVIEW_WORD_ITEM_HEIGHT,
+    kWordBackground = TILEVIEW_WORD_BACKGROUND,
+    kWordClickFlags = TILEVIEW_WORD_CLICK_FLAGS,
+    kWordClickItem = TILEVIEW_WORD_CLICK_ITEM,
 };
-const int32_t kStyleDragRows = 0x1000;
-const int32_t kClickMayDrag = 0x2;
+const int32_t kStyleDragRows = TILEVIEW_STYLE_DRAG_ROWS;
+const int32_t kClickMayDrag = TILEVIEW_CLICK_MAY_DRAG;
 const int kDefaultItemHeight = 16;
 const UINT_PTR kDragScrollTimer = 1;
-
-// What WM_DRAWITEM's itemData points to: word 1 the state, word 2 the
-// caller's item data.
-struct TileViewItem {
-    int32_t index;
-    int32_t state;
-    void *data;
-};
 
 // The record callers reach through GWLP_USERDATA and address as 32-bit
 // words; the list's own state follows the words.
@@ -147,7 +141,7 @@ void UserSelect(HWND wnd, TileViewRecord *rec, int index) {
     if (index == rec->selected) return;
     rec->selected = index;
     Repaint(wnd, rec);
-    Notify(wnd, 1, 0);
+    Notify(wnd, TILEVIEW_SELCHANGE, 0);
 }
 
 void OnPaint(HWND wnd, TileViewRecord *rec) {
@@ -162,7 +156,8 @@ void OnPaint(HWND wnd, TileViewRecord *rec) {
     for (int i = rec->top; i <= last && i < Count(rec); i++) {
         TileViewItem item;
         item.index = i;
-        item.state = (i == rec->selected ? 0x1000 : 0) | (i == rec->selected && rec->focused ? 0x2000 : 0);
+        item.state = (i == rec->selected ? TILEVIEW_STATE_SELECTED : 0) |
+                     (i == rec->selected && rec->focused ? TILEVIEW_STATE_FOCUSED : 0);
         item.data = rec->items[static_cast<size_t>(i)];
         DRAWITEMSTRUCT dis;
         ZeroMemory(&dis, sizeof dis);
@@ -170,7 +165,8 @@ void OnPaint(HWND wnd, TileViewRecord *rec) {
         dis.CtlID = static_cast<UINT>(GetDlgCtrlID(wnd));
         dis.itemID = static_cast<UINT>(i);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (item.state & 0x1000 ? ODS_SELECTED : 0) | (item.state & 0x2000 ? ODS_FOCUS : 0);
+        dis.itemState = (item.state & TILEVIEW_STATE_SELECTED ? ODS_SELECTED : 0) |
+                        (item.state & TILEVIEW_STATE_FOCUSED ? ODS_FOCUS : 0);
         dis.hwndItem = wnd;
         dis.hDC = dc;
         ItemRect(wnd, rec, i, &dis.rcItem);
@@ -207,6 +203,7 @@ void OnKey(HWND wnd, TileViewRecord *rec, WPARAM key) {
         case VK_NEXT: next = cur < 0 ? 0 : cur + page; break;
         case VK_HOME: next = 0; break;
         case VK_END: next = n - 1; break;
+        case VK_SPACE: Notify(wnd, TILEVIEW_SPACE, 0); return;
         default: return;
     }
     if (next < 0) next = 0;
@@ -220,7 +217,7 @@ void OnButtonDown(HWND wnd, TileViewRecord *rec, int y) {
     if (index >= 0) UserSelect(wnd, rec, index);
     rec->words[kWordClickItem] = index;
     rec->words[kWordClickFlags] |= kClickMayDrag;
-    Notify(wnd, 13, 0);
+    Notify(wnd, TILEVIEW_CLICK, 0);
     if (index < 0 || !(rec->words[kWordClickFlags] & kClickMayDrag)) return;
     if (!(rec->words[kWordStyle] & kStyleDragRows)) return;
     rec->dragFrom = index;
@@ -256,7 +253,7 @@ void EndDrag(HWND wnd, TileViewRecord *rec, int commit) {
     rec->items.erase(rec->items.begin() + from);
     rec->items.insert(rec->items.begin() + to, moved);
     rec->selected = to;
-    Notify(wnd, 6, MAKELPARAM(from, to));
+    Notify(wnd, TILEVIEW_ROWMOVED, MAKELPARAM(from, to));
 }
 
 LRESULT OnListMessage(HWND wnd, TileViewRecord *rec, UINT msg, WPARAM wp, LPARAM lp) {
@@ -451,6 +448,13 @@ LRESULT CALLBACK TileView_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+int32_t *TileView_Words(HWND list) {
+    char name[16];
+    if (!list || !GetClassNameA(list, name, sizeof name) || lstrcmpA(name, kClassName) != 0) return nullptr;
+    TileViewRecord *rec = Rec(list);
+    return rec ? rec->words : nullptr;
+}
 
 void TileView_Register(HINSTANCE instance) {
     WNDCLASSA wc;

@@ -1,5 +1,6 @@
 // Blits between pictures. Every blit runs the pixel library's rectangle frame
-// (clip, place, then pixel (dx + j, dy + i) from (sx + j, sy + i)) and checks
+// (BmpInfo_BlitArea: clip, place, then pixel (dx + j, dy + i) from
+// (sx + j, sy + i)) and checks
 // the depths its name promises; a wrong depth draws nothing and returns 0.
 //
 // How layers are composed (the designer's use):
@@ -16,7 +17,6 @@
 //   - Grey+alpha parts are drawn as palette[grey] with their alpha by the
 //     same two rules.
 #include "internal.h"
-#include "frame.h"
 
 #include <string.h>
 
@@ -65,16 +65,14 @@ int Blit(DIB dst, int dstBits, RECT *clip, POINT *at, DIB src, int srcBits, RECT
     BmpInfo d, s;
     DIB_GetBmpInfo(dst, &d);
     DIB_GetBmpInfo(src, &s);
-    static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8, "rectangles cross the frame as int32 arrays");
-    picbase::FrameArea area;
-    if (!picbase::RunFrame(&d, reinterpret_cast<int32_t *>(clip), reinterpret_cast<int32_t *>(at), &s,
-                           reinterpret_cast<const int32_t *>(srcRect), &area))
-        return 0;
+    // dx, dy, sx, sy, w, h
+    int32_t a[6];
+    if (!BmpInfo_BlitArea(&d, clip, at, &s, srcRect, a)) return 0;
     const int bd = dstBits / 8, bs = srcBits / 8;
-    for (int i = 0; i < area.h; ++i) {
-        uint8_t *dp = picbase::FramePixel(&d, area.dx, area.dy + i);
-        const uint8_t *sp = picbase::FramePixel(&s, area.sx, area.sy + i);
-        for (int j = 0; j < area.w; ++j, dp += bd, sp += bs) fn(dp, sp);
+    for (int i = 0; i < a[5]; ++i) {
+        uint8_t *dp = picbase::PixelAt(dst, a[0], a[1] + i);
+        const uint8_t *sp = picbase::PixelAt(src, a[2], a[3] + i);
+        for (int j = 0; j < a[4]; ++j, dp += bd, sp += bs) fn(dp, sp);
     }
     return 1;
 }

@@ -68,6 +68,14 @@ BLITCORE_API BmpInfo *BLITCORE_CALL BmpInfo_Init(BmpInfo *info);
 /* Stores the four edges, swapping left/right and top/bottom where they are
  * reversed, so the rectangle comes back normalised; returns rc. */
 BLITCORE_API BlitRect *BLITCORE_CALL BURT_Set(BlitRect *rc, int left, int top, int right, int bottom);
+/* The clip-and-place frame every rectangle blit runs, for a blit of its
+ * caller's own: srcRect (null: all of src) placed at dstAt (null: 0, 0),
+ * clipped to dstClip (null: all of dst) and both surfaces. On return area
+ * holds the destination's first pixel (x, y), the source's (x, y) and the
+ * width and height: area[0..5]. A supplied dstClip and dstAt are updated as
+ * the blits update them; 0 when nothing is left. */
+BLITCORE_API int BLITCORE_CALL BmpInfo_BlitArea(const BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
+                                                const BmpInfo *src, const BlitRect *srcRect, int32_t area[6]);
 /* Builds the shared lookup tables once; later calls return at once. It must
  * have returned before any table-based operation runs, and before a second
  * thread uses the library: the ready flag is a plain word. */

@@ -84,6 +84,16 @@ using namespace blit;
 
 extern "C" {
 
+BLITCORE_API int BLITCORE_CALL BmpInfo_BlitArea(const BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt,
+                                                const BmpInfo *src, const BlitRect *srcRect,
+                                                int32_t area[6]) {
+    BlitArea a;
+    if (!dst || !src || !area || !BlitFrame(dst, dstClip, dstAt, src, srcRect, &a)) return 0;
+    const int32_t out[6] = {a.dx, a.dy, a.sx, a.sy, a.w, a.h};
+    for (int i = 0; i < 6; ++i) area[i] = out[i];
+    return 1;
+}
+
 BLITCORE_API BmpInfo *BLITCORE_CALL BmpInfo_Init(BmpInfo *info) {
     std::memset(info, 0, sizeof *info);
     return info;

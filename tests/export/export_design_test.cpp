@@ -3,7 +3,7 @@
 // encoded on the job's thread or on workers.
 #include "export/export_design.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/compose_test_util.h"
 #include "model/character.h"
 #include "model/dress.h"

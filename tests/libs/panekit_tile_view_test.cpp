@@ -223,6 +223,19 @@ TEST_F(TileViewTest, APressSelectsThenRequestsTheClickForTheRowUnderIt) {
     EXPECT_EQ(Sel(), 3);
 }
 
+// Space asks the parent for the selected row's own action (the DRESS page
+// toggles the dress's output mark); the selection stays. An empty list
+// asks nothing.
+TEST_F(TileViewTest, SpaceIsReportedForTheSelectedRow) {
+    SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_TRUE(Codes().empty());
+    Fill(3);
+    SendMessageA(list, LB_SETCURSEL, 2, 0);
+    SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(Codes(), (std::vector<int>{14}));
+    EXPECT_EQ(Sel(), 2);
+}
+
 TEST_F(TileViewTest, DraggingARowMovesItAndReportsOldAndNewIndex) {
     Fill(6);
     struct Case {

@@ -1,7 +1,10 @@
-// Dress records, accessory sets and records, and the accessory slots.
+// Dress records, accessory sets and records, their slots, and the byte
+// streams they are written to (a file and memory).
 #include "model/dress.h"
 
 #include "model_fixture.h"
+
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -13,27 +16,43 @@ namespace {
 
 class DressTest : public figtest::ModelTest {
   protected:
-    void TearDown() override {
-        Slots_Clear();
-        ModelTest::TearDown();
-    }
-    // The bytes a writer produces.
+    // The bytes a writer produces, written to a file; the same writer into
+    // memory must give the same bytes.
     template <typename W>
     std::string Written(W write) {
         std::string path = Path("out.bin");
         {
             OpenFile f(path, "wb");
             EXPECT_NE(f.handle, 0);
-            EXPECT_EQ(write(f.handle), 1);
+            ByteStream out = Stream_OfFile(f.handle);
+            EXPECT_EQ(write(&out), 1);
         }
-        return Slurp(path);
+        std::string memory;
+        ByteStream out = Stream_ToMemory(&memory);
+        EXPECT_EQ(write(&out), 1);
+        std::string file = Slurp(path);
+        EXPECT_EQ(memory, file) << "memory and file streams differ";
+        return file;
     }
-    // Reads a dress from the bytes; error receives where it stopped.
+    // Reads a dress from the bytes in a file; error receives where it
+    // stopped. Read from memory the record gives the same result.
     DressRecord *ReadDress(const std::string &bytes, DesignError *error = nullptr, int64_t *end = nullptr) {
         std::string path = Write("in.bin", bytes);
         OpenFile f(path);
-        DressRecord *d = Dress_Read(f.handle, error);
-        if (end) *end = FILE_Tell(f.handle);
+        ByteStream in = Stream_OfFile(f.handle);
+        DressRecord *d = Dress_Read(&in, error);
+        if (end) *end = Stream_Tell(&in);
+        DesignError memoryError = {};
+        ByteStream mem = Stream_OfMemory(bytes.data(), bytes.size());
+        DressRecord *m = Dress_Read(&mem, &memoryError);
+        EXPECT_EQ(m != nullptr, d != nullptr);
+        if (error) {
+            EXPECT_EQ(memoryError.offset, error->offset);
+        }
+        if (end && m) {
+            EXPECT_EQ(Stream_Tell(&mem), *end);
+        }
+        Dress_Free(m);
         return d;
     }
     static AccessoryRecord *Acc(int32_t position, int32_t accessory, HlsColor c, int32_t x, int32_t y) {
@@ -70,7 +89,7 @@ TEST_F(DressTest, NewDressHasTheDefaultsAndItsExactBytes) {
                                .Int(0)
                                .Int(1)
                                .s;
-    EXPECT_EQ(Written([&](int f) { return Dress_Write(d, f); }), expected);
+    EXPECT_EQ(Written([&](ByteStream *f) { return Dress_Write(d, f); }), expected);
     Dress_Free(d);
     Dress_Free(nullptr);
 }
@@ -79,7 +98,7 @@ TEST_F(DressTest, NoneAccessoryIsWrittenAsTheEmptyText) {
     AccessoryRecord *r = Acc(3, 0, {0, 128, 255}, 10, -4);
     std::string expected =
         Bytes().Int(1).Raw(std::string(1, '\0')).Int(3).Int(10).Int(-4).Hls(0, 0x80, 0xFF).s;
-    EXPECT_EQ(Written([&](int f) { return Accessory_Write(r, f); }), expected);
+    EXPECT_EQ(Written([&](ByteStream *f) { return Accessory_Write(r, f); }), expected);
     Accessory_Free(r);
 }
 
@@ -95,7 +114,7 @@ TEST_F(DressTest, EveryFieldReadsBackAndUnknownTextsAreKept) {
     d->accessorySet->selected = 4;
     PtrArray_Append(d->accessorySet->records, Acc(2, 2, {7, 8, 9}, -30, 400));
     PtrArray_Append(d->accessorySet->records, Acc(0, 1, {250, 0, 128}, 5, 6));
-    std::string bytes = Written([&](int f) { return Dress_Write(d, f); });
+    std::string bytes = Written([&](ByteStream *f) { return Dress_Write(d, f); });
     Dress_Free(d);
 
     int64_t end = 0;
@@ -141,10 +160,11 @@ TEST_F(DressTest, EveryFieldReadsBackAndUnknownTextsAreKept) {
     EXPECT_STREQ(l->dressText, "gone_dress");
     EXPECT_EQ(AccAt(l, 0)->accessory, -1);
     EXPECT_STREQ(AccAt(l, 0)->accessoryText, "gone_acc");
-    EXPECT_EQ(Written([&](int f) { return Dress_Write(l, f); }), lost);
+    EXPECT_EQ(Written([&](ByteStream *f) { return Dress_Write(l, f); }), lost);
     Dress_SetDress(l, 1);
     EXPECT_EQ(l->dressText, nullptr);
-    EXPECT_EQ(Written([&](int f) { return Dress_Write(l, f); }).substr(12, 11), Bytes().Str("kimono").s);
+    EXPECT_EQ(Written([&](ByteStream *f) { return Dress_Write(l, f); }).substr(12, 11),
+              Bytes().Str("kimono").s);
     Dress_Free(l);
 }
 
@@ -156,7 +176,7 @@ TEST_F(DressTest, OutputValuesAreKeptAndShownSafely) {
     for (const auto &c : cases) {
         DressRecord *d = Dress_New();
         d->output = c[0];
-        std::string bytes = Written([&](int f) { return Dress_Write(d, f); });
+        std::string bytes = Written([&](ByteStream *f) { return Dress_Write(d, f); });
         DressRecord *back = ReadDress(bytes);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->output, c[0]);
@@ -179,8 +199,8 @@ TEST_F(DressTest, CopyIsDeep) {
     PtrArray_Append(d->accessorySet->records, Acc(1, 1, {1, 1, 1}, 3, 4));
     DressRecord *c = Dress_Copy(d);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(Written([&](int f) { return Dress_Write(c, f); }),
-              Written([&](int f) { return Dress_Write(d, f); }));
+    EXPECT_EQ(Written([&](ByteStream *f) { return Dress_Write(c, f); }),
+              Written([&](ByteStream *f) { return Dress_Write(d, f); }));
     EXPECT_NE(c->name, d->name);
     EXPECT_NE(c->dressText, d->dressText);
     EXPECT_NE(c->accessorySet, d->accessorySet);
@@ -198,7 +218,7 @@ TEST_F(DressTest, EveryCutOfARecordIsRefused) {
     DressRecord *d = Dress_New();
     PtrArray_Append(d->accessorySet->records, Acc(1, 1, {1, 2, 3}, 3, 4));
     PtrArray_Append(d->accessorySet->records, Acc(0, 0, {1, 2, 3}, 5, 6));
-    std::string bytes = Written([&](int f) { return Dress_Write(d, f); });
+    std::string bytes = Written([&](ByteStream *f) { return Dress_Write(d, f); });
     Dress_Free(d);
     for (size_t cut = 0; cut < bytes.size(); cut++) {
         DesignError error = {};
@@ -248,41 +268,60 @@ TEST_F(DressTest, MoreThanThirtyTwoAccessoriesKeepTheFirstThirtyTwo) {
     ASSERT_EQ(PtrArray_Count(d->accessorySet->records), ACCESSORY_SLOT_COUNT);
     EXPECT_EQ(AccAt(d, 31)->position, 31);
     EXPECT_EQ(d->output, 1);  // the records after the 32nd were stepped over
-    // Restoring them all into the slots never goes past the table.
-    Slots_Clear();
-    for (int i = 0; i < ACCESSORY_SLOT_COUNT; i++) EXPECT_EQ(Slots_Fill(AccAt(d, i)), i);
-    EXPECT_EQ(Slots_Fill(AccAt(d, 0)), -1);
-    EXPECT_EQ(accessorySlotsInUse, ACCESSORY_SLOT_COUNT);
+    // They take the slots 0..31 in order, which leaves none free.
+    for (int i = 0; i < ACCESSORY_SLOT_COUNT; i++) EXPECT_EQ(AccAt(d, i)->slot, i);
+    EXPECT_EQ(AccessorySet_FreeSlot(d->accessorySet), -1);
     Dress_Free(d);
 }
 
-TEST_F(DressTest, SlotsFindFillReleaseAndClear) {
-    Slots_Clear();
-    EXPECT_EQ(Slots_FindFree(), 0);
-    AccessoryRecord *r = Acc(5, -1, {9, 8, 7}, 11, 12);
-    r->accessoryText = Str_Dup("gone");
-    for (int i = 0; i < ACCESSORY_SLOT_COUNT; i++) ASSERT_EQ(Slots_Fill(r), i);
-    EXPECT_EQ(Slots_FindFree(), -1);
-    Slots_Release(7);
-    Slots_Release(7);  // twice counts once
-    EXPECT_EQ(accessorySlotsInUse, ACCESSORY_SLOT_COUNT - 1);
-    EXPECT_EQ(Slots_FindFree(), 7);
-    EXPECT_EQ(Accessory_FromSlot(7, 0, 0, 0), nullptr);
-    EXPECT_EQ(Accessory_FromSlot(ACCESSORY_SLOT_COUNT, 0, 0, 0), nullptr);
-    // A record from a slot carries the slot's fields and its own copy of the
-    // kept text, with the layer's position and place given.
-    AccessoryRecord *back = Accessory_FromSlot(3, 2, -1, -2);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ((std::vector<int>{back->position, back->accessory, back->color.hue, back->x, back->y}),
-              (std::vector<int>{2, -1, 9, -1, -2}));
-    EXPECT_STREQ(back->accessoryText, "gone");
-    EXPECT_NE(back->accessoryText, accessorySlots[3].accessoryText);
-    Slots_Clear();
-    EXPECT_EQ(accessorySlotsInUse, 0);
-    EXPECT_EQ(Slots_FindFree(), 0);
-    EXPECT_EQ(accessorySlots[3].accessoryText, nullptr);
-    Accessory_Free(back);
-    Accessory_Free(r);
+// Each record of a set has its own slot: the lowest free one is the next,
+// a slot is found by its record, and a copy keeps the slots and its own
+// kept texts.
+TEST_F(DressTest, SlotsOfASetFindFreeAndCopy) {
+    DressRecord *d = Dress_New();
+    AccessorySet *set = d->accessorySet;
+    EXPECT_EQ(AccessorySet_FreeSlot(set), 0);
+    EXPECT_EQ(AccessorySet_Count(nullptr), 0);
+    EXPECT_EQ(AccessorySet_At(set, 0), nullptr);
+    const int slots[] = {0, 1, 3, 2, 5};
+    for (int slot : slots) {
+        AccessoryRecord *r = Acc(0, -1, {9, 8, 7}, 11, 12);
+        r->accessoryText = Str_Dup("gone");
+        r->slot = slot;
+        PtrArray_Append(set->records, r);
+    }
+    EXPECT_EQ(AccessorySet_FreeSlot(set), 4);
+    EXPECT_EQ(AccessorySet_IndexOfSlot(set, 3), 2);
+    EXPECT_EQ(AccessorySet_IndexOfSlot(set, 4), -1);
+    EXPECT_EQ(AccessorySet_At(set, 4)->slot, 5);
+    AccessorySet *copy = AccessorySet_Copy(set);
+    ASSERT_NE(copy, nullptr);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(AccessorySet_At(copy, i)->slot, slots[i]);
+        EXPECT_STREQ(AccessorySet_At(copy, i)->accessoryText, "gone");
+        EXPECT_NE(AccessorySet_At(copy, i)->accessoryText, AccessorySet_At(set, i)->accessoryText);
+    }
+    AccessorySet_Free(copy);
+    Dress_Free(d);
+}
+
+// A memory stream reads what it holds and no more, tells file offsets from
+// its base, and a reading stream takes no writes.
+TEST_F(DressTest, MemoryStreamsStopAtTheirEnd) {
+    const std::string bytes = Bytes().Int(7).Str("ab").s;
+    ByteStream in = Stream_OfMemory(bytes.data(), bytes.size(), 8);
+    int32_t v = 0;
+    EXPECT_EQ(Stream_Tell(&in), 8);
+    ASSERT_EQ(Stream_ReadInt(&in, &v), 1);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(Stream_Remaining(&in), 7);
+    char *text = Stream_ReadString(&in);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "ab");
+    free(text);
+    EXPECT_EQ(Stream_Tell(&in), 8 + static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(Stream_ReadInt(&in, &v), 0);
+    EXPECT_EQ(Stream_WriteInt(&in, 1), 0);
 }
 
 }  // namespace

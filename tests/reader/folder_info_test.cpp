@@ -111,16 +111,16 @@ TEST_F(FolderInfoCallback, AppendsOneEntryPerReadableFolder) {
     Write("eye\\03\\tav.inf", "Name = \"n\";\nColor = 1;\n");
     Write("eye\\04\\tav.inf", "Color = 1;\nFolder = \"x\";\n");
     Write("eye\\05\\tav.inf", "Name = \"\";\nFolder = \"y\";\n");
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\01").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\02").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\03").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\01").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\02").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\03").c_str()), 1);
     // Without a Name, or with an empty one, the folder adds nothing.
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\04").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\05").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\04").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\05").c_str()), 1);
     // The folder itself and its parent are never read.
     Write("eye\\.\\tav.inf", "Folder = \"dot\";\n");
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\.").c_str()), 1);
-    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\..").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\.").c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, Path("eye\\..").c_str()), 1);
     ASSERT_EQ(PtrArray_Count(list_), 2);
     auto *e = static_cast<CatalogueEntry *>(PtrArray_Get(list_, 0));
     EXPECT_STREQ(e->name, "青");
@@ -139,9 +139,9 @@ TEST_F(FolderInfoCallback, AppendsOneEntryPerReadableFolder) {
 
 TEST_F(FolderInfoCallback, TooLongPathIsSkipped) {
     std::string longPath = Path(std::string(300, 'x'));
-    EXPECT_EQ(FolderInfo_OnFolder(list_, longPath.c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, longPath.c_str()), 1);
     std::string almost = Path(std::string(255 - root_.size(), 'y'));
-    EXPECT_EQ(FolderInfo_OnFolder(list_, almost.c_str()), 1);
+    EXPECT_EQ(Catalogue_OnFolder(list_, almost.c_str()), 1);
     EXPECT_EQ(PtrArray_Count(list_), 0);
 }
 

@@ -2,7 +2,7 @@
 // data: the same pixels whichever folder the program runs in, the 32-bit
 // picture transparent exactly where the canvas shows its green, and a
 // missing data folder giving empty pictures rather than a failure.
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 
 #include "model/catalogue.h"
 #include "part_set.h"
@@ -139,7 +139,7 @@ TEST(CharacterPicture, WearsTheDressAndPlacesTheAccessoriesByDepthAndPosition) {
         worn.dress = c.dress ? At(cat->dresses, 0) : nullptr;
         worn.dressColor = {20, 100, 200};
         worn.accessoryCount = c.position < 0 ? 0 : 1;
-        worn.accessories[0] = {At(cat->accessories, ribbon), {0, 128, 255}, c.position, c.x, c.y};
+        worn.accessories[0] = {At(cat->accessories, ribbon), {0, 128, 255}, c.position, c.x, c.y, 0};
         CharacterPicture pic;
         ASSERT_EQ(CharacterPicture_Compose(&worn, nullptr, nullptr, &pic), 1) << c.what;
         canvases.push_back(Bytes(pic.canvas));

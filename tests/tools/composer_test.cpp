@@ -5,7 +5,7 @@
 #include "export/composer.h"
 
 #include "compose/blank_png.h"
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/layer_image.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"

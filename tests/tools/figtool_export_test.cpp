@@ -4,7 +4,7 @@
 // picture, and the refusals and failure report of the designer's export.
 #include "figtool.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "export/export_design.h"
 #include "model/catalogue.h"
 #include "model/character.h"

@@ -10,7 +10,7 @@
 //
 // The sample part set and its demo design, with every picture replaced by a
 // small one, keep each run to milliseconds.
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "export/export_design.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"

@@ -130,24 +130,13 @@ void ShowDress(Out &o, const DressRecord *d, int i) {
 }  // namespace
 
 int Figtool_Show(const char *file, bool json, std::string &out, std::string &err) {
-    int f = FILE_Open(file, "rb");
-    if (!f) {
+    if (FILE_Status(file, -1) != FILE_STATUS_OK) {
         err += Format("%s: cannot open\n", file);
         return 2;
     }
-    uint8_t header[DESIGN_HEADER_SIZE];
-    size_t got = FILE_Read(header, 1, sizeof header, f);
     DesignError error = {};
-    CharacterRecord *r = nullptr;
-    if (got != sizeof header)
-        DesignError_Set(&error, 0, "header cut short");
-    else if (!DesignHeader_Check(header))
-        DesignError_Set(&error, 0, "not \"TAV\" with its zero byte, or a version above 100");
-    else
-        r = Character_Read(f, &error);
-    int64_t trailing = r ? File_Remaining(f) : 0;
-    int64_t end = FILE_Tell(f);
-    FILE_Close(f);
+    DesignFileInfo info = {};
+    CharacterRecord *r = Design_ReadFile(file, &error, &info);
     if (!r) {
         err +=
             Format("%s: damaged at byte %lld: %s\n", file, static_cast<long long>(error.offset), error.what);
@@ -156,10 +145,8 @@ int Figtool_Show(const char *file, bool json, std::string &out, std::string &err
     const Catalogue *c = Catalogue_Get();
     Out o{json, ""};
     if (json) o.text = "{";
-    int32_t version = static_cast<int32_t>(header[4] | header[5] << 8 | header[6] << 16 |
-                                           static_cast<uint32_t>(header[7]) << 24);
     o.Str("magic", "TAV");
-    o.Int("version", version);
+    o.Int("version", info.version);
     o.Str("name", r->name);
     o.Str("outputFolder", r->outputFolder);
     o.Int("useChosenFolder", r->useChosenFolder);
@@ -183,10 +170,10 @@ int Figtool_Show(const char *file, bool json, std::string &out, std::string &err
     o.CloseList();
     if (json) o.text += "}\n";
     out += o.text;
-    if (trailing > 0)
+    if (info.trailing > 0)
         err +=
             Format("%s: note: %lld bytes after the last dress, from byte %lld (the designer ignores them)\n",
-                   file, static_cast<long long>(trailing), static_cast<long long>(end));
+                   file, static_cast<long long>(info.trailing), static_cast<long long>(info.end));
     Character_FreeDresses(r);
     Character_Free(r);
     return 0;

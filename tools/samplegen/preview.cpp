@@ -5,7 +5,7 @@
 // placed among the other layers by the DRESS page's depth rules.
 #include "part_set.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/hls.h"
 #include "compose/layer.h"
 #include "figure.h"
@@ -72,7 +72,8 @@ bool ModelOf(const Choice &c, CharaModel *m) {
     for (const PreviewAccessory &a : c.accessories) {
         const CatalogueEntry *e = Find(cat->accessories, a.folder);
         if (!e || m->accessoryCount >= CHARA_ACCESSORIES_MAX) return false;
-        m->accessories[m->accessoryCount++] = {e, e->color, a.position, a.x, a.y};
+        m->accessories[m->accessoryCount] = {e, e->color, a.position, a.x, a.y, m->accessoryCount};
+        m->accessoryCount++;
     }
     return true;
 }

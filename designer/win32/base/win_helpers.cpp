@@ -1,8 +1,10 @@
 // The designer's Win32 helpers: window text, solid fills, the window-class
-// description, screen-to-client rectangles and fonts that fit a control.
+// description, screen-to-client rectangles, fonts that fit a control and
+// drop-down lists of catalogue entries.
 #include "win32/base/win_helpers.h"
 
 #include "dynarray.h"
+#include "model/catalogue.h"
 
 #include <stdlib.h>
 
@@ -118,4 +120,13 @@ HFONT Static_FitFont(HWND ctrl, const char *const *texts, int count) {
         if (Text_WidestExtent(font, texts, count) <= client.right) return font;
     }
     return best;
+}
+
+void Combo_FillCatalogue(HWND combo, const DynArray *list) {
+    for (int32_t i = 0; i < PtrArray_Count(list); i++) {
+        const CatalogueEntry *e = Catalogue_EntryAt(list, i);
+        LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->name ? e->name : ""));
+        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
+    }
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
 }

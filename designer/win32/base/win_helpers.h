@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+struct DynArray;
+
 // New heap copy of a window's text; the caller frees it with Mem_Free.
 char *WindowText_Dup(HWND window);
 // Fills r (null: the client area of the DC's window) with a solid colour.
@@ -18,5 +20,9 @@ int Text_WidestExtent(HFONT font, const char *const *texts, int count);
 // smaller when narrowing alone is not enough. The caller sets the font and
 // deletes it after the control is destroyed.
 HFONT Static_FitFont(HWND ctrl, const char *const *texts, int count);
+
+// Fills a drop-down list with the names of a catalogue list's entries
+// (model/catalogue.h), each item's data its entry, and selects item 0.
+void Combo_FillCatalogue(HWND combo, const DynArray *list);
 
 #endif

@@ -1,7 +1,7 @@
 // The progress dialog and the export worker.
 //
-// The design is gathered from the pages on the UI thread before the dialog
-// starts (a copy the run owns, so nothing the pages do can reach it), and
+// The design is taken from the design document on the UI thread before the
+// dialog starts (a copy the run owns, so nothing the pages do can reach it), and
 // the worker exports that record through the portable export
 // (Export_Design), the same composer `figtool export` runs: the pages and
 // the preview are not touched while it runs. The worker reaches the dialog
@@ -15,15 +15,18 @@
 #include "compose/preview.h"
 #include "dynarray.h"
 #include "export/export_design.h"
+#include "export/export_options.h"
 #include "export/fit_path.h"
 #include "model/catalogue.h"
 #include "model/character.h"
+#include "model/design_document.h"
+#include "model/design_file.h"
 #include "model/dress.h"
 #include "resource.h"
+#include "win32/base/app.h"
 #include "win32/base/win_helpers.h"
-#include "win32/pages/export_options_dlg.h"
-#include "win32/pages/pages.h"
-#include "win32/shell/shell.h"
+
+#include <string>
 
 #include <stdio.h>
 #include <string.h>
@@ -38,7 +41,7 @@ const char kProgressTemplate[] = "PROGRESS";
 struct ExportRun {
     HWND dialog;
     CharacterRecord *record;  // owns copies of the dress records
-    CharaModel chara;         // the CHARA page's choices
+    CharaModel chara;         // the CHARA choices as the preview shows them
     char root[FIG_MAX_PATH];
     ExportOptions options;  // the options dialog's, as remembered
     ExportReport report;
@@ -60,24 +63,12 @@ ExportDesign DesignOf(ExportRun *run) {
     return design;
 }
 
-// The design on the pages, its dress records copied. Null when memory runs
-// out.
+// A copy of the document's record, read back from its own bytes, so the
+// copy has its dresses and kept texts of its own. Null when memory runs out.
 CharacterRecord *GatherDesign(void) {
-    CharacterRecord *record = Character_FromPages(g_app.savePage);
-    if (!record) return nullptr;
-    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
-        DressRecord *copy = Dress_Copy(static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i)));
-        if (!copy) {
-            // The copies made so far are the run's; the rest are the list's.
-            for (int32_t k = 0; k < i; k++)
-                Dress_Free(static_cast<DressRecord *>(PtrArray_Get(record->dresses, k)));
-            PtrArray_Empty(record->dresses, nullptr);
-            Character_Free(record);
-            return nullptr;
-        }
-        PtrArray_Set(record->dresses, i, copy);
-    }
-    return record;
+    std::string bytes;
+    if (!g_app.doc || !DesignDoc_Bytes(g_app.doc, &bytes)) return nullptr;
+    return Design_ReadRecord(bytes);
 }
 
 void OnFile(HWND dialog, const char *path) {
@@ -149,16 +140,12 @@ INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
-int Export_Run(HWND owner, ExportReport *report) {
+int Export_Run(HWND owner, const char *root, const ExportOptions *options, ExportReport *report) {
     ExportRun run = {};
     run.record = GatherDesign();
-    const CharaModel *chara = CharaPage_Model(g_app.charaPage);
-    if (chara)
-        run.chara = *chara;
-    else
-        CharaModel_FromRecord(&run.chara, run.record, Catalogue_Get());
-    SavePage_GetOutputRoot(g_app.savePage, run.root);
-    ExportOptions_LoadSaved(&run.options);
+    if (run.record) DesignDoc_Model(g_app.doc, &run.chara, 0);
+    snprintf(run.root, sizeof run.root, "%s", root ? root : "");
+    if (options) run.options = *options;
     INT_PTR result = 0;
     if (run.record) {
         result = DialogBoxParamA(g_app.instance, kProgressTemplate, owner, Progress_DlgProc,

@@ -1,5 +1,5 @@
 // The designer's export: the modal progress dialog "PROGRESS" and its worker
-// thread, which exports the design gathered from the pages through the
+// thread, which exports a copy of the design document through the
 // portable export (export/export_design.h), the composer, naming, checks and
 // writing that `figtool export` runs too, so both write the same files. The
 // preview shows what the export draws: both compose the same choices by the
@@ -17,10 +17,12 @@
 #define EXPORT_FILE 101  // lParam: the picture's path; sent
 #define EXPORT_DONE 103  // posted
 
-// Runs the export with its progress dialog, owned by `owner` (the main
-// window). Returns the dialog's result, 0. When report is given it receives
-// what was written and what failed.
-int Export_Run(HWND owner, ExportReport *report = nullptr);
+// Runs the export of the design document's dresses under the output root
+// with the options (null: the defaults), with its progress dialog, owned by
+// `owner` (the main window). Returns the dialog's result, 0. When report is
+// given it receives what was written and what failed.
+struct ExportOptions;
+int Export_Run(HWND owner, const char *root, const ExportOptions *options, ExportReport *report = nullptr);
 INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The worker; its argument is the dialog window, whose user data is the
 // run the dialog was started with.

@@ -1,15 +1,17 @@
 // The dress dialogs: "ADD" when the DRESS page adds a dress or a copy, and
-// "PROP" for the name and output folder of the selected dress. Each runs
-// modally over one record; on OK the record takes the texts read from the
-// edit fields, on cancel it is left as it was.
+// "PROP" for the name and output folder of the shown dress. Each runs
+// modally over one record that is not the document's (a draft, a copy); on
+// OK the record takes the texts read from the edit fields, on cancel it is
+// left as it was.
 #include "win32/pages/pages.h"
 
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "model/dress_naming.h"
 #include "model/name_checks.h"
+#include "win32/base/app.h"
 #include "win32/base/win_helpers.h"
-#include "win32/shell/shell.h"
 #include "resource.h"
 
 #include "dynarray.h"
@@ -27,26 +29,29 @@ const char kFolderBlank[] = "ﾌｫﾙﾀﾞ名を入力して下さい。";
 const char kFolderInUse[] = "ﾌｫﾙﾀﾞ名が重複しています。";
 const char kFolderBadEnd[] = "ﾌｫﾙﾀﾞ名の末尾に「.」や空白は使えません。";
 const char kFolderTooLong[] = "ﾌｫﾙﾀﾞ名が長すぎます。";
-const char kFolderDevice[] = "ﾌｫﾙﾀﾞ名には Windows の装置名 (CON PRN AUX NUL COM1～COM9 LPT1～LPT9) は使えません。";
+const char kFolderDevice[] =
+    "ﾌｫﾙﾀﾞ名には Windows の装置名 (CON PRN AUX NUL COM1～COM9 LPT1～LPT9) は使えません。";
 
 // The one record being edited: the dialogs are modal and run one at a time.
 struct DressDialogState {
     int commandId;  // the DRESS page's button; kept, not used
     DressRecord *record;
+    int32_t index;  // the document's dress being edited, -1 for a new one
 };
 DressDialogState g_edit;
 
 const DynArray *Dresses() { return Catalogue_Get()->dresses; }
 
-const CatalogueEntry *DressEntry(int index) {
-    const DynArray *list = Dresses();
-    if (!list || index < 0 || index >= list->count) return NULL;
-    return static_cast<const CatalogueEntry *>(PtrArray_Get(list, index));
+const CatalogueEntry *DressEntry(int index) { return Catalogue_EntryAt(Dresses(), index); }
+
+// A folder name another dress of the document has; `skip` is the index of
+// the dress being edited (or -1), passed as the check's context.
+int FolderTaken(const char *folder, void *skip) {
+    return g_app.doc &&
+           DesignDoc_FolderInUse(g_app.doc, folder, static_cast<int32_t>(reinterpret_cast<intptr_t>(skip)));
 }
 
-int FolderTakenSkipping(const char *folder, void *skip) {
-    return Dress_FolderInUse(folder, static_cast<const DressRecord *>(skip));
-}
+void *Skipping(int32_t index) { return reinterpret_cast<void *>(static_cast<intptr_t>(index)); }
 
 void SelectField(HWND dlg, int id) {
     HWND edit = GetDlgItem(dlg, id);
@@ -73,7 +78,7 @@ int ReadChecked(HWND dlg, char **name, char **folder) {
         return 0;
     }
     const char *message = NULL;
-    switch (DressFolder_Check(*folder, FolderTakenSkipping, g_edit.record)) {
+    switch (DressFolder_Check(*folder, FolderTaken, Skipping(g_edit.index))) {
         case DRESS_FOLDER_OK: return 1;
         case DRESS_FOLDER_NOT_PLAIN: message = kFolderNotPlain; break;
         case DRESS_FOLDER_PATH_CHARS: message = kFolderPathChars; break;
@@ -106,7 +111,7 @@ void AddDlg_AutoName(HWND dlg) {
     if (checked) {
         const CatalogueEntry *e = DressEntry(sel);
         if (e) {
-            std::string folder = DressFolder_Propose(e->folder, FolderTakenSkipping, NULL);
+            std::string folder = DressFolder_Propose(e->folder, FolderTaken, Skipping(-1));
             SetDlgItemTextA(dlg, IDC_DRESSDLG_FOLDER, folder.c_str());
             SetDlgItemTextA(dlg, IDC_DRESSDLG_NAME, e->name);
         }
@@ -118,9 +123,7 @@ void AddDlg_AutoName(HWND dlg) {
 void AddDlg_Init(HWND dlg) {
     Wnd_CenterOnParent(dlg);
     HWND kind = GetDlgItem(dlg, IDC_DRESSDLG_KIND);
-    const DynArray *list = Dresses();
-    for (int i = 0; list && i < list->count; i++)
-        SendMessageA(kind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DressEntry(i)->name));
+    Combo_FillCatalogue(kind, Dresses());
     SendMessageA(kind, CB_SETCURSEL, static_cast<WPARAM>(g_edit.record->dress), 0);
     CheckDlgButton(dlg, IDC_DRESSDLG_AUTO, BST_CHECKED);
     AddDlg_AutoName(dlg);
@@ -183,10 +186,12 @@ INT_PTR CALLBACK PropDlg_Proc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-int RunDialog(const char *templateName, DLGPROC proc, int commandId, DressRecord *record, HWND owner) {
+int RunDialog(const char *templateName, DLGPROC proc, int commandId, DressRecord *record, int32_t index,
+              HWND owner) {
     if (!record) return IDCANCEL;
     g_edit.commandId = commandId;
     g_edit.record = record;
+    g_edit.index = index;
     INT_PTR result = DialogBoxParamA(g_app.instance, templateName, owner, proc, 0);
     g_edit.record = NULL;
     return result == IDOK ? IDOK : IDCANCEL;
@@ -194,22 +199,10 @@ int RunDialog(const char *templateName, DLGPROC proc, int commandId, DressRecord
 
 }  // namespace
 
-int Dress_FolderInUse(const char *folder, const DressRecord *skip) {
-    HWND list = g_app.dressPage ? GetDlgItem(g_app.dressPage, IDC_DRESS_LIST) : NULL;
-    if (!list || !folder) return 0;
-    for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); i++) {
-        const DressRecord *d =
-            reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
-        if (!d || d == skip || reinterpret_cast<LRESULT>(d) == LB_ERR || !d->folder) continue;
-        if (Text_CompareNoCase(d->folder, folder) == 0) return 1;
-    }
-    return 0;
-}
-
 int AddDress_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("ADD", Guarded_DlgProc<AddDlg_Proc>, commandId, record, owner);
+    return RunDialog("ADD", Guarded_DlgProc<AddDlg_Proc>, commandId, record, -1, owner);
 }
 
-int DressProps_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("PROP", Guarded_DlgProc<PropDlg_Proc>, commandId, record, owner);
+int DressProps_Run(int commandId, DressRecord *record, int32_t index, HWND owner) {
+    return RunDialog("PROP", Guarded_DlgProc<PropDlg_Proc>, commandId, record, index, owner);
 }

@@ -1,32 +1,34 @@
 // The DRESS page: the depth list over the preview's paint order and the
-// character's wardrobe, the dress list whose item data are the dress
-// records it owns. Selecting a dress shows its body and dress pictures and
-// puts its accessories on the depth list; leaving it stores the page's
-// accessories in it. The list's click request toggles a tile's output mark
-// when the click lay in its check box.
+// character's wardrobe, the dress list of the document's dresses. The
+// page draws the document (DressPage_Show) and turns each action into one
+// of its edits: selecting a dress shows it, its accessories on the depth
+// list and its pictures in the preview; the buttons, the row drags and the
+// check boxes of the tiles edit the shown dress and its accessories.
 //
-// Every command that changes the depth list changes the paint order at the
-// same index, so that row i always shows paint order entry i; where the
-// rows go and which buttons a row enables are the portable rules of
-// model/accessory_layers.h.
+// The depth list shows the preview's paint order row for row; which rows
+// the accessories take and which buttons a row enables are the portable
+// rules of model/accessory_layers.h, applied by the document and the
+// preview's model.
 #include "win32/pages/pages.h"
 
+#include "compose/hls.h"
 #include "compose/layer.h"
 #include "compose/layer_image.h"
 #include "compose/preview.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
+#include "win32/base/app.h"
+#include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
-#include "win32/shell/shell.h"
 #include "resource.h"
 
-#include "dirkit.h"
 #include "dynarray.h"
 #include "panekit.h"
 #include "picbase.h"
 
-#include <string.h>
+#include <vector>
 
 namespace {
 
@@ -34,16 +36,10 @@ const int kDepthItemHeight = 16;
 const int kDressItemHeight = 24;
 const int32_t kDepthListStyle = 0xD101;
 const int32_t kDressListStyle = 0xC101;
-const int32_t kStyleAccessorySelected = 0x1000;
-const uint32_t kStateSelected = 0x1000;
-const uint32_t kStateFocused = 0x2000;
 const int kTextFlags = 0x802;
 const int kTileNameWidth = 100;
 
-// The shown dress: its index in the dress list, -1 when none is shown.
-int32_t g_shownDress = -1;
-
-int32_t *ListWords(HWND list) { return reinterpret_cast<int32_t *>(GetWindowLongPtrA(list, GWLP_USERDATA)); }
+DesignDoc *Doc() { return g_app.doc; }
 
 HWND PreviewOf(HWND page) {
     HWND main = GetParent(page);
@@ -57,45 +53,27 @@ HWND DepthList(HWND page) { return GetDlgItem(page, IDC_DRESS_DEPTH); }
 int ListCount(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
 int ListSel(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 
-DressRecord *DressAt(HWND page, int index) {
-    LRESULT data = SendMessageA(DressList(page), LB_GETITEMDATA, index, 0);
-    return data == LB_ERR ? nullptr : reinterpret_cast<DressRecord *>(data);
-}
-
-DressRecord *SelectedDress(HWND page) {
-    int sel = ListSel(DressList(page));
-    return sel < 0 ? nullptr : DressAt(page, sel);
-}
+void EnableItem(HWND page, int id, int on) { EnableWindow(GetDlgItem(page, id), on ? TRUE : FALSE); }
 
 void SetupList(HWND list, int itemHeight, int32_t style) {
     SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | WS_VSCROLL);
     SetWindowLongA(list, GWL_EXSTYLE, GetWindowLongA(list, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
     SetWindowPos(list, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    int32_t *words = ListWords(list);
+    int32_t *words = TileView_Words(list);
     if (!words) return;
     RECT rc;
     GetClientRect(list, &rc);
-    words[5] = style;
-    words[7] = rc.right - rc.left;
-    words[8] = itemHeight;
-    words[13] = 0xFFFFFF;
-}
-
-void FillCombo(HWND page, int comboId, const DynArray *list) {
-    HWND combo = GetDlgItem(page, comboId);
-    for (int i = 0; list && i < list->count; i++) {
-        const CatalogueEntry *e = Catalogue_EntryAt(list, i);
-        LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e->name ? e->name : ""));
-        if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
-    }
-    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    words[TILEVIEW_WORD_STYLE] = style;
+    words[TILEVIEW_WORD_ITEM_WIDTH] = rc.right - rc.left;
+    words[TILEVIEW_WORD_ITEM_HEIGHT] = itemHeight;
+    words[TILEVIEW_WORD_BACKGROUND] = 0xFFFFFF;
 }
 
 // The selected-item background of both lists' tiles.
-void FillTileBackground(DIB pic, RECT *rc, uint32_t state) {
-    DIB24_FillRect(pic, NULL, rc, 0xFFFFFF);
-    if (state & kStateSelected)
-        DIB24_GradeH(pic, NULL, (state & kStateFocused) ? 0xFF0000 : 0x400000, 0xFF0000, 255, 0);
+void FillTileBackground(DIB pic, RECT *rc, uint32_t state, uint32_t plain) {
+    DIB24_FillRect(pic, NULL, rc, plain);
+    if (state & TILEVIEW_STATE_SELECTED)
+        DIB24_GradeH(pic, NULL, (state & TILEVIEW_STATE_FOCUSED) ? 0xFF0000 : 0x400000, 0xFF0000, 255, 0);
 }
 
 void InitText(TextInfo *text, uint32_t color) {
@@ -113,79 +91,36 @@ void DepthTile_Draw(uint32_t state, const LayerNode *layer, HDC dc, const RECT *
     DIB pic = DIB_Create(24, w, h);
     if (!pic) return;
     RECT all = {0, 0, w, h};
-    FillTileBackground(pic, &all, state);
-    int accessory = layer && layer->id >= LAYER_ID_ACCESSORY_FIRST &&
-                    layer->id < LAYER_ID_ACCESSORY_FIRST + ACCESSORY_SLOT_COUNT;
+    FillTileBackground(pic, &all, state, 0xFFFFFF);
+    int32_t slot = DepthRow_Slot(layer);
     TextInfo text;
-    InitText(&text, accessory ? 0x0000FF : (state & kStateSelected) ? 0xFFFFFF : 0);
-    RECT textRc = {accessory ? 16 : 0, 0, w, h};
+    InitText(&text, slot >= 0 ? 0x0000FF : (state & TILEVIEW_STATE_SELECTED) ? 0xFFFFFF : 0);
+    RECT textRc = {slot >= 0 ? 16 : 0, 0, w, h};
     if (layer && layer->name) DIB_DrawTextEx(pic, &textRc, layer->name, &text);
-    if (accessory) {
-        const AccessorySlot &slot = accessorySlots[layer->id - LAYER_ID_ACCESSORY_FIRST];
+    const AccessoryRecord *a = slot >= 0 && Doc() ? DesignDoc_SlotAccessory(Doc(), slot) : nullptr;
+    if (a) {
         RECT frame = {2, 2, 14, 14}, inner = {3, 3, 13, 13};
-        uint8_t rgb[3];
-        Hls_ToRgb(&slot.color, rgb);
         DIB24_FillRect(pic, NULL, &frame, 0);
-        DIB24_FillRect(pic, NULL, &inner, rgb[0] | (rgb[1] << 8) | (static_cast<uint32_t>(rgb[2]) << 16));
+        DIB24_FillRect(pic, NULL, &inner, Hls_ToColorRef(&a->color));
     }
     POINT at = {item->left, item->top};
     HDC_DrawDIB(dc, NULL, &at, pic, NULL, SRCCOPY);
     DIB_Delete_(pic);
 }
 
-void OnDrawItem(HWND page, const DRAWITEMSTRUCT *dis) {
-    const int32_t *item = reinterpret_cast<const int32_t *>(dis->itemData);
+void OnDrawItem(const DRAWITEMSTRUCT *dis) {
+    const TileViewItem *item = reinterpret_cast<const TileViewItem *>(dis->itemData);
     if (!item) return;
-    uint32_t state = static_cast<uint32_t>(item[1]);
-    void *data = *reinterpret_cast<void *const *>(item + 2);
+    uint32_t state = static_cast<uint32_t>(item->state);
     if (static_cast<int>(dis->CtlID) == IDC_DRESS_LIST)
-        DressTile_Draw(state, static_cast<const DressRecord *>(data), dis->hDC, &dis->rcItem);
+        DressTile_Draw(state, static_cast<const DressRecord *>(item->data), dis->hDC, &dis->rcItem);
     else if (static_cast<int>(dis->CtlID) == IDC_DRESS_DEPTH)
-        DepthTile_Draw(state, static_cast<const LayerNode *>(data), dis->hDC, &dis->rcItem);
-    (void)page;
+        DepthTile_Draw(state, static_cast<const LayerNode *>(item->data), dis->hDC, &dis->rcItem);
 }
 
-// Queues the pictures of a part, recoloured ones with the colour; 1 when
-// one of the recoloured pictures was found (the colour button's picture).
-int QueuePictures(HWND preview, const PartPicture *pics, int n, const HlsColor *color) {
-    int found = 0;
-    for (int i = 0; i < n; i++) {
-        int ok = Layer_QueueLoad(
-            preview, LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? color : nullptr));
-        if (pics[i].colored) found |= ok;
-    }
-    return found;
-}
-
-void ShowArrow(bool wait) { SetCursor(LoadCursor(NULL, wait ? IDC_WAIT : IDC_ARROW)); }
-
-void SelectDressKind(HWND page, const DressRecord *d) {
-    SendDlgItemMessageA(page, IDC_DRESS_KIND, CB_SETCURSEL, static_cast<WPARAM>(d->dress), 0);
-}
-
-void UpdateDeleteButton(HWND page) {
-    EnableWindow(GetDlgItem(page, IDC_DRESS_DELETE), ListCount(DressList(page)) > 1);
-}
-
-// The dress list's selection: the page leaves the shown dress (which takes
-// the accessories now on the page) and shows the selected one.
-void OnDressSelected(HWND page) {
-    int sel = ListSel(DressList(page));
-    if (sel < 0) return;
-    DressRecord *shown = g_shownDress >= 0 ? DressAt(page, g_shownDress) : nullptr;
-    if (shown) {
-        AccessorySet *now = AccessorySet_FromPage(page);
-        if (now) {
-            AccessorySet_Free(shown->accessorySet);
-            shown->accessorySet = now;
-        }
-    }
-    g_shownDress = sel;
-    DressRecord *d = DressAt(page, sel);
-    if (!d) return;
-    AccessorySet_ToPage(page, d->accessorySet);
-    SelectDressKind(page, d);
-    DressPage_ShowDress(page, d);
+LayerNode *RowLayer(HWND list, int row) {
+    LRESULT data = SendMessageA(list, LB_GETITEMDATA, row, 0);
+    return row < 0 || data == LB_ERR ? nullptr : reinterpret_cast<LayerNode *>(data);
 }
 
 // The click request of the dress list: a click inside a tile's check box
@@ -193,9 +128,9 @@ void OnDressSelected(HWND page) {
 void OnDressClick(HWND page) {
     HWND list = DressList(page);
     SetFocus(list);
-    int32_t *words = ListWords(list);
-    if (!words || words[17] < 0) return;
-    int index = words[17];
+    int32_t *words = TileView_Words(list);
+    if (!words || words[TILEVIEW_WORD_CLICK_ITEM] < 0) return;
+    int index = words[TILEVIEW_WORD_CLICK_ITEM];
     RECT item;
     if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return;
     RECT box = DressTile_CheckRect(&item);
@@ -204,280 +139,56 @@ void OnDressClick(HWND page) {
     GetCursorPos(&pt);
     ScreenToClient(list, &pt);
     if (pt.x < box.left || pt.x >= box.right || pt.y < box.top || pt.y >= box.bottom) return;
-    words[16] &= ~2;
-    DressRecord *d = DressAt(page, index);
-    if (!d) return;
-    Dress_ToggleOutput(d);
-    InvalidateRect(list, &item, FALSE);
+    words[TILEVIEW_WORD_CLICK_FLAGS] &= ~TILEVIEW_CLICK_MAY_DRAG;
+    DesignDoc_ToggleOutput(Doc(), index);
 }
 
+void ShowArrow(bool wait) { SetCursor(LoadCursor(NULL, wait ? IDC_WAIT : IDC_ARROW)); }
+
 void OnDressKind(HWND page) {
-    DressRecord *d = SelectedDress(page);
     int sel = static_cast<int>(SendDlgItemMessageA(page, IDC_DRESS_KIND, CB_GETCURSEL, 0, 0));
-    const CatalogueEntry *e = Catalogue_EntryAt(Catalogue_Get()->dresses, sel);
-    if (!d || !e) return;
     ShowArrow(true);
-    Dress_SetDress(d, sel);
-    d->color = e->color;
-    InvalidateRect(DressList(page), NULL, FALSE);
-    DressPage_ShowDress(page, d);
+    DesignDoc_SetDressKind(Doc(), sel);
     ShowArrow(false);
 }
 
-void OnDressColor(HWND page) {
-    DressRecord *d = SelectedDress(page);
-    if (!d) return;
-    Preview_DropDragCaches(PreviewOf(page));
-    // The dialog applies each change at once; a cancelled dialog puts the
-    // colour from before it back into the record and the picture.
-    HlsColor start = d->color, color = start;
-    if (ColorDlg_Open(LAYER_ID_DRESS, page, &color.hue) != 1)
-        DressPage_ApplyColor(page, LAYER_ID_DRESS, &start);
-}
-
-// The page's accessories go into the selected dress before it is copied.
-void StoreAccessoriesInSelected(HWND page) {
-    DressRecord *d = SelectedDress(page);
-    if (!d) return;
-    AccessorySet *now = AccessorySet_FromPage(page);
-    if (!now) return;
-    AccessorySet_Free(d->accessorySet);
-    d->accessorySet = now;
-}
-
-void AddDress(HWND page, int commandId, DressRecord *d) {
+// A new dress from the draft the button names, added when the dialog ends
+// with OK; it is then the dress shown.
+void OnAddDress(HWND page, int commandId) {
+    int draft = commandId == IDC_DRESS_ADDCOPY      ? DESIGN_DRAFT_COPY
+                : commandId == IDC_DRESS_ADDDEFAULT ? DESIGN_DRAFT_COPY_DEFAULT
+                                                    : DESIGN_DRAFT_NEW;
+    DressRecord *d = DesignDoc_DressDraft(Doc(), draft);
     if (!d) return;
     if (AddDress_Run(commandId, d, page) != IDOK) {
         Dress_Free(d);
         return;
     }
-    HWND list = DressList(page);
-    LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
-    if (at < 0) {
-        Dress_Free(d);
-        return;
-    }
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    InvalidateRect(list, NULL, FALSE);
-    UpdateDeleteButton(page);
-}
-
-void OnAddCopy(HWND page, int commandId) {
-    StoreAccessoriesInSelected(page);
-    DressRecord *source = commandId == IDC_DRESS_ADDCOPY ? SelectedDress(page) : DressAt(page, 0);
-    if (source) AddDress(page, commandId, Dress_Copy(source));
-}
-
-void OnDeleteDress(HWND page) {
-    HWND list = DressList(page);
-    int sel = ListSel(list);
-    if (sel < 0 || ListCount(list) <= 1) return;
-    g_shownDress = -1;
-    DressRecord *d = DressAt(page, sel);
-    SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(sel), 0);
-    Dress_Free(d);
-    InvalidateRect(list, NULL, FALSE);
-    Layer_StartLoad(PreviewOf(page));
-    UpdateDeleteButton(page);
+    DesignDoc_AddDress(Doc(), d);
 }
 
 void OnProperties(HWND page) {
-    DressRecord *d = SelectedDress(page);
-    if (d && DressProps_Run(IDC_DRESS_PROPERTIES, d, page) == IDOK)
-        InvalidateRect(DressList(page), NULL, FALSE);
-}
-
-LayerNode *RowLayer(HWND list, int row) {
-    LRESULT data = SendMessageA(list, LB_GETITEMDATA, row, 0);
-    return row < 0 || data == LB_ERR ? nullptr : reinterpret_cast<LayerNode *>(data);
-}
-
-LayerNode *SelectedRow(HWND page, int *row = nullptr) {
-    HWND list = DepthList(page);
-    int sel = ListSel(list);
-    if (row) *row = sel;
-    return sel < 0 ? nullptr : RowLayer(list, sel);
-}
-
-void EnableItem(HWND page, int id, int on) { EnableWindow(GetDlgItem(page, id), on ? TRUE : FALSE); }
-
-// The depth list's selection: which buttons an accessory row enables, and
-// the preview's selected layer.
-void OnDepthSelected(HWND page) {
-    HWND list = DepthList(page);
-    LayerNode *layer = SelectedRow(page);
-    DepthButtons b = DepthButtons_For(layer, accessorySlotsInUse);
-    int32_t *words = ListWords(list);
-    if (words)
-        words[5] =
-            b.accessoryRow ? (words[5] | kStyleAccessorySelected) : (words[5] & ~kStyleAccessorySelected);
-    EnableItem(page, IDC_DRESS_ACCDELETE, b.remove);
-    EnableItem(page, IDC_DRESS_UP, b.up);
-    EnableItem(page, IDC_DRESS_DOWN, b.down);
-    EnableItem(page, IDC_DRESS_ACCESSORY, b.accessory);
-    EnableItem(page, IDC_DRESS_ORIGIN, b.origin);
-    EnableItem(page, IDC_DRESS_ACCCOLOR, b.color);
-    Preview_SelectLayer(PreviewOf(page), b.accessoryRow ? layer->id : -1);
-    if (b.accessoryRow)
-        SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_SETCURSEL,
-                            static_cast<WPARAM>(accessorySlots[DepthRow_Slot(layer)].accessory), 0);
-}
-
-const CatalogueEntry *AccessoryEntry(HWND page, int32_t index) {
-    LRESULT data =
-        SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-    return index < 0 || data == CB_ERR ? nullptr : reinterpret_cast<const CatalogueEntry *>(data);
-}
-
-void StartLoad(HWND page) { Layer_StartLoad(PreviewOf(page)); }
-
-// Moves paint order entry and depth row together, so that the list keeps
-// mirroring the paint order row for row.
-bool InsertRow(HWND page, int32_t at, LayerNode *layer) {
-    PreviewData *data = Preview_GetData(PreviewOf(page));
-    if (!data || PtrArray_Insert(data->paintOrder, at, layer) < 0) return false;
-    if (SendMessageA(DepthList(page), LB_INSERTSTRING, static_cast<WPARAM>(at),
-                     reinterpret_cast<LPARAM>(layer)) < 0) {
-        PtrArray_Take(data->paintOrder, at);
-        return false;
-    }
-    return true;
-}
-
-// Takes an accessory row off the list and the paint order and frees its
-// layer with its pictures.
-void RemoveRow(HWND page, int row) {
-    PreviewData *data = Preview_GetData(PreviewOf(page));
-    LayerNode *layer = RowLayer(DepthList(page), row);
-    SendMessageA(DepthList(page), LB_DELETESTRING, static_cast<WPARAM>(row), 0);
-    if (data && layer) {
-        int32_t at = PtrArray_IndexOf(data->paintOrder, layer);
-        if (at >= 0) PtrArray_Take(data->paintOrder, at);
-    }
-    Layer_Free(layer);
-}
-
-void DebugLine(int k, const LayerNode *layer) {
-    int32_t slot = DepthRow_Slot(layer);
-    const LayerNode *a = layer ? Layer_FindChild(layer, LAYER_ID_ROLE_A) : nullptr;
-    HlsColor c = {0, 0, 0};
-    if (a && a->slot)
-        c = a->slot->color;
-    else if (slot >= 0)
-        c = accessorySlots[slot].color;
-    Debug_Printf("%d : ID=%d : HLS:%x,%x,%x : %s>\n", k, layer ? static_cast<int>(layer->id) : -1, c.hue,
-                 c.luminance, c.saturation, layer && layer->name ? layer->name : "");
-}
-
-void OnAddAccessory(HWND page) {
-    int32_t s = Slots_FindFree();
-    PreviewData *data = Preview_GetData(PreviewOf(page));
-    if (s < 0 || !data) return;
-    LayerNode *layer = AccessoryLayer_Create(data->root, s);
-    if (!layer) return;
-    AccessoryRecord fresh = {};
-    fresh.color = kHlsDefaultColor;
-    if (Slots_Fill(&fresh) != s) {
-        Layer_Free(layer);
-        return;
-    }
-    AccessoryLayer_Name(layer, nullptr);
-    HWND list = DepthList(page);
-    int32_t at = Depth_AddIndex(ListSel(list), ListCount(list));
-    if (!InsertRow(page, at, layer)) {
-        Slots_Release(s);
-        Layer_Free(layer);
-        return;
-    }
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    OnDepthSelected(page);
-    InvalidateRect(list, NULL, FALSE);
-    StartLoad(page);
-    if (accessorySlotsInUse >= ACCESSORY_SLOT_COUNT) EnableItem(page, IDC_DRESS_ACCADD, 0);
-}
-
-void OnDeleteAccessory(HWND page) {
-    int row;
-    int32_t s = DepthRow_Slot(SelectedRow(page, &row));
-    if (s < 0) return;
-    Slots_Release(s);
-    RemoveRow(page, row);
-    OnDepthSelected(page);
-    InvalidateRect(DepthList(page), NULL, FALSE);
-    StartLoad(page);
-    EnableItem(page, IDC_DRESS_ACCADD, 1);
+    DressRecord *copy = Dress_Copy(DesignDoc_ShownDress(Doc()));
+    if (copy && DressProps_Run(IDC_DRESS_PROPERTIES, copy, Doc()->view.shownDress, page) == IDOK)
+        DesignDoc_SetDressProperties(Doc(), copy->name, copy->folder);
+    Dress_Free(copy);
 }
 
 void OnMoveRow(HWND page, bool up) {
-    HWND list = DepthList(page);
-    int row;
-    LayerNode *layer = SelectedRow(page, &row);
-    PreviewData *data = Preview_GetData(PreviewOf(page));
-    int32_t other = Depth_Neighbour(row, ListCount(list), up ? 1 : 0);
-    if (!layer || !data || other < 0) return;
-    LayerNode *neighbour = RowLayer(list, other);
-    PtrArray_Set(data->paintOrder, row, neighbour);
-    PtrArray_Set(data->paintOrder, other, layer);
-    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(neighbour));
-    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(other), reinterpret_cast<LPARAM>(layer));
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(other), 0);
-    InvalidateRect(list, NULL, FALSE);
-    Preview_DropDragCaches(PreviewOf(page));
-    StartLoad(page);
-}
-
-// A row dragged to another place: the list has moved its row already.
-void OnRowDragged(HWND page, LPARAM lp) {
-    PreviewData *data = Preview_GetData(PreviewOf(page));
-    if (!data || !Depth_MoveEntry(data->paintOrder, LOWORD(lp), HIWORD(lp))) return;
-    Preview_DropDragCaches(PreviewOf(page));
-    StartLoad(page);
-}
-
-void OnOrigin(HWND page) {
-    LayerNode *layer = SelectedRow(page);
-    if (DepthRow_Slot(layer) < 0) return;
-    Layer_MoveTo(layer, 0, 0);
-    HWND preview = PreviewOf(page);
-    SendMessageA(GetParent(preview), WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, FLN_MOVED),
-                 reinterpret_cast<LPARAM>(preview));
-    StartLoad(page);
-}
-
-void OnAccessoryChosen(HWND page) {
-    LayerNode *layer = SelectedRow(page);
-    int32_t s = DepthRow_Slot(layer);
-    int32_t index = static_cast<int32_t>(SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_GETCURSEL, 0, 0));
-    const CatalogueEntry *e = AccessoryEntry(page, index);
-    if (s < 0 || !e) return;
-    AccessoryLayer_Name(layer, e);
-    InvalidateRect(DepthList(page), NULL, FALSE);
-    AccessorySlot &slot = accessorySlots[s];
-    slot.color = e->color;
-    slot.accessory = index;
-    free(slot.accessoryText);
-    slot.accessoryText = nullptr;
-    PartPicture pics[ACCESSORY_PICTURES];
-    int n = AccessoryPictures_For(layer, e, nullptr, pics);
-    HWND preview = PreviewOf(page);
-    EnableItem(page, IDC_DRESS_ACCCOLOR, QueuePictures(preview, pics, n, &slot.color));
-    StartLoad(page);
+    int row = ListSel(DepthList(page));
+    int32_t other = Depth_Neighbour(row, ListCount(DepthList(page)), up ? 1 : 0);
+    if (other >= 0) DesignDoc_MoveDepthRow(Doc(), row, other);
 }
 
 void OnAccessoryColor(HWND page) {
-    LayerNode *layer = SelectedRow(page);
-    int32_t s = DepthRow_Slot(layer);
-    if (s < 0) return;
-    Preview_DropDragCaches(PreviewOf(page));
-    HlsColor start = accessorySlots[s].color, color = start;
-    if (ColorDlg_Open(layer->id, page, &color.hue) != 1) DressPage_ApplyColor(page, layer->id, &start);
+    const AccessoryRecord *a = DesignDoc_RowAccessory(Doc(), Doc()->view.depthRow);
+    if (a) Pages_RunColorDialog(page, LAYER_ID_ACCESSORY_FIRST + a->slot);
 }
 
 void OnInit(HWND page) {
-    Slots_Clear();
     const Catalogue *cat = Catalogue_Get();
-    FillCombo(page, IDC_DRESS_KIND, cat->dresses);
-    FillCombo(page, IDC_DRESS_ACCESSORY, cat->accessories);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_DRESS_KIND), cat->dresses);
+    Combo_FillCatalogue(GetDlgItem(page, IDC_DRESS_ACCESSORY), cat->accessories);
     HWND depth = DepthList(page);
     SetupList(depth, kDepthItemHeight, kDepthListStyle);
     PreviewData *data = Preview_GetData(PreviewOf(page));
@@ -492,42 +203,84 @@ void OnInit(HWND page) {
 }
 
 void OnCommand(HWND page, int id, int code, LPARAM lp) {
+    DesignDoc *doc = Doc();
+    if (Pages_IsDrawing() || !doc || !doc->record) return;
     switch (id) {
         case IDC_DRESS_LIST:
-            if (code == LBN_SELCHANGE)
-                OnDressSelected(page);
-            else if (code == 13)
+            if (code == TILEVIEW_SELCHANGE)
+                DesignDoc_ShowDress(doc, ListSel(DressList(page)));
+            else if (code == TILEVIEW_CLICK)
                 OnDressClick(page);
+            else if (code == TILEVIEW_SPACE)
+                DesignDoc_ToggleOutput(doc, ListSel(DressList(page)));
             break;
         case IDC_DRESS_KIND:
             if (code == CBN_SELCHANGE) OnDressKind(page);
             break;
-        case IDC_DRESS_COLOR: OnDressColor(page); break;
-        case IDC_DRESS_ADD: {
-            DressRecord *d = Dress_New();
-            AddDress(page, IDC_DRESS_ADD, d);
-            break;
-        }
+        case IDC_DRESS_COLOR: Pages_RunColorDialog(page, LAYER_ID_DRESS); break;
+        case IDC_DRESS_ADD:
         case IDC_DRESS_ADDCOPY:
-        case IDC_DRESS_ADDDEFAULT: OnAddCopy(page, id); break;
-        case IDC_DRESS_DELETE: OnDeleteDress(page); break;
+        case IDC_DRESS_ADDDEFAULT: OnAddDress(page, id); break;
+        case IDC_DRESS_DELETE: DesignDoc_DeleteDress(doc); break;
         case IDC_DRESS_PROPERTIES: OnProperties(page); break;
         case IDC_DRESS_DEPTH:
-            if (code == LBN_SELCHANGE)
-                OnDepthSelected(page);
-            else if (code == 6)
-                OnRowDragged(page, lp);
+            if (code == TILEVIEW_SELCHANGE)
+                DesignDoc_SelectDepthRow(doc, ListSel(DepthList(page)));
+            else if (code == TILEVIEW_ROWMOVED)
+                DesignDoc_MoveDepthRow(doc, LOWORD(lp), HIWORD(lp));
             break;
-        case IDC_DRESS_ACCADD: OnAddAccessory(page); break;
-        case IDC_DRESS_ACCDELETE: OnDeleteAccessory(page); break;
+        case IDC_DRESS_ACCADD: DesignDoc_AddAccessory(doc); break;
+        case IDC_DRESS_ACCDELETE: DesignDoc_DeleteAccessory(doc); break;
         case IDC_DRESS_UP: OnMoveRow(page, true); break;
         case IDC_DRESS_DOWN: OnMoveRow(page, false); break;
-        case IDC_DRESS_ORIGIN: OnOrigin(page); break;
+        case IDC_DRESS_ORIGIN: DesignDoc_AccessoryOrigin(doc); break;
         case IDC_DRESS_ACCESSORY:
-            if (code == CBN_SELCHANGE) OnAccessoryChosen(page);
+            if (code == CBN_SELCHANGE)
+                DesignDoc_SetAccessoryKind(doc, static_cast<int32_t>(SendDlgItemMessageA(
+                                                    page, IDC_DRESS_ACCESSORY, CB_GETCURSEL, 0, 0)));
             break;
         case IDC_DRESS_ACCCOLOR: OnAccessoryColor(page); break;
     }
+}
+
+// A list brought to `count` rows whose item data are given, its scroll
+// position kept.
+void SyncRows(HWND list, void *const *items, int count) {
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    while (ListCount(list) > count) SendMessageA(list, LB_DELETESTRING, ListCount(list) - 1, 0);
+    while (ListCount(list) < count) SendMessageA(list, LB_ADDSTRING, 0, 0);
+    for (int i = 0; i < count; i++) SendMessageA(list, LB_SETITEMDATA, i, reinterpret_cast<LPARAM>(items[i]));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, NULL, TRUE);
+}
+
+// The buttons of the selected depth row.
+void ShowDepthButtons(HWND page, const DesignDoc *doc, LayerNode *layer) {
+    DepthButtons b = DepthButtons_For(layer, AccessorySet_Count(DesignDoc_ShownDress(doc)->accessorySet));
+    int32_t *words = TileView_Words(DepthList(page));
+    if (words)
+        words[TILEVIEW_WORD_STYLE] = b.accessoryRow
+                                         ? (words[TILEVIEW_WORD_STYLE] | TILEVIEW_STYLE_DRAG_ROWS)
+                                         : (words[TILEVIEW_WORD_STYLE] & ~TILEVIEW_STYLE_DRAG_ROWS);
+    EnableItem(page, IDC_DRESS_ACCDELETE, b.remove);
+    EnableItem(page, IDC_DRESS_UP, b.up);
+    EnableItem(page, IDC_DRESS_DOWN, b.down);
+    EnableItem(page, IDC_DRESS_ACCESSORY, b.accessory);
+    EnableItem(page, IDC_DRESS_ORIGIN, b.origin);
+    EnableItem(page, IDC_DRESS_ACCCOLOR, b.color);
+    EnableItem(page, IDC_DRESS_ACCADD, b.add);
+    const AccessoryRecord *a = DesignDoc_RowAccessory(doc, doc->view.depthRow);
+    if (a) SendDlgItemMessageA(page, IDC_DRESS_ACCESSORY, CB_SETCURSEL, static_cast<WPARAM>(a->accessory), 0);
+}
+
+// The dress colour button follows the picture its colour tints.
+void ShowDressColorButton(HWND page) {
+    PreviewData *data = Preview_GetData(PreviewOf(page));
+    const DressRecord *d = Doc() ? DesignDoc_ShownDress(Doc()) : nullptr;
+    LayerNode *group = data ? Layer_FindChild(data->root, LAYER_ID_DRESS) : nullptr;
+    LayerNode *tinted = group ? Layer_FindChild(group, LAYER_ID_ROLE_A) : nullptr;
+    EnableItem(page, IDC_DRESS_COLOR,
+               d && Catalogue_EntryAt(Catalogue_Get()->dresses, d->dress) && tinted && Slot_GetImage(tinted));
 }
 
 }  // namespace
@@ -547,14 +300,9 @@ void DressTile_Draw(uint32_t state, const DressRecord *d, HDC dc, const RECT *it
     DIB pic = DIB_Create(24, w, h);
     if (!pic) return;
     TextInfo text;
-    InitText(&text, (state & kStateSelected) ? 0xFFFFFF : 0);
+    InitText(&text, (state & TILEVIEW_STATE_SELECTED) ? 0xFFFFFF : 0);
     RECT all = {0, 0, w, h};
-    if (state & kStateSelected) {
-        DIB24_FillRect(pic, NULL, &all, 0);
-        DIB24_GradeH(pic, NULL, (state & kStateFocused) ? 0xFF0000 : 0x400000, 0xFF0000, 255, 0);
-    } else {
-        DIB24_FillRect(pic, NULL, &all, 0xFFFFFF);
-    }
+    FillTileBackground(pic, &all, state, (state & TILEVIEW_STATE_SELECTED) ? 0 : 0xFFFFFF);
     DIB check = g_app.checkImage;
     if (check) {
         int cw = DIB_Width(check), ch = DIB_Height(check) / 3;
@@ -572,167 +320,59 @@ void DressTile_Draw(uint32_t state, const DressRecord *d, HDC dc, const RECT *it
     DIB_Delete_(pic);
 }
 
-AccessorySet *AccessorySet_FromPage(HWND page) {
-    AccessorySet *set = AccessorySet_New();
-    if (!set) return nullptr;
-    HWND list = DepthList(page);
-    set->selected = ListSel(list);
-    int32_t others = 0;
-    for (int i = 0; i < ListCount(list); i++) {
-        const LayerNode *layer =
-            reinterpret_cast<const LayerNode *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
-        int slot = layer ? layer->id - LAYER_ID_ACCESSORY_FIRST : -1;
-        if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !accessorySlots[slot].inUse) {
-            others++;
-            continue;
-        }
-        AccessoryRecord *r = Accessory_FromSlot(slot, others, layer->rect.left, layer->rect.top);
-        if (!r || PtrArray_Append(set->records, r) < 0) {
-            Accessory_Free(r);
-            AccessorySet_Free(set);
-            return nullptr;
-        }
-    }
-    return set;
-}
+void DressPage_Show(HWND page, const DesignDoc *doc) {
+    // The wardrobe: one tile per dress, the shown one selected.
+    int32_t n = DesignDoc_DressCount(doc);
+    std::vector<void *> dresses;
+    for (int32_t i = 0; i < n; i++) dresses.push_back(DesignDoc_Dress(doc, i));
+    HWND list = DressList(page);
+    SyncRows(list, dresses.data(), n);
+    if (ListSel(list) != doc->view.shownDress)
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(doc->view.shownDress), 0);
+    EnableItem(page, IDC_DRESS_DELETE, n > 1);
+    const DressRecord *shown = DesignDoc_ShownDress(doc);
+    if (!shown) return;
+    SendDlgItemMessageA(page, IDC_DRESS_KIND, CB_SETCURSEL, static_cast<WPARAM>(shown->dress), 0);
+    ShowDressColorButton(page);
 
-void AccessorySet_ToPage(HWND page, const AccessorySet *set) {
-    HWND list = DepthList(page);
+    // The depth list mirrors the preview's paint order, which follows the
+    // document's rows.
     PreviewData *data = Preview_GetData(PreviewOf(page));
-    Slots_Clear();
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (int row = 0; row < ListCount(list);) {
-        if (DepthRow_Slot(RowLayer(list, row)) >= 0)
-            RemoveRow(page, row);
-        else
-            row++;
-    }
-    int32_t records = set && set->records ? PtrArray_Count(set->records) : 0;
-    // A set from a design file may hold more records than there are slots:
-    // the first 32 get layers, the rest stay only in the dress record.
-    for (int32_t k = 0; data && k < records; k++) {
-        const AccessoryRecord *r = static_cast<const AccessoryRecord *>(PtrArray_Get(set->records, k));
-        LayerNode *layer = r ? AccessoryLayer_New(page, r) : nullptr;
-        if (!layer) continue;
-        Layer_MoveTo(layer, r->x, r->y);
-        if (!InsertRow(page, Depth_RestoreIndex(k, r->position, ListCount(list)), layer)) {
-            Slots_Release(DepthRow_Slot(layer));
-            Layer_Free(layer);
-            continue;
-        }
-        DebugLine(k, layer);
-    }
-    EnableItem(page, IDC_DRESS_ACCADD, accessorySlotsInUse < ACCESSORY_SLOT_COUNT);
-    int32_t sel = Depth_RestoreSelection(set ? set->selected : 0, ListCount(list));
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
-    OnDepthSelected(page);
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, NULL, TRUE);
-    for (int32_t i = 0; data && i < PtrArray_Count(data->paintOrder); i++)
-        DebugLine(i, static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i)));
-    StartLoad(page);
+    if (!data) return;
+    HWND depth = DepthList(page);
+    int32_t rows = PtrArray_Count(data->paintOrder);
+    void *layers[DEPTH_ROWS_MAX];
+    if (rows > DEPTH_ROWS_MAX) rows = DEPTH_ROWS_MAX;
+    for (int32_t i = 0; i < rows; i++) layers[i] = PtrArray_Get(data->paintOrder, i);
+    SyncRows(depth, layers, rows);
+    if (ListSel(depth) != doc->view.depthRow)
+        SendMessageA(depth, LB_SETCURSEL, static_cast<WPARAM>(doc->view.depthRow), 0);
+    ShowDepthButtons(page, doc, RowLayer(depth, doc->view.depthRow));
 }
-
-LayerNode *AccessoryLayer_New(HWND page, const AccessoryRecord *record) {
-    PreviewData *data = Preview_GetData(PreviewOf(page));
-    int32_t s = Slots_FindFree();
-    if (!data || !record || s < 0) return nullptr;
-    LayerNode *layer = AccessoryLayer_Create(data->root, s);
-    if (!layer) return nullptr;
-    if (Slots_Fill(record) != s) {
-        Layer_Free(layer);
-        return nullptr;
-    }
-    const CatalogueEntry *e = AccessoryEntry(page, record->accessory);
-    AccessoryLayer_Name(layer, e);
-    PartPicture pics[ACCESSORY_PICTURES];
-    QueuePictures(PreviewOf(page), pics, AccessoryPictures_For(layer, e, nullptr, pics),
-                  &accessorySlots[s].color);
-    return layer;
-}
-
-void DressPage_ShowDress(HWND page, const DressRecord *d) {
-    HWND preview = PreviewOf(page);
-    PreviewData *data = Preview_GetData(preview);
-    const CatalogueEntry *e = d ? Catalogue_EntryAt(Catalogue_Get()->dresses, d->dress) : nullptr;
-    if (!data || !e) {
-        EnableItem(page, IDC_DRESS_COLOR, 0);
-        return;
-    }
-    PartPicture pics[DRESS_PICTURES];
-    int n = DressPictures_For(data->root, e, nullptr, pics);
-    EnableItem(page, IDC_DRESS_COLOR, QueuePictures(preview, pics, n, &d->color));
-    Layer_StartLoad(preview);
-}
-
-int DressList_CountMarked(HWND page) {
-    int n = 0;
-    for (int i = 0; i < ListCount(DressList(page)); i++) {
-        const DressRecord *d = DressAt(page, i);
-        if (d && d->output == DRESS_OUTPUT_ON) n++;
-    }
-    return n;
-}
-
-int32_t DressPage_ShownDress(void) { return g_shownDress; }
-void DressPage_SetShownDress(int32_t index) { g_shownDress = index; }
 
 INT_PTR CALLBACK DressPage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_INITDIALOG: OnInit(page); return FALSE;
         case WM_COMMAND: OnCommand(page, LOWORD(wp), HIWORD(wp), lp); return TRUE;
-        case WM_DRAWITEM: OnDrawItem(page, reinterpret_cast<const DRAWITEMSTRUCT *>(lp)); return TRUE;
+        case WM_DRAWITEM: OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT *>(lp)); return TRUE;
     }
     return FALSE;
 }
 
-void DressPage_SetDressColor(HWND page, const HlsColor *color) {
-    DressRecord *d = SelectedDress(page);
-    if (d && color) d->color = *color;
-}
-
-void DressPage_SetAccessoryColor(HWND, int slot, const HlsColor *color) {
-    if (slot < 0 || slot >= ACCESSORY_SLOT_COUNT || !color || !accessorySlots[slot].inUse) return;
-    accessorySlots[slot].color = *color;
-}
-
-int DressPage_ApplyColor(HWND page, int32_t id, const HlsColor *color) {
-    bool accessory = id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST;
-    if (!color || !page || (!accessory && id != LAYER_ID_DRESS)) return 0;
-    if (accessory) {
-        DressPage_SetAccessoryColor(page, id - LAYER_ID_ACCESSORY_FIRST, color);
-        InvalidateRect(DepthList(page), NULL, TRUE);
-    } else {
-        DressPage_SetDressColor(page, color);
-    }
-    HWND preview = PreviewOf(page);
-    PreviewData *data = Preview_GetData(preview);
-    if (!data) return 1;
-    CharaModel_ApplyColor(data->root, id, color);
-    Layer_StartLoad(preview);
-    return 1;
-}
-
-void DressPage_WearShown(HWND page, CharaModel *model) {
-    if (!model) return;
+void DressPage_WearShown(HWND, CharaModel *model) {
+    if (!model || !Doc()) return;
     const Catalogue *cat = Catalogue_Get();
-    const DressRecord *d = page ? SelectedDress(page) : nullptr;
-    if (!d) {
-        CharaModel_WearDress(model, nullptr, cat->dresses, cat->accessories);
-        return;
-    }
-    // The selected dress's kind and colour with the accessories on the page,
-    // which its record only takes when the page leaves it.
-    DressRecord worn = *d;
-    AccessorySet *now = AccessorySet_FromPage(page);
-    worn.accessorySet = now;
-    CharaModel_WearDress(model, &worn, cat->dresses, cat->accessories);
-    AccessorySet_Free(now);
+    CharaModel_WearDress(model, DesignDoc_ShownDress(Doc()), cat->dresses, cat->accessories);
 }
 
 void DressPage_LoadEnded(HWND page) {
-    if (!page) return;
-    // The colour button follows the picture it would tint, which a restored
-    // set or a new choice has only once its load has ended.
-    EnableItem(page, IDC_DRESS_ACCCOLOR, DepthButtons_For(SelectedRow(page), accessorySlotsInUse).color);
+    if (!page || !Doc() || !DesignDoc_ShownDress(Doc())) return;
+    // The colour buttons follow the pictures they would tint, which a new
+    // choice has only once its load has ended.
+    ShowDressColorButton(page);
+    HWND depth = DepthList(page);
+    EnableItem(page, IDC_DRESS_ACCCOLOR,
+               DepthButtons_For(RowLayer(depth, ListSel(depth)),
+                                AccessorySet_Count(DesignDoc_ShownDress(Doc())->accessorySet))
+                   .color);
 }

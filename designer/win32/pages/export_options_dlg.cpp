@@ -10,7 +10,8 @@
 #include "model/dress.h"
 #include "picbase.h"
 #include "resource.h"
-#include "win32/shell/shell.h"
+#include "model/design_document.h"
+#include "win32/base/app.h"
 
 #include <stdio.h>
 
@@ -183,7 +184,7 @@ INT_PTR CALLBACK OptionsDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // The design's expressions (the catalogue's, as the export takes them) and
-// dresses (the DRESS page's list) into the record.
+// dresses (the design document's) into the record.
 void Gather(ExportOptionsDialog *r) {
     const Catalogue *cat = Catalogue_Get();
     const DynArray *expressions = cat ? cat->expressions : nullptr;
@@ -192,13 +193,11 @@ void Gather(ExportOptionsDialog *r) {
         r->expressionFolders.push_back(e && e->folder ? e->folder : "");
         r->expressionNames.push_back(e && e->name ? e->name : "");
     }
-    HWND list = g_app.dressPage ? GetDlgItem(g_app.dressPage, IDC_DRESS_LIST) : NULL;
-    for (int i = 0, n = list ? static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) : 0; i < n; i++) {
-        const DressRecord *d =
-            reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
-        r->dressFolders.push_back(d && d->folder ? d->folder : "");
-        r->dressNames.push_back(d && d->name ? d->name : "");
-        r->dressOutputs.push_back(d ? d->output : 0);
+    for (int32_t i = 0; g_app.doc && i < DesignDoc_DressCount(g_app.doc); i++) {
+        const DressRecord *d = DesignDoc_Dress(g_app.doc, i);
+        r->dressFolders.push_back(d->folder ? d->folder : "");
+        r->dressNames.push_back(d->name ? d->name : "");
+        r->dressOutputs.push_back(d->output);
     }
 }
 

@@ -1,20 +1,22 @@
 // The SAVE page: where the export goes (one of the two host products' picture
 // folders when installed, or a folder of the user's choice), the folder
 // remembered in the registry between runs, and the output button that checks
-// the character name and runs the export.
+// the character name and runs the export. The folder and the radio choice
+// belong to the design: choosing them is an edit of the document.
 #include "win32/pages/pages.h"
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "model/design_document.h"
 #include "export/export_folders.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
 #include "picbase.h"
 #include "resource.h"
+#include "win32/base/app.h"
 #include "win32/base/win_helpers.h"
 #include "win32/export/export_dlg.h"
 #include "win32/pages/export_options_dlg.h"
-#include "win32/shell/shell.h"
 
 #include <commctrl.h>
 #include <stdio.h>
@@ -95,13 +97,13 @@ void BackToName(void) {
 // The message naming two marked dresses whose pictures would go into one
 // folder; false when every marked dress has its own.
 bool FolderClash(char *out, size_t size) {
-    HWND list = GetDlgItem(g_app.dressPage, IDC_DRESS_LIST);
-    int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const DesignDoc *doc = g_app.doc;
+    int32_t n = DesignDoc_DressCount(doc);
     try {
         std::vector<ExportDress> dresses;
-        for (int i = 0; i < n; i++) {
-            const DressRecord *d = reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
-            dresses.push_back({d ? d->folder : nullptr, d ? d->output : 0, d});
+        for (int32_t i = 0; i < n; i++) {
+            const DressRecord *d = DesignDoc_Dress(doc, i);
+            dresses.push_back({d->folder, d->output, d});
         }
         int32_t first, second;
         if (!ExportFolders_FindClash(dresses.data(), n > 0 ? n : 0, &first, &second)) return false;
@@ -113,10 +115,9 @@ bool FolderClash(char *out, size_t size) {
 }
 
 void OnOutput(HWND page) {
-    if (DressList_CountMarked(g_app.dressPage) <= 0) return;
-    char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
-    const char *problem = Name_ExportProblem(name ? name : "");
-    Mem_Free(name);
+    DesignDoc *doc = g_app.doc;
+    if (DesignDoc_MarkedCount(doc) <= 0) return;
+    const char *problem = Name_ExportProblem(doc->record->name);
     if (problem) {
         App_MessageBox(page, problem, kNameCaption, MB_OK | MB_ICONERROR);
         BackToName();
@@ -128,7 +129,11 @@ void OnOutput(HWND page) {
         return;
     }
     ExportReport report;
-    Export_Run(g_app.mainWnd, &report);
+    char root[FIG_MAX_PATH];
+    SavePage_GetOutputRoot(page, root);
+    ExportOptions options;
+    ExportOptions_LoadSaved(&options);
+    Export_Run(g_app.mainWnd, root, &options, &report);
     if (report.failed == 0) {
         App_MessageBox(page, kExportDoneMessage, kExportCaption, MB_OK);
         return;
@@ -142,7 +147,33 @@ void OnBrowse(HWND page) {
     char folder[FIG_MAX_PATH];
     GetDlgItemTextA(page, IDC_SAVE_FOLDER, folder, sizeof folder);
     if (FileSys_GetFolderName(g_app.mainWnd, folder, sizeof folder, kBrowseTitle, kBrowsePrompt))
-        SetDlgItemTextA(page, IDC_SAVE_FOLDER, folder);
+        DesignDoc_SetOutputFolder(g_app.doc, folder);
+}
+
+// The radio buttons and the target each one names.
+struct Target {
+    int buttonId;
+    int32_t target;
+};
+const Target kTargets[] = {
+    {IDC_SAVE_HOST1, OUTPUT_TARGET_HOST1},
+    {IDC_SAVE_HOST2, OUTPUT_TARGET_HOST2},
+    {IDC_SAVE_CHOSEN, OUTPUT_TARGET_FOLDER},
+};
+
+void OnCommand(HWND page, int id, int code) {
+    if (Pages_IsDrawing() || !g_app.doc || !g_app.doc->record) return;
+    switch (id) {
+        case IDC_SAVE_OUTPUT: OnOutput(page); return;
+        case IDC_SAVE_BROWSE: OnBrowse(page); return;
+        case IDC_SAVE_OPTIONS: ExportOptionsDlg_Open(g_app.mainWnd); return;
+        case IDC_SAVE_FOLDER:
+            Pages_FieldEdited(GetDlgItem(page, id), code, DESIGN_STEP_FOLDER, DesignDoc_SetOutputFolder);
+            return;
+    }
+    for (const Target &t : kTargets)
+        if (t.buttonId == id && code == BN_CLICKED && IsDlgButtonChecked(page, id) == BST_CHECKED)
+            DesignDoc_SetOutputTarget(g_app.doc, t.target);
 }
 
 void OnDestroy(HWND page) {
@@ -161,28 +192,37 @@ void OnDestroy(HWND page) {
 
 }  // namespace
 
-void SavePage_GetOutputRoot(HWND page, char root[FIG_MAX_PATH]) {
-    if (IsDlgButtonChecked(page, IDC_SAVE_HOST1) == BST_CHECKED)
+void SavePage_GetOutputRoot(HWND, char root[FIG_MAX_PATH]) {
+    const DesignDoc *doc = g_app.doc;
+    root[0] = '\0';
+    if (!doc || !doc->record) return;
+    if (doc->outputTarget == OUTPUT_TARGET_HOST1)
         lstrcpynA(root, g_hosts[0].path, FIG_MAX_PATH);
-    else if (IsDlgButtonChecked(page, IDC_SAVE_HOST2) == BST_CHECKED)
+    else if (doc->outputTarget == OUTPUT_TARGET_HOST2)
         lstrcpynA(root, g_hosts[1].path, FIG_MAX_PATH);
     else
-        GetDlgItemTextA(page, IDC_SAVE_FOLDER, root, FIG_MAX_PATH);
+        lstrcpynA(root, doc->record->outputFolder, FIG_MAX_PATH);
+}
+
+void SavePage_Show(HWND page, const DesignDoc *doc) {
+    const CharacterRecord *r = doc->record;
+    char *folder = WindowText_Dup(GetDlgItem(page, IDC_SAVE_FOLDER));
+    if (!folder || strcmp(folder, r->outputFolder) != 0)
+        SetDlgItemTextA(page, IDC_SAVE_FOLDER, r->outputFolder);
+    Mem_Free(folder);
+    for (const Target &t : kTargets)
+        CheckDlgButton(page, t.buttonId, t.target == doc->outputTarget ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(page, IDC_SAVE_OUTPUT), DesignDoc_MarkedCount(doc) > 0);
 }
 
 INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG: OnInit(page); return FALSE;
         case WM_SHOWWINDOW:
-            EnableWindow(GetDlgItem(page, IDC_SAVE_OUTPUT), DressList_CountMarked(g_app.dressPage) > 0);
+            EnableWindow(GetDlgItem(page, IDC_SAVE_OUTPUT),
+                         g_app.doc && DesignDoc_MarkedCount(g_app.doc) > 0);
             return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-                case IDC_SAVE_OUTPUT: OnOutput(page); return TRUE;
-                case IDC_SAVE_BROWSE: OnBrowse(page); return TRUE;
-                case IDC_SAVE_OPTIONS: ExportOptionsDlg_Open(g_app.mainWnd); return TRUE;
-            }
-            return FALSE;
+        case WM_COMMAND: OnCommand(page, LOWORD(wp), HIWORD(wp)); return TRUE;
         case WM_DESTROY: OnDestroy(page); return FALSE;
     }
     return FALSE;

@@ -87,15 +87,15 @@ int App_Main(HINSTANCE instance, const char *commandLine) {
     bool input = false;
     for (;;) {
         // Each time the queue runs empty after input the user has finished
-        // an action: the design's state becomes an undo step if it changed.
-        // Paints, timers and plain mouse moves cannot edit the design, so
-        // they do not make the pages be gathered again.
+        // an action: a step made by typing or a drag ends once its field
+        // has lost the focus or the mouse is released. Paints, timers and
+        // plain mouse moves cannot end one.
         if (input && !PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
             input = false;
             try {
                 Document_Refresh();
             } catch (const std::exception &) {
-                Main_TellOutOfMemory();  // that step of the undo history is not kept
+                App_TellOutOfMemory();  // that step of the undo history is not kept
             }
         }
         if (GetMessageA(&msg, NULL, 0, 0) <= 0) break;

@@ -2,10 +2,11 @@
 // path, the untitled flag and the window title, and the document commands.
 #include "win32/shell/shell.h"
 
+#include "win32/compose/preview_wnd.h"
 #include "win32/pages/pages.h"
 
+#include "model/design_document.h"
 #include "model/design_file.h"
-#include "model/design_history.h"
 #include "resource.h"
 
 #include "dirkit.h"
@@ -33,78 +34,23 @@ char g_defaultFolder[FIG_MAX_PATH];
 char g_documentPath[FIG_MAX_PATH];
 int g_untitled = 1;
 int g_titleState = 1;  // so that the first title rewrite always happens
-int g_modified = 0;    // the pages hold edits that no file has
-// The design-file bytes of the design as it was last put on the pages or
-// saved; the pages differ from it exactly when the design is modified.
-std::string g_cleanBytes;
+int g_saveFailed = 0;  // the last save of the design failed
+
+// The design being edited.
+DesignDoc g_doc;
 // The document's file as this designer last read or wrote it.
 DesignStamp g_fileStamp;
 
-void RememberClean(void) {
-    Design_PagesBytes(g_app.savePage, &g_cleanBytes);
-    Document_SetModified(0);
-    g_fileStamp = Design_FileStamp(g_documentPath);
+void NoteFile(void) { g_fileStamp = Design_FileStamp(g_documentPath); }
+
+// The document changed: the pages and the preview show it, the title says
+// whether it is modified.
+void OnChanged(void *) {
+    Pages_Show(&g_doc);
+    Title_Set(Document_IsModified());
 }
 
-// The undo history of the design on the pages; a new or opened design
-// starts it afresh, a save keeps it.
-DesignHistory g_history;
-
-void StartDesign(void) {
-    RememberClean();
-    DesignHistory_Reset(&g_history, g_cleanBytes);
-}
-
-// The user is still editing the name while its field has the focus; the
-// whole edit becomes one step when the focus leaves it (or before an undo).
-int NameBeingEdited(void) {
-    HWND focus = GetFocus();
-    return focus && g_app.charaPage && focus == GetDlgItem(g_app.charaPage, IDC_CHARA_NAME);
-}
-
-// Sets the modified mark from the pages and, when allowed, records the
-// design as a step of the history.
-void Observe(bool recordNow) {
-    if (!g_app.charaPage || g_cleanBytes.empty() || g_app.exportRunning || Design_IsApplying()) return;
-    std::string now;
-    if (!Design_PagesBytes(g_app.savePage, &now)) return;
-    Document_SetModified(now != g_cleanBytes);
-    // A drag (mouse capture) is one step when it ends.
-    if (recordNow || (!NameBeingEdited() && !GetCapture())) DesignHistory_Record(&g_history, now);
-}
-
-// Puts a state of the history on the pages.
-int ApplyState(const std::string &state) {
-    char folder[FIG_MAX_PATH], path[FIG_MAX_PATH];
-    DWORD n = GetTempPathA(sizeof folder, folder);
-    if (n == 0 || n >= sizeof folder || !GetTempFileNameA(folder, "fig", 0, path)) return 0;
-    uint8_t header[DESIGN_HEADER_SIZE];
-    DesignHeader_Init(header);
-    std::string file = std::string(reinterpret_cast<const char *>(header), sizeof header) + state;
-    int ok = 0;
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, NULL);
-    if (h != INVALID_HANDLE_VALUE) {
-        DWORD written = 0;
-        ok = WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &written, NULL) &&
-             written == file.size();
-        CloseHandle(h);
-    }
-    ok = ok && Design_Load(g_app.savePage, path);
-    DeleteFileA(path);
-    return ok;
-}
-
-void StepHistory(int (*step)(DesignHistory *, std::string *)) {
-    Observe(true);
-    std::string state;
-    if (!step(&g_history, &state)) return;
-    if (!ApplyState(state)) return;
-    // What the pages give back is the state from now on, so that the loads
-    // it starts do not count as an edit that would drop the redo steps.
-    std::string now;
-    if (Design_PagesBytes(g_app.savePage, &now)) g_history.current = now;
-    Document_SetModified(g_history.current != g_cleanBytes);
-}
+HWND FocusItem(HWND page, int id) { return page ? GetDlgItem(page, id) : NULL; }
 
 // Sets the title state to modified and rewrites the title as not modified.
 void Title_Force(void) {
@@ -149,28 +95,57 @@ void Title_Set(int modified) {
 }
 
 void Document_SetModified(int modified) {
-    g_modified = modified ? 1 : 0;
-    Title_Set(g_modified);
+    g_saveFailed = modified ? 1 : 0;
+    Title_Set(Document_IsModified());
 }
 
-int Document_IsModified(void) { return g_modified; }
+int Document_IsModified(void) { return g_saveFailed || DesignDoc_IsModified(&g_doc); }
 
 void Document_Start(void) {
-    g_cleanBytes.clear();
-    DesignHistory_Reset(&g_history, "");
-    Document_SetModified(0);
+    DesignDoc_Clear(&g_doc);
+    g_doc = DesignDoc();
+    DesignDoc_SetListener(&g_doc, OnChanged, nullptr);
+    g_app.doc = &g_doc;
+    g_saveFailed = 0;
+    Title_Set(0);
 }
 
-void Document_Refresh(void) { Observe(false); }
+void Document_Refresh(void) {
+    HWND focus = GetFocus();
+    switch (DesignDoc_OpenKey(&g_doc)) {
+        case DESIGN_STEP_NAME:
+            if (focus != FocusItem(g_app.charaPage, IDC_CHARA_NAME)) DesignDoc_EndStep(&g_doc);
+            break;
+        case DESIGN_STEP_FOLDER:
+            if (focus != FocusItem(g_app.savePage, IDC_SAVE_FOLDER)) DesignDoc_EndStep(&g_doc);
+            break;
+        case DESIGN_STEP_DRAG:
+            if (!GetCapture()) DesignDoc_EndStep(&g_doc);
+            break;
+    }
+    Title_Set(Document_IsModified());
+}
 
-void Document_Undo(HWND) { StepHistory(DesignHistory_Undo); }
-void Document_Redo(HWND) { StepHistory(DesignHistory_Redo); }
-int Document_CanUndo(void) { return DesignHistory_CanUndo(&g_history); }
-int Document_CanRedo(void) { return DesignHistory_CanRedo(&g_history); }
+namespace {
+
+// Undo and redo keep the view: the preview's scroll is noted first and
+// stays as it is.
+void StepHistory(int (*step)(DesignDoc *)) {
+    HWND preview = Main_Preview();
+    DesignDoc_SetScroll(&g_doc, GetScrollPos(preview, SB_HORZ), GetScrollPos(preview, SB_VERT));
+    step(&g_doc);
+}
+
+}  // namespace
+
+void Document_Undo(HWND) { StepHistory(DesignDoc_Undo); }
+void Document_Redo(HWND) { StepHistory(DesignDoc_Redo); }
+int Document_CanUndo(void) { return DesignDoc_CanUndo(&g_doc); }
+int Document_CanRedo(void) { return DesignDoc_CanRedo(&g_doc); }
 
 int Document_ConfirmDiscard(HWND mainWnd) {
     Document_Refresh();
-    if (!g_modified) return 1;
+    if (!Document_IsModified()) return 1;
     char name[FIG_MAX_PATH];
     DocumentName(name, sizeof name);
     char text[FIG_MAX_PATH + 64];
@@ -186,8 +161,10 @@ void Document_New(HWND mainWnd) {
     if (!Document_ConfirmDiscard(mainWnd)) return;
     Document_ResetPath();
     g_untitled = 1;
-    Design_New(mainWnd);
-    StartDesign();
+    g_saveFailed = 0;
+    DesignDoc_New(&g_doc, g_defaultFolder);
+    NoteFile();
+    Title_Force();
 }
 
 namespace {
@@ -211,6 +188,23 @@ class WorkingFolder {
 
 }  // namespace
 
+namespace {
+
+// Reads the design into the document; a file that cannot be read leaves
+// the document as it was and is noted in the debug output.
+int OpenDesign(const char *path) {
+    DesignError error = {0, nullptr};
+    if (DesignDoc_Open(&g_doc, path, &error)) {
+        g_saveFailed = 0;
+        return 1;
+    }
+    Debug_Printf("open %s: %s at byte %ld\n", path, error.what ? error.what : "?",
+                 static_cast<long>(error.offset));
+    return 0;
+}
+
+}  // namespace
+
 void Document_Open(HWND mainWnd) {
     if (!Document_ConfirmDiscard(mainWnd)) return;
     WorkingFolder working;
@@ -218,14 +212,14 @@ void Document_Open(HWND mainWnd) {
     if (!FileDlg_Open(mainWnd, path, sizeof path, g_defaultFolder, kFilter, nullptr, kOpenTitle)) return;
     working.Restore();
     FilePath_CopyFolder(path, g_defaultFolder);
-    if (!Design_Load(g_app.savePage, path)) {
+    if (!OpenDesign(path)) {
         App_MessageBox(mainWnd, kOpenFailed, kOpenTitle, MB_ICONERROR | MB_OK);
         return;
     }
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", path);
+    NoteFile();
     Title_Force();
-    StartDesign();
     Recent_Note(path);
 }
 
@@ -233,15 +227,15 @@ int Document_OpenFile(HWND mainWnd, const char *path) {
     if (!Document_ConfirmDiscard(mainWnd)) return 0;
     char full[FIG_MAX_PATH];
     DWORD n = GetFullPathNameA(path, sizeof full, full, NULL);
-    if (n == 0 || n >= sizeof full || !Design_Load(g_app.savePage, full)) {
+    if (n == 0 || n >= sizeof full || !OpenDesign(full)) {
         App_MessageBox(mainWnd, kOpenFailed, kOpenTitle, MB_ICONERROR | MB_OK);
         return 0;
     }
     FilePath_CopyFolder(full, g_defaultFolder);
     g_untitled = 0;
     snprintf(g_documentPath, sizeof g_documentPath, "%s", full);
+    NoteFile();
     Title_Force();
-    StartDesign();
     Recent_Note(full);
     return 1;
 }
@@ -252,7 +246,7 @@ namespace {
 // with the file's name and leaves the design modified.
 int WriteDocument(HWND mainWnd) {
     SetCursor(LoadCursorA(NULL, IDC_WAIT));
-    int written = Design_Save(g_app.savePage, g_documentPath);
+    int written = DesignDoc_Save(&g_doc, g_documentPath);
     SetCursor(LoadCursorA(NULL, IDC_ARROW));
     if (!written) {
         char text[FIG_MAX_PATH + 64];
@@ -261,7 +255,8 @@ int WriteDocument(HWND mainWnd) {
         Document_SetModified(1);
         return 0;
     }
-    RememberClean();
+    Document_SetModified(0);
+    NoteFile();
     Recent_Note(g_documentPath);
     return 1;
 }

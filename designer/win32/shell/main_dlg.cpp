@@ -6,7 +6,9 @@
 #include "win32/base/win_helpers.h"
 #include "win32/compose/preview_wnd.h"
 #include "compose/zoom.h"
+#include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "win32/pages/pages.h"
 #include "resource.h"
 
@@ -17,8 +19,6 @@
 #include <shellapi.h>
 #include <uxtheme.h>
 #include <stdio.h>
-
-AppState g_app;
 
 namespace {
 
@@ -67,10 +67,8 @@ const PageRow kPages[] = {
     {"出力", "SAVE", Guarded_DlgProc<SavePage_Proc>, &g_app.savePage},
 };
 
-// Posted by Main_TellOutOfMemory; one box however many messages failed.
-const UINT WM_APP_OUT_OF_MEMORY = WM_APP + 0x21;
+// Posted by App_TellOutOfMemory; one box however many messages failed.
 const char kOutOfMemoryText[] = "メモリが足りないため、最後の操作を完了できませんでした。";
-LONG g_outOfMemoryPosted = 0;
 
 // The zoom text's font when the template's font is too wide for it.
 HFONT g_zoomFont = NULL;
@@ -192,6 +190,7 @@ INT_PTR OnNotify(const NMHDR *hdr) {
     if (sel < 0 || !SendMessageA(tab, TCM_GETITEMA, sel, reinterpret_cast<LPARAM>(&item))) return 0;
     HWND page = reinterpret_cast<HWND>(item.lParam);
     if (page) ShowWindow(page, hdr->code == TCN_SELCHANGE ? SW_SHOW : SW_HIDE);
+    if (hdr->code == TCN_SELCHANGE && g_app.doc) DesignDoc_SetPage(g_app.doc, sel);
     return 0;
 }
 
@@ -222,12 +221,18 @@ void OnPreviewNotify(int code, LPARAM lp) {
     switch (code) {
         case FLN_MOVED: {
             LayerNode *layer = Layer_FindChild(data->root, data->selectedId);
-            if (layer) {
-                char text[32];
-                snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
-                         static_cast<int>(layer->rect.top));
-                SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
-            }
+            if (!layer) break;
+            char text[32];
+            snprintf(text, sizeof text, "%d,%d", static_cast<int>(layer->rect.left),
+                     static_cast<int>(layer->rect.top));
+            SetDlgItemTextA(g_app.mainWnd, IDC_LAYERPOS, text);
+            // The preview moved the selected accessory (keys, a drag): the
+            // document takes the new place; a drag is one step when the
+            // mouse is released.
+            int32_t slot = DepthRow_Slot(layer);
+            if (slot < 0 || !g_app.doc) break;
+            if (GetCapture() == preview) DesignDoc_Continue(g_app.doc, DESIGN_STEP_DRAG);
+            DesignDoc_MoveAccessory(g_app.doc, slot, layer->rect.left, layer->rect.top);
             break;
         }
         case FLN_LOADSTART:
@@ -249,26 +254,14 @@ void OnPreviewNotify(int code, LPARAM lp) {
             Document_Refresh();
             break;
         case FLN_DBLCLK:
-            if (g_app.dressPage && IsWindowVisible(g_app.dressPage)) {
+            if (g_app.dressPage && IsWindowVisible(g_app.dressPage) && g_app.doc) {
                 POINT pt;
                 Preview_CursorToImage(preview, &pt);
                 int id = Preview_HitTest(preview, pt.x, pt.y);
+                // The depth list mirrors the paint order row for row.
                 if (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST) {
-                    for (int32_t i = 0; i < PtrArray_Count(data->paintOrder); i++) {
-                        const LayerNode *entry =
-                            static_cast<const LayerNode *>(PtrArray_Get(data->paintOrder, i));
-                        if (entry->id == id) {
-                            // The page then follows the row as it does a
-                            // user's selection, so that its buttons and the
-                            // preview's selected layer are the row's.
-                            HWND depth = GetDlgItem(g_app.dressPage, IDC_DRESS_DEPTH);
-                            SendMessageA(depth, LB_SETCURSEL, i, 0);
-                            SendMessageA(g_app.dressPage, WM_COMMAND,
-                                         MAKEWPARAM(IDC_DRESS_DEPTH, LBN_SELCHANGE),
-                                         reinterpret_cast<LPARAM>(depth));
-                            break;
-                        }
-                    }
+                    int32_t row = PaintOrder_FindLast(data->paintOrder, id);
+                    if (row >= 0) DesignDoc_SelectDepthRow(g_app.doc, row);
                 }
             }
             break;
@@ -276,6 +269,7 @@ void OnPreviewNotify(int code, LPARAM lp) {
             char text[32];
             SetDlgItemTextA(g_app.mainWnd, IDC_ZOOMTEXT, Zoom_Text(data->zoom, text, sizeof text));
             SendMessageA(Item(IDC_ZOOMSLIDER), TBM_SETPOS, TRUE, Zoom_ToSlider(data->zoom));
+            if (g_app.doc) DesignDoc_SetZoom(g_app.doc, data->zoom);
             break;
         }
     }
@@ -291,20 +285,18 @@ void OnColorDlgNotify(int id, int code, HWND dlg) {
                 Wnd_MoveTo(dlg, g_app.colorDlgLeft, g_app.colorDlgTop, TRUE);
             }
             return;
-        case COLORDLG_CLOSED:
-            Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop);
-            Document_Refresh();
-            return;
+        case COLORDLG_CLOSED: Wnd_GetPos(dlg, &g_app.colorDlgLeft, &g_app.colorDlgTop); return;
         case COLORDLG_CHANGED: break;
         default: return;
     }
-
+    // Each change goes into the document at once, as part of the dialog's
+    // one step (Pages_RunColorDialog); the preview then recolours exactly
+    // the layers of that colour.
     HlsColor color;
     ColorDlg_GetColorHLS(dlg, &color.hue);
-    // Each change reaches only the layers of the colour the dialog was
-    // opened for (the command id), through the model's one table.
-    if (CharaPage_ApplyColor(g_app.charaPage, id, &color)) return;
-    DressPage_ApplyColor(g_app.dressPage, id, &color);
+    if (!g_app.doc) return;
+    DesignDoc_Continue(g_app.doc, DESIGN_STEP_COLOR);
+    DesignDoc_SetColor(g_app.doc, id, &color);
 }
 
 void OnExit(HWND wnd) {
@@ -344,13 +336,8 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_RECENT_FIRST + 6:
         case IDM_RECENT_FIRST + 7: Recent_Choose(wnd, id - IDM_RECENT_FIRST); return;
         case IDM_REDO: Document_Redo(wnd); return;
-        case IDC_CHARA_NAME:
-            if ((code == EN_CHANGE || code == EN_KILLFOCUS) && !Design_IsApplying()) Document_Refresh();
-            return;
     }
-    if ((id >= LAYER_ID_BROWS && id <= LAYER_ID_DRESS) || id == LAYER_ID_HAIR_ACCESSORY_COLOR ||
-        (id >= LAYER_ID_ACCESSORY_FIRST && id <= LAYER_ID_ACCESSORY_LAST))
-        OnColorDlgNotify(id, code, reinterpret_cast<HWND>(lp));
+    if (CharaModel_IsColorId(id)) OnColorDlgNotify(id, code, reinterpret_cast<HWND>(lp));
 }
 
 // A design waiting to be opened until no load runs (command line, drop).
@@ -384,11 +371,6 @@ void OnDropFiles(HWND wnd, HDROP drop) {
 
 HWND Main_Preview(void) { return Item(IDC_PREVIEW); }
 
-void Main_TellOutOfMemory(void) {
-    if (g_app.mainWnd && InterlockedExchange(&g_outOfMemoryPosted, 1) == 0)
-        PostMessageA(g_app.mainWnd, WM_APP_OUT_OF_MEMORY, 0, 0);
-}
-
 void Main_OpenWhenIdle(HWND wnd, const char *path) {
     snprintf(g_openWhenIdle, sizeof g_openWhenIdle, "%s", path);
     SetTimer(wnd, kOpenTimer, kOpenRetryMs, NULL);
@@ -401,7 +383,7 @@ INT_PTR CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_INITDIALOG: return OnInitDialog(wnd);
         case WM_APP_OUT_OF_MEMORY:
             App_MessageBox(wnd, kOutOfMemoryText, kAppCaption, MB_ICONWARNING | MB_OK);
-            g_outOfMemoryPosted = 0;
+            App_OutOfMemoryTold();
             return TRUE;
         case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR *>(lp));
         case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;

@@ -1,7 +1,7 @@
 // The application shell: start-up, the main window, command dispatch, exit,
-// the version dialog, window placement, the document commands and the seams
-// through which the designer shows message boxes and file dialogs.
-// Everything here runs on the user-interface thread.
+// the version dialog and the document commands (new, open, save, undo)
+// over the design document. Everything here runs on the user-interface
+// thread. The program's state and the dialog seams are win32/base/app.h.
 #ifndef FIG_SHELL_H
 #define FIG_SHELL_H
 
@@ -9,25 +9,11 @@
 #include <commdlg.h>
 
 #include "picbase.h"
+#include "win32/base/app.h"
 
 #include <exception>
 #include <string>
 #include "text_scan.h"
-
-// Program-wide state of the shell, set during start-up.
-struct AppState {
-    HINSTANCE instance;
-    HWND mainWnd;
-    HWND charaPage;
-    HWND dressPage;
-    HWND savePage;
-    DIB checkImage;      // "BTN_CHECK", drawn by the dress tiles
-    int colorDlgPlaced;  // a colour dialog has been placed once
-    int colorDlgLeft;    // where the last colour dialog closed (screen)
-    int colorDlgTop;
-    volatile LONG exportRunning;  // set by the export while it runs
-};
-extern AppState g_app;
 
 // ---- app_main.cpp
 // Steps of App_Main before the message loop, for callers that run their own
@@ -48,22 +34,6 @@ int App_PreTranslate(HWND main, HACCEL accel, MSG *msg);
 
 // ---- main_dlg.cpp
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-// Memory ran out while a window handled a message: that message was given
-// up, and the user is told once, by the main window, when it gets to it.
-void Main_TellOutOfMemory(void);
-// A dialog procedure that lets nothing out as an exception (none can cross
-// the platform's frames): when a standard container of `Proc` throws, the
-// message ends with FALSE and Main_TellOutOfMemory. The pages and dialogs
-// run through it.
-template <DLGPROC Proc>
-INT_PTR CALLBACK Guarded_DlgProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        return Proc(wnd, msg, wp, lp);
-    } catch (const std::exception &) {
-        Main_TellOutOfMemory();
-        return FALSE;
-    }
-}
 // The preview window (item 1011 of the main window).
 HWND Main_Preview(void);
 // Opens the design at the path as soon as no load runs (the start-up
@@ -73,12 +43,6 @@ void Main_OpenWhenIdle(HWND wnd, const char *path);
 // ---- version_dlg.cpp
 void VersionDlg_Show(HWND owner);
 
-// ---- wnd_place.cpp
-void Wnd_CenterOnParent(HWND wnd);
-BOOL Wnd_Resize(HWND wnd, int width, int height, BOOL repaint);
-void Wnd_MoveTo(HWND wnd, int x, int y, BOOL repaint);
-void Wnd_GetPos(HWND wnd, int *left, int *top);
-
 // ---- document.cpp
 // Sets the default folder (the working folder at start-up).
 void Document_SetDefaultFolder(const char *folder);
@@ -87,30 +51,30 @@ const char *Document_Path(void);
 int Document_IsUntitled(void);
 void Document_ResetPath(void);
 void Title_Set(int modified);
-// The modified flag: the pages hold edits that the document's file does not.
-// Setting it rewrites the title when the flag changes.
+// The design is modified when a save would write other bytes than the file
+// it was opened from or last saved to (or, untitled, than the new design),
+// and after a save that failed. Setting 0 forgets a failed save; the title
+// follows.
 void Document_SetModified(int modified);
 int Document_IsModified(void);
-// A main window starts: no design on the pages yet, nothing modified.
+// A main window starts: its design document (g_app.doc) is empty, nothing
+// modified, no history. The pages draw the document whenever it changes.
 void Document_Start(void);
-// Compares the design on the pages with the one last put on them or saved
-// and sets the modified flag from it; called after each edit the main
-// window sees (a finished load, a closed colour dialog) and before every
-// question about unsaved changes.
+// After input and after each load: a step being made by typing into a
+// field or by a drag ends once the field has lost the focus or the mouse is
+// released; the title's modified mark follows the design.
 void Document_Refresh(void);
-// Undo and redo of the edits of the design: each step puts an earlier (or
-// later) design file on the pages. The history holds at most 100 steps and
-// 8 MB (design_history.h); new and open start it afresh. Edits are recorded
-// by Document_Refresh when the user is not in the middle of one (typing the
-// name, a drag), and by the undo itself for the edit in progress.
+// Undo and redo of the edits of the design, in memory (design_document.h):
+// at most 100 steps and 8 MB; new and open start the history afresh, a
+// save keeps it.
 void Document_Undo(HWND mainWnd);
 void Document_Redo(HWND mainWnd);
 int Document_CanUndo(void);
 int Document_CanRedo(void);
-// Before the design on the pages is replaced or the program ends: with a
-// modified design, asks whether to save it (Yes / No / Cancel). 1 when the
-// caller may go on (saved, or the answer No), 0 when everything must stay as
-// it is (Cancel, or a save that failed); 1 at once for an unmodified design.
+// Before the design is replaced or the program ends: with a modified
+// design, asks whether to save it (Yes / No / Cancel). 1 when the caller may
+// go on (saved, or the answer No), 0 when everything must stay as it is
+// (Cancel, or a save that failed); 1 at once for an unmodified design.
 int Document_ConfirmDiscard(HWND mainWnd);
 void Document_New(HWND mainWnd);
 void Document_Open(HWND mainWnd);
@@ -123,27 +87,6 @@ int Document_OpenFile(HWND mainWnd, const char *path);
 int Document_Save(HWND mainWnd);
 int Document_SaveAs(HWND mainWnd);
 
-// ---- design_pages.cpp
-// The design on the pages. Design_New puts the defaults of a new design on
-// the CHARA and DRESS pages (the SAVE page keeps its folder); Design_Load
-// reads a design file onto the pages through the target page (the SAVE
-// page), 0 with the pages untouched when the file cannot be read or is no
-// design; Design_Save gathers the design from the pages and writes it, 0
-// when the file was not written (a file already there stays as it was).
-int Design_New(HWND target);
-int Design_Load(HWND target, const char *path);
-int Design_Save(HWND savePage, const char *path);
-// 1 while a design is being put on the pages: the pages' notifications of
-// that moment are no edits of the user.
-int Design_IsApplying(void);
-// The design-file bytes (after the header) of the design on the pages: what
-// a save would write now. 0 when the design cannot be gathered.
-int Design_PagesBytes(HWND savePage, std::string *bytes);
-// The design on the pages as a record, gathered as a save gathers it: its
-// dress records are the dress list's own, borrowed (Character_Free leaves
-// them). Null when memory runs out.
-struct CharacterRecord *Character_FromPages(HWND savePage);
-
 // ---- recent_menu.cpp
 // The ﾌｧｲﾙ menu's last eight designs opened or saved, kept in the registry.
 // Recent_Load reads the list (at start); Recent_Note puts a design in front
@@ -154,23 +97,5 @@ void Recent_Load(void);
 void Recent_Note(const char *path);
 void Recent_FillMenu(HMENU fileMenu);
 void Recent_Choose(HWND mainWnd, int index);
-
-// ---- dialog_seams.cpp
-// Every message box of the designer goes through App_MessageBox and every
-// file dialog through FileDlg_Open / FileDlg_Save, which call the functions
-// set here (the platform's by default). Tests replace them to answer and
-// record what the user would have seen. Each setter returns the previous
-// function; null restores the platform's.
-typedef int (*MessageBoxFn)(HWND owner, const char *text, const char *caption, UINT type);
-typedef BOOL (*FileDialogFn)(OPENFILENAMEA *ofn, int save);
-MessageBoxFn Seam_SetMessageBox(MessageBoxFn fn);
-FileDialogFn Seam_SetFileDialog(FileDialogFn fn);
-int App_MessageBox(HWND owner, const char *text, const char *caption, UINT type);
-
-int FileDlg_Open(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
-                 int *filterIndex, const char *title);
-int FileDlg_Save(HWND owner, char *buffer, int size, const char *initialFolder, const char *filter,
-                 int filterIndex, const char *title);
-UINT_PTR CALLBACK FileDlg_Hook(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
 #endif

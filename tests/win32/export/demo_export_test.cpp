@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/preview.h"
 #include "dynarray.h"
 #include "export/export_design.h"

@@ -2,16 +2,17 @@
 // the folder, show the page, click the output button, then look at the
 // files, the progress bar, the messages and the pages' choices.
 //
-// The tests put their dress records on the DRESS page's list as a design
-// does (the page owns them then) and have the page show the first.
+// The tests give the design document their dress records (the document
+// owns them then) and show the first.
 #include "win32/shell/gui_fixture.h"
 
 #include <commctrl.h>
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "dynarray.h"
 #include "export/macro_list.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "resource.h"
 #include "win32/export/export_dlg.h"
@@ -57,22 +58,23 @@ class ExportTest : public MainWindowTest {
     HWND DressList() const { return GetDlgItem(g_app.dressPage, IDC_DRESS_LIST); }
     HWND Save() const { return g_app.savePage; }
 
+    // The design's dresses become the specs' (through the document's own
+    // edits), and the first is shown.
     void SeedDresses(const std::vector<DressSpec> &specs) {
-        HWND list = DressList();
-        for (int i = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) - 1; i >= 0; i--)
-            Dress_Free(reinterpret_cast<DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0)));
-        SendMessageA(list, LB_RESETCONTENT, 0, 0);
-        DressPage_SetShownDress(-1);
+        DesignDoc *doc = g_app.doc;
+        const int32_t before = DesignDoc_DressCount(doc);
         for (const DressSpec &s : specs) {
             DressRecord *d = Dress_New();
             Mem_Free(d->folder);
             d->folder = Str_Dup(s.folder);
             d->output = s.output;
-            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(d));
+            ASSERT_TRUE(DesignDoc_AddDress(doc, d));
         }
-        SendMessageA(list, LB_SETCURSEL, 0, 0);
-        SendMessageA(g_app.dressPage, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
+        for (int32_t i = 0; i < before; i++) {
+            DesignDoc_ShowDress(doc, 0);
+            ASSERT_TRUE(DesignDoc_DeleteDress(doc));
+        }
+        DesignDoc_ShowDress(doc, 0);
         ASSERT_TRUE(PumpUntilIdle());
     }
 

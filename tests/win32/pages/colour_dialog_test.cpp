@@ -4,10 +4,11 @@
 // character picture composed without a window.
 #include "win32/shell/gui_fixture.h"
 
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 #include "compose/layer_image.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "win32/pages/dress_steps.h"
 #include "win32/pages/canvas_diff.h"
@@ -36,7 +37,6 @@ using ColourDialogTest = MainWindowTest;
 // Items of the colour dialog: the sliders and number boxes of hue,
 // luminance and saturation.
 const int kSlider[3] = {1101, 1102, 1103};
-const int kNumber[3] = {1111, 1112, 1113};
 const char kDialogCaption[] = "色の設定";
 
 std::vector<uint8_t> Bytes(DIB dib) {
@@ -64,12 +64,7 @@ HlsColor Shown(HWND dlg) {
 }
 
 // Clicks into a number box, selects its text and types the digits.
-void TypeInto(HWND dlg, int channel, int value) {
-    HWND edit = GetDlgItem(dlg, kNumber[channel]);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    for (char ch : std::to_string(value)) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 1);
-}
+void TypeInto(HWND dlg, int channel, int value) { dress_steps::TypeColour(dlg, channel, value); }
 
 // Presses an arrow key on a slider that has the focus, `times` times.
 void Arrow(HWND dlg, int channel, WPARAM key, int times) {
@@ -157,7 +152,7 @@ HlsColor Stored(const Group &g) {
     if (g.colorId == LAYER_ID_DRESS) {
         if (SelectedDress()) c = SelectedDress()->color;
     } else if (g.colorId >= LAYER_ID_ACCESSORY_FIRST && g.colorId <= LAYER_ID_ACCESSORY_LAST) {
-        c = accessorySlots[g.colorId - LAYER_ID_ACCESSORY_FIRST].color;
+        c = DesignDoc_SlotAccessory(g_app.doc, g.colorId - LAYER_ID_ACCESSORY_FIRST)->color;
     } else {
         ColorStore_Get(g_app.charaPage, g.colorId, &c);
     }

@@ -8,6 +8,7 @@
 
 #include "compose/layer_image.h"
 #include "model/catalogue.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "model/name_checks.h"
 #include "win32/pages/dress_steps.h"
@@ -43,27 +44,11 @@ const CatalogueEntry *Kind(int i) {
 
 void SetText(HWND dlg, int id, const std::string &text) { SetDlgItemTextA(dlg, id, text.c_str()); }
 std::string Text(HWND dlg, int id) { return gui::WindowText(GetDlgItem(dlg, id)); }
-void Press(HWND dlg, int id) {
-    HWND b = GetDlgItem(dlg, id);
-    ASSERT_TRUE(b && IsWindowEnabled(b)) << "button " << id << " is disabled";
-    SendMessageA(b, BM_CLICK, 0, 0);
-}
+using dress_steps::Press;
 
-// Presses `button` on the page and runs `act` on the dialog it opens;
-// act ends the dialog.
 void WithDialog(DressPageTest *, const char *caption, std::function<void(HWND)> act,
                 std::function<void()> open) {
-    bool ran = false;
-    gui::ModalDriver driver([&]() {
-        HWND dlg = gui::FindThreadWindow(caption);
-        if (!dlg) return false;
-        ran = true;
-        act(dlg);
-        if (IsWindowVisible(dlg)) SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-        return true;
-    });
-    open();
-    EXPECT_TRUE(ran) << caption << " did not open";
+    dress_steps::WithDialog(caption, std::move(act), std::move(open));
 }
 
 std::string Upper(std::string s) {
@@ -220,7 +205,7 @@ TEST_F(DressPageTest, CheckBoxClicksToggleTheMarkAndOtherClicksOnlySelect) {
         EXPECT_EQ(first->output, s.after) << s.x << "," << s.y;
     }
     EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(DressList_CountMarked(Page()), 0);
+    EXPECT_EQ(DesignDoc_MarkedCount(g_app.doc), 0);
 }
 
 TEST_F(DressPageTest, DeleteIsEnabledOnlyWithMoreThanOneDress) {
@@ -230,10 +215,15 @@ TEST_F(DressPageTest, DeleteIsEnabledOnlyWithMoreThanOneDress) {
     ASSERT_EQ(Count(), 2);
     EXPECT_NE(std::string(DressAt(1)->folder), std::string(DressAt(0)->folder));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Page(), IDC_DRESS_DELETE)));
-    EXPECT_EQ(DressList_CountMarked(Page()), 2);
+    EXPECT_EQ(DesignDoc_MarkedCount(g_app.doc), 2);
+    // The new copy is selected and shown; deleting it shows the dress that
+    // is left, selected in the list.
+    EXPECT_EQ(g_app.doc->view.shownDress, 1);
+    EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 1);
     Click(Page(), IDC_DRESS_DELETE);
     EXPECT_EQ(Count(), 1);
-    EXPECT_EQ(DressPage_ShownDress(), -1);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
+    EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Page(), IDC_DRESS_DELETE)));
 }
 
@@ -340,7 +330,8 @@ TEST_F(AccessoryTest, AddingPutsTheAccessoryAboveTheSelectedRowAndEnablesItsButt
         static_cast<const CatalogueEntry *>(PtrArray_Get(Catalogue_Get()->accessories, pictures[0]));
     EXPECT_EQ(std::string(added->name), std::string("ｱｸｾｻﾘ - ") + e->name);
     EXPECT_TRUE(Enabled(IDC_DRESS_ACCCOLOR));
-    EXPECT_EQ(memcmp(&accessorySlots[0].color, &e->color, 3), 0) << "the slot takes the entry's colour";
+    EXPECT_EQ(memcmp(&DesignDoc_SlotAccessory(g_app.doc, 0)->color, &e->color, 3), 0)
+        << "the slot takes the entry's colour";
     EXPECT_NE(Slot_GetImage(Layer_FindChild(added, LAYER_ID_ROLE_A)), nullptr);
 
     // A row that is no accessory disables them all again.
@@ -357,7 +348,7 @@ TEST_F(AccessoryTest, TheThirtySecondAccessoryDisablesAddAndDeletingEnablesIt) {
         Add();
     }
     EXPECT_FALSE(Enabled(IDC_DRESS_ACCADD));
-    EXPECT_EQ(accessorySlotsInUse, ACCESSORY_SLOT_COUNT);
+    EXPECT_EQ(AccessorySet_Count(DesignDoc_ShownDress(g_app.doc)->accessorySet), ACCESSORY_SLOT_COUNT);
     EXPECT_EQ(DepthCount(), characterRows + ACCESSORY_SLOT_COUNT);
     std::vector<int32_t> ids = RowIds();
     EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size()) << "two rows share a layer id";
@@ -412,17 +403,7 @@ TEST_F(AccessoryTest, DraggingAnAccessoryRowMovesItsPaintOrderEntryToo) {
     ClickRow(Depth(), 0);
     Add();
     LayerNode *acc = RowLayer(0);
-    auto drag = [](int from, int to) {
-        SendMessageA(Depth(), LB_SETTOPINDEX, 0, 0);
-        RECT a, b;
-        SendMessageA(Depth(), LB_GETITEMRECT, from, reinterpret_cast<LPARAM>(&a));
-        SendMessageA(Depth(), LB_GETITEMRECT, to, reinterpret_cast<LPARAM>(&b));
-        int x = (a.left + a.right) / 2, y0 = (a.top + a.bottom) / 2, y1 = (b.top + b.bottom) / 2;
-        SendMessageA(Depth(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y0));
-        for (int step = 1; step <= 4; step++)
-            SendMessageA(Depth(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y0 + (y1 - y0) * step / 4));
-        SendMessageA(Depth(), WM_LBUTTONUP, 0, MAKELPARAM(x, y1));
-    };
+    auto drag = [](int from, int to) { dress_steps::DragRow(Depth(), from, to); };
     struct Case {
         int from, to;
         bool moves;
@@ -460,7 +441,7 @@ std::vector<RowView> Rows() {
         const LayerNode *l = RowLayer(i);
         int slot = l->id - LAYER_ID_ACCESSORY_FIRST;
         bool acc = slot >= 0 && slot < ACCESSORY_SLOT_COUNT;
-        HlsColor c = acc ? accessorySlots[slot].color : HlsColor{0, 0, 0};
+        HlsColor c = acc ? DesignDoc_SlotAccessory(g_app.doc, slot)->color : HlsColor{0, 0, 0};
         rows.push_back({acc ? 1 : l->id, l->name ? l->name : "", l->rect.left, l->rect.top, c});
     }
     return rows;
@@ -496,13 +477,13 @@ TEST_F(AccessoryTest, LeavingADressAndComingBackRestoresRowsPositionsColoursAndT
 
     ClickRow(List(), 1);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(DressPage_ShownDress(), 1);
+    EXPECT_EQ(g_app.doc->view.shownDress, 1);
     EXPECT_EQ(AccessoryRows(), 0) << "the copy was made before the accessories were added";
     ExpectMirrors();
 
     ClickRow(List(), 0);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(DressPage_ShownDress(), 0);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
     EXPECT_TRUE(Rows() == shown) << "rows, names, positions or colours differ";
     EXPECT_EQ(DepthSel(), selected);
     EXPECT_EQ(Data()->selectedId, RowLayer(selected)->id);
@@ -516,33 +497,34 @@ TEST_F(AccessoryTest, ACopyCarriesThePagesAccessoriesAndTheCopyKeepsItsOwn) {
     ChooseAccessory(pictures[0]);
     WithDialog(
         this, kAddCaption, [&](HWND dlg) { Press(dlg, IDOK); }, [&]() { Click(Page(), IDC_DRESS_ADDCOPY); });
+    ASSERT_TRUE(PumpUntilIdle());
     ASSERT_EQ(Count(), 2);
     DressRecord *original = DressAt(0), *copy = DressAt(1);
     ASSERT_EQ(PtrArray_Count(copy->accessorySet->records), 1);
     const AccessoryRecord *carried =
         static_cast<const AccessoryRecord *>(PtrArray_Get(copy->accessorySet->records, 0));
     EXPECT_EQ(carried->accessory, pictures[0]);
-    EXPECT_EQ(DressPage_ShownDress(), 0) << "adding a copy does not show it";
+    // What is selected is shown: the new copy, with its own accessory.
+    EXPECT_EQ(g_app.doc->view.shownDress, 1) << "the added copy is not shown";
+    EXPECT_EQ(SendMessageA(List(), LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(AccessoryRows(), 1);
 
-    // The page still shows the original: a second accessory is its own. The
-    // new copy is the highlighted tile, so the user goes to it by way of
-    // the original (a click on the selected tile selects nothing new).
+    // A second accessory goes to the copy on the page, not to the original.
     Add();
+    EXPECT_EQ(AccessoryRows(), 2);
+    EXPECT_EQ(PtrArray_Count(copy->accessorySet->records), 2);
+    EXPECT_EQ(PtrArray_Count(original->accessorySet->records), 1);
     ClickRow(List(), 0);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(AccessoryRows(), 2);
-    ClickRow(List(), 1);
-    ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(DressPage_ShownDress(), 1);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
     EXPECT_EQ(AccessoryRows(), 1);
-    EXPECT_EQ(PtrArray_Count(original->accessorySet->records), 2);
-    // Deleting the copy's accessory leaves the original's.
+    // Deleting the original's accessory leaves the copy's.
     ClickRow(Depth(), FindRow(LAYER_ID_ACCESSORY_FIRST));
     PressOnPage(IDC_DRESS_ACCDELETE);
-    ClickRow(List(), 0);
+    EXPECT_EQ(PtrArray_Count(original->accessorySet->records), 0);
+    ClickRow(List(), 1);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(PtrArray_Count(copy->accessorySet->records), 0);
+    EXPECT_EQ(PtrArray_Count(copy->accessorySet->records), 2);
     EXPECT_EQ(AccessoryRows(), 2);
     ExpectMirrors();
 }
@@ -565,18 +547,7 @@ TEST_F(AccessoryTest, MovingAnAccessoryChangesTheCanvasOnlyInsideItsOldAndNewRec
              }
          }},
         {"mouse drag",
-         [&] {
-             RECT c;
-             GetClientRect(Preview(), &c);
-             POINT press = {c.right / 2, c.bottom / 2};
-             SendMessageA(Preview(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-             for (int step = 1; step <= 3; step++) {
-                 SendMessageA(Preview(), WM_MOUSEMOVE, MK_LBUTTON,
-                              MAKELPARAM(press.x + 4 * step, press.y + 3 * step));
-                 ASSERT_TRUE(PumpUntilIdle());
-             }
-             SendMessageA(Preview(), WM_LBUTTONUP, 0, MAKELPARAM(press.x + 12, press.y + 9));
-         }},
+         [&] { dress_steps::DragInPreview(Preview(), 12, 9, [&] { ASSERT_TRUE(PumpUntilIdle()); }); }},
     };
     for (const auto &w : ways) {
         SCOPED_TRACE(w.way);

@@ -10,6 +10,7 @@
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
+#include "model/design_document.h"
 #include "model/dress.h"
 #include "model/record_io.h"
 #include "resource.h"
@@ -46,19 +47,11 @@ const CatalogueEntry *Entry(const DynArray *list, int i) {
     return static_cast<const CatalogueEntry *>(PtrArray_Get(list, i));
 }
 
-std::string *g_capture;
-size_t Capture(const void *bytes, size_t size, int) {
-    g_capture->append(static_cast<const char *>(bytes), size);
-    return size;
-}
-
 // The bytes the dress writer gives a record.
 std::string DressBytes(const DressRecord *dress) {
     std::string bytes;
-    g_capture = &bytes;
-    File_WriteProc old = File_SetWriteProc(Capture);
-    Dress_Write(dress, 0);
-    File_SetWriteProc(old);
+    ByteStream out = Stream_ToMemory(&bytes);
+    Dress_Write(dress, &out);
     return bytes;
 }
 
@@ -273,7 +266,7 @@ TEST_F(DesignPagesTest, ThreeDressesComeBackOnTheDressPage) {
         EXPECT_EQ(std::string(d->name), names[i]);
     }
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(DressPage_ShownDress(), 0);
+    EXPECT_EQ(g_app.doc->view.shownDress, 0);
     EXPECT_EQ(Sel(Dress(), IDC_DRESS_KIND), firstKind);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Dress(), IDC_DRESS_DELETE)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Save(), IDC_SAVE_OUTPUT)));

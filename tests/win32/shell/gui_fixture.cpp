@@ -191,6 +191,30 @@ void MainWindowTest::Click(HWND parent, int id) {
 
 void MainWindowTest::Command(int id) { SendMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
+void MainWindowTest::LoopStep(MSG *msg) {
+    static HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
+    if (App_PreTranslate(main_, accel, msg)) return;
+    TranslateMessage(msg);
+    DispatchMessageA(msg);
+}
+
+void MainWindowTest::CtrlKey(HWND target, unsigned vk) {
+    SetFocus(target);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg = {};
+    msg.hwnd = target;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    msg.lParam = 1 | (MapVirtualKeyA(vk, 0) << 16);
+    LoopStep(&msg);
+    for (MSG m; PeekMessageA(&m, NULL, 0, 0, PM_REMOVE);) LoopStep(&m);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
 int MainWindowTest::CountNotifications(int id, int code) const {
     int n = 0;
     for (const Notification &note : notifications) n += note.id == id && note.code == code;

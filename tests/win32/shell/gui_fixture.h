@@ -63,6 +63,12 @@ class MainWindowTest : public ::testing::Test {
     void Click(HWND parent, int id);
     // Sends the main window a menu or accelerator command.
     void Command(int id);
+    // Ctrl + key as a user presses it while `target` has the focus: the key
+    // message and the ones it leads to go through the program's own message
+    // loop step (App_PreTranslate with the "MAIN" accelerators), Ctrl held.
+    void CtrlKey(HWND target, unsigned vk);
+    // One message through the program's loop step.
+    void LoopStep(MSG *msg);
 
     // Notifications the main window received from its items since the last
     // call of ClearNotifications.

@@ -5,6 +5,7 @@
 // history.
 #include "win32/shell/gui_fixture.h"
 
+#include "model/design_document.h"
 #include "resource.h"
 
 #include <string>
@@ -28,7 +29,7 @@ class UndoTest : public MainWindowTest {
     }
     std::string Bytes() {
         std::string b;
-        EXPECT_TRUE(Design_PagesBytes(g_app.savePage, &b));
+        EXPECT_TRUE(DesignDoc_Bytes(g_app.doc, &b));
         return b;
     }
     std::string Title() const { return gui::WindowText(Main()); }

@@ -1,5 +1,5 @@
 // Window placement helpers.
-#include "win32/shell/shell.h"
+#include "win32/base/app.h"
 
 #include "dynarray.h"
 

@@ -1,7 +1,7 @@
 // Character pictures without a window: a private PreviewData holds the tree,
 // the queue and the image cache for one composition, so every step is the
 // preview's own code.
-#include "compose/character_picture.h"
+#include "model/character_picture.h"
 
 #include "compose/layer_image.h"
 #include "compose/loader.h"

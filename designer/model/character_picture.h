@@ -4,8 +4,8 @@
 // for one picture (samplegen's previews, the tests); the export draws a
 // whole run with one composer (export/composer.h), which the tests hold to
 // this picture for picture.
-#ifndef FIG_COMPOSE_CHARACTER_PICTURE_H
-#define FIG_COMPOSE_CHARACTER_PICTURE_H
+#ifndef FIG_MODEL_CHARACTER_PICTURE_H
+#define FIG_MODEL_CHARACTER_PICTURE_H
 
 #include "model/character_model.h"
 

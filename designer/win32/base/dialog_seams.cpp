@@ -1,6 +1,8 @@
 // Message boxes and the open and save-as file dialogs, each through one
 // replaceable function so that no modal window can hold up a test.
-#include "win32/shell/shell.h"
+#include "win32/base/app.h"
+
+#include "text_scan.h"
 
 #include "dynarray.h"
 

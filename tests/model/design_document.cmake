@@ -1,0 +1,1 @@
+fig_add_test(design_document_test SOURCES design_document_test.cpp LIBS figcore)
