@@ -1,8 +1,9 @@
 # The export's portable half: picture paths, the macro list, the path label
-# fitting and the job that writes a whole export.
+# fitting, the job that writes a whole export and the message at its end.
 target_sources(figcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/export_paths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_design.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_done.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_job.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fit_path.cpp
     ${CMAKE_CURRENT_LIST_DIR}/macro_list.cpp)

@@ -1,5 +1,6 @@
 // The platform's folder chooser (the shell's folder browser), opened at the
-// folder the caller's buffer holds.
+// folder the caller's buffer holds, or the nearest folder above it that
+// exists.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -33,8 +34,10 @@ int FileSys_GetFolderName(HWND owner, char *buffer, int size, const char *title,
     start.title = title;
     start.folder[0] = '\0';
     if (buffer[0] && memchr(buffer, '\0', (size_t)size)) {
-        DWORD n = GetFullPathNameA(buffer, MAX_PATH, start.folder, NULL);
-        if (n == 0 || n >= MAX_PATH) start.folder[0] = '\0';
+        char full[MAX_PATH];
+        DWORD n = GetFullPathNameA(buffer, MAX_PATH, full, NULL);
+        // A folder typed but not made yet opens where it would be made.
+        if (n > 0 && n < MAX_PATH) FileSys_NearestFolder(full, start.folder);
     }
 
     HRESULT ole = OleInitialize(NULL);
@@ -44,7 +47,10 @@ int FileSys_GetFolderName(HWND owner, char *buffer, int size, const char *title,
     info.hwndOwner = owner;
     info.pszDisplayName = display;
     info.lpszTitle = prompt;
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    // The classic chooser: the new-style one (BIF_NEWDIALOGSTYLE) loses the
+    // start selection under Wine when its tree refreshes for a folder made
+    // shortly before, and opens at a folder above it instead.
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = OnChooserEvent;
     info.lParam = (LPARAM)&start;
 

@@ -63,10 +63,13 @@ DWORD WINAPI AnswerChooser(void *param) {
     ExitProcess(3);
 }
 
-int RunChooser(char *buffer, UINT button, bool *found) {
+// Opens the chooser on the buffer and presses the button once the tree
+// shows selectName (by default the buffer's last name) selected, or after
+// five seconds.
+int RunChooser(char *buffer, UINT button, bool *found, const char *selectName = nullptr) {
     Answer answer;
     answer.button = button;
-    answer.selectName = FilePath_GetName(buffer);
+    answer.selectName = selectName ? selectName : FilePath_GetName(buffer);
     HANDLE thread = CreateThread(NULL, 0, AnswerChooser, &answer, 0, NULL);
     int chosen = FileSys_GetFolderName(NULL, buffer, FIG_MAX_PATH, kCaption, "Choose the output folder");
     WaitForSingleObject(thread, INFINITE);
@@ -101,6 +104,32 @@ TEST(FolderChooser, CancelLeavesTheBufferAlone) {
     EXPECT_EQ(RunChooser(buffer, IDCANCEL, &found), 0);
     EXPECT_TRUE(found);
     EXPECT_STREQ(buffer, start.c_str());
+}
+
+// A folder made just before the chooser opens, and one below it that is
+// not made yet: OK without touching the tree gives the folder itself, or
+// the nearest folder above that exists.
+TEST(FolderChooser, OpensAtAFreshFolderOrTheNearestOneAboveIt) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char fresh[MAX_PATH];
+    snprintf(fresh, sizeof fresh, "%sdirkit-chooser-%lu-%lu", temp, GetCurrentProcessId(), GetTickCount());
+    ASSERT_TRUE(CreateDirectoryA(fresh, NULL));
+    const std::string folder = std::string(fresh) + "\\out";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    const struct {
+        std::string start;
+    } cases[] = {{folder}, {folder + "\\"}, {folder + "\\not\\made\\yet"}};
+    for (const auto &c : cases) {
+        char buffer[FIG_MAX_PATH];
+        strcpy(buffer, c.start.c_str());
+        bool found = false;
+        EXPECT_EQ(RunChooser(buffer, IDOK, &found, "out"), 1) << c.start;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(lstrcmpiA(buffer, folder.c_str()), 0) << c.start << " gave " << buffer;
+    }
+    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryA(fresh);
 }
 
 }  // namespace

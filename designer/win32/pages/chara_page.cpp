@@ -6,6 +6,7 @@
 #include "win32/pages/pages.h"
 
 #include "win32/compose/preview_wnd.h"
+#include "win32/base/win_helpers.h"
 #include "model/catalogue.h"
 #include "model/chara_files.h"
 #include "resource.h"
@@ -157,6 +158,7 @@ void FillList(HWND page, int comboId, const DynArray *list) {
         if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(entry));
     }
     SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    ComboBox_FitDroppedWidth(combo);
 }
 
 // The character's layer tree under the preview's root, its paint order, and

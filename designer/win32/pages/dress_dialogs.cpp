@@ -119,6 +119,7 @@ void AddDlg_Init(HWND dlg) {
     const DynArray *list = Dresses();
     for (int i = 0; list && i < list->count; i++)
         SendMessageA(kind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DressEntry(i)->name));
+    ComboBox_FitDroppedWidth(kind);
     SendMessageA(kind, CB_SETCURSEL, static_cast<WPARAM>(g_edit.record->dress), 0);
     CheckDlgButton(dlg, IDC_DRESSDLG_AUTO, BST_CHECKED);
     AddDlg_AutoName(dlg);

@@ -18,6 +18,7 @@
 #include "model/catalogue.h"
 #include "model/dress.h"
 #include "win32/compose/preview_wnd.h"
+#include "win32/base/win_helpers.h"
 #include "win32/shell/shell.h"
 #include "resource.h"
 
@@ -89,6 +90,7 @@ void FillCombo(HWND page, int comboId, const DynArray *list) {
         if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
     }
     SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    ComboBox_FitDroppedWidth(combo);
 }
 
 // The selected-item background of both lists' tiles.

@@ -6,6 +6,7 @@
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "export/export_done.h"
 #include "model/name_checks.h"
 #include "picbase.h"
 #include "resource.h"
@@ -30,7 +31,6 @@ const char kHostPictureFolder[] = "Data\\Picture\\CHARA\\";
 
 const char kNameCaption[] = "名前入力";
 const char kExportCaption[] = "イメージ出力";
-const char kExportDoneMessage[] = "イメージ出力が終了しました。";
 const char kBrowseTitle[] = "出力ﾌｫﾙﾀﾞの指定";
 const char kBrowsePrompt[] = "出力ﾌｫﾙﾀﾞを選択して下さい";
 
@@ -72,15 +72,7 @@ void OnInit(HWND page) {
 // The CHARA page in front, as a tab click would bring it, with its name
 // field's text selected.
 void BackToName(void) {
-    HWND tab = GetDlgItem(g_app.mainWnd, IDC_TAB);
-    NMHDR hdr;
-    hdr.hwndFrom = tab;
-    hdr.idFrom = IDC_TAB;
-    hdr.code = TCN_SELCHANGING;
-    SendMessageA(g_app.mainWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&hdr));
-    SendMessageA(tab, TCM_SETCURSEL, 0, 0);
-    hdr.code = TCN_SELCHANGE;
-    SendMessageA(g_app.mainWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&hdr));
+    Main_ShowPage(0, 0);
     HWND name = GetDlgItem(g_app.charaPage, IDC_CHARA_NAME);
     SendMessageA(name, EM_SETSEL, 0, -1);
     SetFocus(name);
@@ -90,8 +82,8 @@ void OnOutput(HWND page) {
     if (DressList_CountMarked(g_app.dressPage) <= 0) return;
     char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
     const char *problem = Name_ExportProblem(name ? name : "");
-    Mem_Free(name);
     if (problem) {
+        Mem_Free(name);
         App_MessageBox(page, problem, kNameCaption, MB_OK | MB_ICONERROR);
         BackToName();
         return;
@@ -99,9 +91,14 @@ void OnOutput(HWND page) {
     ExportReport report;
     Export_Run(g_app.mainWnd, &report);
     if (report.failed == 0) {
-        App_MessageBox(page, kExportDoneMessage, kExportCaption, MB_OK);
+        char root[FIG_MAX_PATH], text[FIG_MAX_PATH + 128];
+        SavePage_GetOutputRoot(page, root);
+        Export_DoneText(report.written, root, name, text, sizeof text);
+        Mem_Free(name);
+        App_MessageBox(page, text, kExportCaption, MB_OK);
         return;
     }
+    Mem_Free(name);
     char text[FIG_MAX_PATH + 128];
     snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed), report.firstFailed);
     App_MessageBox(page, text, kExportCaption, MB_OK | MB_ICONERROR);

@@ -209,8 +209,9 @@ class WorkingFolder {
 void Document_Open(HWND mainWnd) {
     if (!Document_ConfirmDiscard(mainWnd)) return;
     WorkingFolder working;
-    char path[FIG_MAX_PATH] = "";
-    if (!FileDlg_Open(mainWnd, path, sizeof path, g_defaultFolder, kFilter, nullptr, kOpenTitle)) return;
+    char path[FIG_MAX_PATH] = "", start[FIG_MAX_PATH];
+    Recent_DialogFolder(start);
+    if (!FileDlg_Open(mainWnd, path, sizeof path, start, kFilter, nullptr, kOpenTitle)) return;
     working.Restore();
     FilePath_CopyFolder(path, g_defaultFolder);
     if (!Design_Load(g_app.savePage, path)) {
@@ -270,8 +271,11 @@ int Document_Save(HWND mainWnd) {
 
 int Document_SaveAs(HWND mainWnd) {
     WorkingFolder working;
+    // The dialog starts in the folder of the name it proposes.
     char path[FIG_MAX_PATH];
-    snprintf(path, sizeof path, "%s", g_documentPath);
+    Recent_DialogFolder(path);
+    if (!FilePath_SetName(path, FilePath_GetName(g_documentPath)))
+        snprintf(path, sizeof path, "%s", g_documentPath);
     if (!FileDlg_Save(mainWnd, path, sizeof path, nullptr, kFilter, 1, kSaveAsTitle)) return 0;
     working.Restore();
     FilePath_CopyFolder(path, g_defaultFolder);

@@ -46,6 +46,11 @@ int App_PreTranslate(HWND main, HACCEL accel, MSG *msg);
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 // The preview window (item 1011 of the main window).
 HWND Main_Preview(void);
+// Brings page index (0 CHARA, 1 DRESS, 2 SAVE) to the front as a click on
+// its tab does: TCN_SELCHANGING to the main window, the tab selected,
+// TCN_SELCHANGE. With focus=1 the tab control takes the keyboard focus, as
+// it does when clicked.
+void Main_ShowPage(int index, int focus);
 // Opens the design at the path as soon as no load runs (the start-up
 // load, or a choice the user just made), through Document_OpenFile.
 void Main_OpenWhenIdle(HWND wnd, const char *path);
@@ -130,6 +135,10 @@ void Recent_Load(void);
 void Recent_Note(const char *path);
 void Recent_FillMenu(HMENU fileMenu);
 void Recent_Choose(HWND mainWnd, int index);
+// Where the open and save-as dialogs start: the folder of the current
+// design; for a new design the folder of the newest recent design (kept
+// across a restart) while it exists; else the default folder.
+void Recent_DialogFolder(char out[FIG_MAX_PATH]);
 
 // ---- dialog_seams.cpp
 // Every message box of the designer goes through App_MessageBox and every

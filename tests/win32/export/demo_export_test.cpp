@@ -165,7 +165,7 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     Click(Save(), IDC_SAVE_OUTPUT);
     ASSERT_TRUE(PumpUntilIdle());
     ASSERT_EQ(messageBoxes.size(), 1u);
-    EXPECT_EQ(messageBoxes[0].text, kDoneText);
+    EXPECT_EQ(messageBoxes[0].text, std::string(kDoneText) + "\n16 個のファイルを出力しました。\n" + r1 + "\\" + kDemoName);
     EXPECT_EQ(messageBoxes[0].caption, kExportCaption);
 
     // The same design through figtool.exe.

@@ -85,13 +85,16 @@ void MainWindowTest::SetUp() {
     PrepareData();
 
     // Every test starts as a fresh installation: no remembered folder, no
-    // host products (the SAVE page writes its values at every exit).
+    // recent designs, no host products (the SAVE page writes its values at
+    // every exit).
     for (const char *key : {"Software\\Vantor\\Tav\\", "Software\\Vantor\\SilverOrchard\\",
                             "Software\\Vantor\\TidalLantern\\"}) {
         HKEY k;
         if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
             RegDeleteValueA(k, "SaveDir");
             RegDeleteValueA(k, "InstallDir");
+            for (int i = 1; i <= 8 && !keepRecentFiles; i++)
+                RegDeleteValueA(k, ("Recent" + std::to_string(i)).c_str());
             RegCloseKey(k);
         }
     }

@@ -76,6 +76,9 @@ class MainWindowTest : public ::testing::Test {
 
     bool quitPosted = false;
     std::string workFolder;
+    // Set by a test that restarts the window (TearDown, then SetUp) and
+    // expects the recent designs of the first run to be there still.
+    bool keepRecentFiles = false;
 
   private:
     static LRESULT CALLBACK RecordingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -48,7 +48,9 @@ class RecentFilesTest : public MainWindowTest {
         DestroyWindow(Main());
         PumpFor(50);
         MainWindowTest::TearDown();
+        keepRecentFiles = true;
         MainWindowTest::SetUp();
+        keepRecentFiles = false;
         gui::AnswerFileDialogs(nullptr);
     }
 };
