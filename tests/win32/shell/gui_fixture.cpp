@@ -131,6 +131,8 @@ LRESULT CALLBACK MainWindowTest::RecordingProc(HWND wnd, UINT msg, WPARAM wp, LP
     LRESULT r = CallWindowProcA(original, wnd, msg, wp, lp);
     if (msg == WM_COMMAND && current_ == t)
         t->notifications.push_back({LOWORD(wp), HIWORD(wp), IsWindow(wnd) && IsWindowEnabled(wnd)});
+    if (msg == WM_NOTIFY && current_ == t && reinterpret_cast<const NMHDR *>(lp)->idFrom == IDC_TAB)
+        t->tabNotifications.push_back(reinterpret_cast<const NMHDR *>(lp)->code);
     return r;
 }
 

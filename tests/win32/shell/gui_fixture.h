@@ -67,7 +67,13 @@ class MainWindowTest : public ::testing::Test {
     // Notifications the main window received from its items since the last
     // call of ClearNotifications.
     std::vector<Notification> notifications;
-    void ClearNotifications() { notifications.clear(); }
+    // The codes of the tab control's WM_NOTIFY messages to the main window,
+    // in order, since the last call of ClearNotifications.
+    std::vector<UINT> tabNotifications;
+    void ClearNotifications() {
+        notifications.clear();
+        tabNotifications.clear();
+    }
     int CountNotifications(int id, int code) const;
 
     // Message boxes the designer showed, and what the next ones answer.
