@@ -36,6 +36,10 @@ int ComposeFromModel(void *c, int32_t dress, int32_t expression, DIB picture) {
         memcpy(DIB_Pixels(picture), DIB_Pixels(composed.picture),
                (size_t)DIB_Pitch(picture) * DIB_Height(picture));
     CharacterPicture_Free(&composed);
+    if (ok && ctx->design->nothingShown && ExportPicture_ShowsNothing(picture)) {
+        (*ctx->design->nothingShown)++;
+        return 0;
+    }
     return ok;
 }
 
@@ -45,6 +49,17 @@ void TellFile(void *c, const char *path) {
 }
 
 }  // namespace
+
+int ExportPicture_ShowsNothing(DIB picture) {
+    if (!picture || DIB_Bits(picture) != 32) return 0;
+    const int width = DIB_Width(picture), height = DIB_Height(picture);
+    for (int y = 0; y < height; y++) {
+        const uint8_t *row = DIB_Pixels(picture) + (size_t)DIB_Pitch(picture) * y;
+        for (int x = 0; x < width; x++)
+            if (row[x * 4 + 3] != 0) return 0;
+    }
+    return 1;
+}
 
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report) {

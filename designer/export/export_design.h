@@ -18,7 +18,16 @@ struct ExportDesign {
     // Told the path of each picture before it is written; may be null.
     void (*file)(void *context, const char *path) = nullptr;
     void *fileContext = nullptr;
+    // When set, a picture that shows nothing (ExportPicture_ShowsNothing:
+    // no layer found a part picture) is not written but counted here, and
+    // as a failure in the report. Null writes it as composed, as the
+    // designer's export does.
+    int32_t *nothingShown = nullptr;
 };
+
+// 1 when no pixel of the 32-bit picture is covered: what is composed when
+// no layer drew anything.
+int ExportPicture_ShowsNothing(DIB picture);
 
 // Writes the export under root, reading part pictures below dataFolder (the
 // folder that holds "data"; null or "" for the working folder).

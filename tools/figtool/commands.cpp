@@ -61,26 +61,14 @@ std::string Format(const char *format, ...) {
 void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) {
     for (int i = 0; i < PtrArray_Count(errors); i++) {
         const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
-        out += Format("%s%s(%d): %s\n", prefix, e->file, e->line, e->message);
+        out += Format("%s%s(%d): %s\n", prefix, Figtool_NativePath(e->file ? e->file : "").c_str(), e->line,
+                      e->message);
     }
 }
 
 // Built-in entries ("なし" and the expressions) have no folder path and no
 // colour of their own.
 bool IsBuiltIn(const CatalogueEntry *e) { return e->path[0] == 0; }
-
-// The data folder as a whole; empty when it is sound. Judged after
-// Catalogue_Load.
-std::string DataFault() {
-    switch (Catalogue_DataState()) {
-        case CATALOGUE_DATA_MISSING:
-            return "no data folder (.\\data is missing): the designer shows no parts";
-        case CATALOGUE_DATA_NOT_FOLDER: return ".\\data is not a folder: the designer shows no parts";
-        case CATALOGUE_DATA_EMPTY:
-            return ".\\data holds no part folder with a readable tav.inf: the designer shows no parts";
-        default: return "";
-    }
-}
 
 // Why a file that is there cannot be read; empty when it is a regular file
 // within the bound.
@@ -210,14 +198,16 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
             if (json) {
                 out += Format("{\"list\": \"%s\", \"index\": %d, \"name\": ", Catalogue_ListKey(l), i) +
                        Figtool_JsonString(e->name) + ", \"folder\": " + Figtool_JsonString(e->folder) +
-                       ", \"path\": " + Figtool_JsonString(e->path) + ", \"color\": " + color + "}\n";
+                       ", \"path\": " + Figtool_JsonString(Figtool_NativePath(e->path)) + ", \"color\": " + color +
+                       "}\n";
             } else {
                 out += Format("%s\t%d\t", Catalogue_ListKey(l), i) + Figtool_Escape(e->name) + "\t" +
-                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(e->path) + "\t" + color + "\n";
+                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(Figtool_NativePath(e->path)) + "\t" +
+                       color + "\n";
             }
         }
     }
-    std::string dataFault = DataFault();
+    std::string dataFault = Figtool_DataFault();
     Catalogue_Free();
     if (!dataFault.empty()) {
         err += "figtool: " + dataFault + "\n";
@@ -252,22 +242,24 @@ void CheckInfoFiles(int list, Report &report) {
         DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
         FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors);
         std::string file = folder + "\\" FOLDER_INFO_FILE;
+        const std::string shown = Figtool_NativePath(file);
         if (!info) {
             if (file.size() >= FIG_MAX_PATH)
                 report.Fault(
                     Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
-                           file.c_str(), static_cast<unsigned>(file.size()), FIG_MAX_PATH - 1));
+                           shown.c_str(), static_cast<unsigned>(file.size()), FIG_MAX_PATH - 1));
             else
-                report.Fault(file + ": " +
+                report.Fault(shown + ": " +
                              StatusText(FILE_Status(file.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES) +
                              ", the folder is left out");
         } else {
-            if (!info->name) report.Fault(file + ": no Name, the entry shows an empty name");
-            if (!info->folder) report.Fault(file + ": no Folder, the entry has an empty short name");
+            if (!info->name) report.Fault(shown + ": no Name, the entry shows an empty name");
+            if (!info->folder) report.Fault(shown + ": no Folder, the entry has an empty short name");
         }
         for (int i = 0; i < PtrArray_Count(errors); i++) {
             const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
-            report.Fault(Format("%s(%d): %s", e->file, e->line, e->message));
+            report.Fault(Format("%s(%d): %s", Figtool_NativePath(e->file ? e->file : "").c_str(), e->line,
+                                e->message));
         }
         FolderInfo_Free(info);
         PtrArray_Destroy(errors, PreProcError_Free);
@@ -287,7 +279,8 @@ void CheckLongFolders(int list, Report &report) {
         std::string path = folder + "\\" + it->path().filename().string();
         if (path.size() + 1 > FIG_MAX_PATH)
             report.Fault(Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
-                                path.c_str(), static_cast<unsigned>(path.size()), FIG_MAX_PATH - 1));
+                                Figtool_NativePath(path).c_str(), static_cast<unsigned>(path.size()),
+                                FIG_MAX_PATH - 1));
     }
 }
 
@@ -302,7 +295,7 @@ void CheckDuplicates(int list, Report &report) {
         if (f.second.size() < 2) continue;
         std::sort(f.second.begin(), f.second.end());
         std::string where;
-        for (const std::string &p : f.second) where += " " + p;
+        for (const std::string &p : f.second) where += " " + Figtool_NativePath(p);
         report.Fault(Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),
                             f.first.c_str(), static_cast<unsigned>(f.second.size())) +
                      where);
@@ -314,12 +307,13 @@ void CheckDuplicates(int list, Report &report) {
 void CheckFile(const std::string &path, bool optional, const std::string &what, Report &report) {
     std::string why = PictureFault(path);
     if (why.empty()) return;
+    const std::string shown = Figtool_NativePath(path);
     if (why != "missing")
-        report.Fault(path + ": " + why + " (" + what + ")");
+        report.Fault(shown + ": " + why + " (" + what + ")");
     else if (optional)
-        report.Note("missing " + path + " (" + what + ")");
+        report.Note("missing " + shown + " (" + what + ")");
     else
-        report.Fault("missing " + path + " (" + what + ")");
+        report.Fault("missing " + shown + " (" + what + ")");
 }
 
 // The face parts and both hair halves, per expression and role, as the
@@ -397,7 +391,7 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
         }
     }
     Catalogue_Load();
-    std::string dataFault = DataFault();
+    std::string dataFault = Figtool_DataFault();
     if (!dataFault.empty()) report.Fault(dataFault);
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) CheckDuplicates(l, report);
     const Catalogue *c = Catalogue_Get();

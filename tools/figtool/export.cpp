@@ -2,12 +2,14 @@
 // without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
-// folder that holds "data" (DIR, by default the working folder), its
+// folder that holds "data" (DIR or the folder above it when DIR is the data
+// folder itself, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
 // same composition, naming and path checks as the designer's export. The
 // refusals are the SAVE page's: no dress marked for output, or a character
-// name the export may not use.
+// name the export may not use; and a data folder without parts, or a
+// picture on which no layer finds its part picture, is not exported.
 #include "figtool.h"
 
 #include "compose/layer.h"
@@ -58,7 +60,8 @@ void TellPicture(void *context, const char *path) {
     Progress *p = static_cast<Progress *>(context);
     p->done++;
     if (!p->terminal) return;
-    std::string line = "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " + path + "\n";
+    std::string line =
+        "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " + Figtool_NativePath(path) + "\n";
     std::string shown = Text_ToConsole(line);
     fwrite(shown.data(), 1, shown.size(), p->terminal);
     fflush(p->terminal);
@@ -72,13 +75,20 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    const std::string data = Figtool_NativePath(dataDir && *dataDir ? dataDir : "");
+    const std::string data = Figtool_DataHome(dataDir);
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
         return 2;
     }
     Catalogue_Load();
+    const std::string dataFault = Figtool_DataFault();
+    if (!dataFault.empty()) {
+        err += "figtool: no part folder under " + data + ": " + dataFault +
+               " (--data names the data folder or the folder that holds it): nothing exported\n";
+        Catalogue_Free();
+        return 2;
+    }
     DesignError error = {0, nullptr};
     CharacterRecord *record = Design_ReadFile(design.c_str(), &error);
     if (!record) {
@@ -112,6 +122,7 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         CharaModel model;
         CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
+        int32_t nothingShown = 0;
         ExportDesign job = {record->name,
                             &model,
                             dresses.data(),
@@ -120,14 +131,18 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
                             static_cast<int32_t>(expressions.size()),
                             catExpressions,
                             TellPicture,
-                            &told};
+                            &told,
+                            &nothingShown};
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
-        out += std::to_string(report.written) + " pictures written under " + root + "\n";
+        out += std::to_string(report.written) + " pictures written under " + Figtool_NativePath(root) + "\n";
+        if (nothingShown > 0)
+            err += "figtool: " + std::to_string(nothingShown) +
+                   " pictures would show nothing (no layer found its part picture): not written\n";
         if (report.failed > 0) {
             char text[FIG_MAX_PATH + 128];
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
-                     report.firstFailed);
+                     Figtool_NativePath(report.firstFailed).c_str());
             err += std::string(text) + "\n";
             status = 1;
         }

@@ -40,6 +40,16 @@ int Figtool_Show(const char *file, bool json, std::string &out, std::string &err
 int Figtool_Export(const char *design, const char *dataDir, const char *outDir, FILE *progress,
                    std::string &out, std::string &err);
 
+// The folder that holds "data" for `--data DIR` (null or "": the working
+// folder): DIR itself when it holds a folder "data", the folder above it
+// when DIR is the data folder itself, else DIR as given (whose missing data
+// then shows in Figtool_DataFault). In the form the user gave it.
+std::string Figtool_DataHome(const char *dir);
+// What keeps the data folder of the working folder from giving parts, judged
+// after Catalogue_Load: empty when it gives parts, else one line (paths in
+// the system's form).
+std::string Figtool_DataFault();
+
 // The printable form of a Shift-JIS text: control bytes and bytes that are
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.
 std::string Figtool_Escape(const std::string &text);
