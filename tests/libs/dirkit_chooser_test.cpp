@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "dirkit.h"
+#include "libs/folder_chooser_view.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,6 @@ struct Answer {
     bool found = false;
 };
 
-// Text of the tree item selected in the chooser (same process: plain
-// pointers may be passed).
-std::string SelectedName(HWND dialog) {
-    HWND tree = FindWindowExA(dialog, NULL, "SysTreeView32", NULL);
-    if (!tree) {
-        // the new-style chooser nests the tree in a host window
-        for (HWND child = GetWindow(dialog, GW_CHILD); child && !tree; child = GetWindow(child, GW_HWNDNEXT))
-            tree = FindWindowExA(child, NULL, "SysTreeView32", NULL);
-    }
-    if (!tree) return "";
-    HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    if (!item) return "";
-    char text[MAX_PATH] = "";
-    TVITEMA tv = {};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&tv);
-    return text;
-}
-
 DWORD WINAPI AnswerChooser(void *param) {
     Answer *answer = (Answer *)param;
     for (int tries = 0; tries < 300; tries++) {  // 15 s
@@ -50,8 +29,8 @@ DWORD WINAPI AnswerChooser(void *param) {
         HWND dialog = FindWindowA("#32770", kCaption);
         if (dialog && IsWindowVisible(dialog)) {
             // The tree fills and selects the start folder as it goes.
-            for (int wait = 0;
-                 wait < 100 && lstrcmpiA(SelectedName(dialog).c_str(), answer->selectName.c_str()) != 0;
+            for (int wait = 0; wait < 100 && lstrcmpiA(FolderChooser_Selection(dialog).c_str(),
+                                                       answer->selectName.c_str()) != 0;
                  wait++)
                 Sleep(50);
             answer->found = true;

@@ -56,3 +56,10 @@ std::string Figtool_DataFault() {
         default: return "";
     }
 }
+
+std::string Figtool_NoParts(const std::string &home) {
+    const std::string fault = Figtool_DataFault();
+    if (fault.empty()) return "";
+    return "figtool: no part folder under " + home + ": " + fault +
+           " (--data names the data folder or the folder that holds it)";
+}

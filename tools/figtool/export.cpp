@@ -82,10 +82,9 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         return 2;
     }
     Catalogue_Load();
-    const std::string dataFault = Figtool_DataFault();
-    if (!dataFault.empty()) {
-        err += "figtool: no part folder under " + data + ": " + dataFault +
-               " (--data names the data folder or the folder that holds it): nothing exported\n";
+    const std::string noParts = Figtool_NoParts(data);
+    if (!noParts.empty()) {
+        err += noParts + ": nothing exported\n";
         Catalogue_Free();
         return 2;
     }

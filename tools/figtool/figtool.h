@@ -49,6 +49,10 @@ std::string Figtool_DataHome(const char *dir);
 // after Catalogue_Load: empty when it gives parts, else one line (paths in
 // the system's form).
 std::string Figtool_DataFault();
+// The refusal of a command that draws when the data folder found from home
+// (the working folder now) gives no part, after Catalogue_Load; empty when
+// it gives parts.
+std::string Figtool_NoParts(const std::string &home);
 
 // The printable form of a Shift-JIS text: control bytes and bytes that are
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.

@@ -142,10 +142,9 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
             return 2;
         }
         Catalogue_Load();
-        const std::string dataFault = Figtool_DataFault();
-        if (!dataFault.empty()) {
-            err += "figtool: no part folder under " + home + ": " + dataFault +
-                   " (--data names the data folder or the folder that holds it): no sheet written\n";
+        const std::string noParts = Figtool_NoParts(home);
+        if (!noParts.empty()) {
+            err += noParts + ": no sheet written\n";
             Catalogue_Free();
             return 2;
         }

@@ -5,9 +5,9 @@
 // restart of the program.
 #include "win32/shell/gui_fixture.h"
 
-#include "resource.h"
+#include "libs/folder_chooser_view.h"
 
-#include <commctrl.h>
+#include "resource.h"
 
 #include <string>
 #include <vector>
@@ -35,21 +35,6 @@ BOOL FakeFileDialog(OPENFILENAMEA *ofn, int save) {
     return TRUE;
 }
 
-// The text of the folder the chooser's tree shows selected.
-std::string ChooserSelection(HWND dialog) {
-    HWND tree = FindWindowExA(dialog, NULL, "SysTreeView32", NULL);
-    HTREEITEM item = tree ? reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) : NULL;
-    if (!item) return "";
-    char text[MAX_PATH] = "";
-    TVITEMA tv = {};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-    return text;
-}
-
 class FoldersTest : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -63,12 +48,7 @@ class FoldersTest : public MainWindowTest {
         MainWindowTest::TearDown();
     }
     void Restart() {
-        DestroyWindow(Main());
-        PumpFor(50);
-        MainWindowTest::TearDown();
-        keepRecentFiles = true;
-        MainWindowTest::SetUp();
-        keepRecentFiles = false;
+        MainWindowTest::Restart();
         Seam_SetFileDialog(FakeFileDialog);
     }
     // The dialog the command opens, cancelled.
@@ -109,7 +89,7 @@ TEST_F(FoldersTest, BrowseStartsAtTheFieldsFolderOrTheNearestOneAboveIt) {
             HWND dlg = gui::FindThreadWindow(kBrowseTitle);
             if (!dlg) return false;
             // The tree fills and selects its start folder as it goes.
-            selected = ChooserSelection(dlg);
+            selected = FolderChooser_Selection(dlg);
             if (selected != "out" && ++ticks < 100) return false;
             PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;

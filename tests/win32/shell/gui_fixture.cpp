@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 namespace gui {
 
@@ -195,6 +196,45 @@ void MainWindowTest::Click(HWND parent, int id) {
 }
 
 void MainWindowTest::Command(int id) { SendMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+namespace {
+
+void LoopStep(HWND main, HACCEL accel, MSG *msg) {
+    if (App_PreTranslate(main, accel, msg)) return;
+    TranslateMessage(msg);
+    DispatchMessageA(msg);
+}
+
+}  // namespace
+
+void MainWindowTest::PressKey(HWND target, UINT vk, bool ctrl, bool shift) {
+    static HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
+    SetFocus(target);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE saved[256];
+    memcpy(saved, keys, sizeof keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG msg = {};
+    msg.hwnd = target;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    msg.lParam = 1 | (MapVirtualKeyA(vk, 0) << 16);
+    LoopStep(main_, accel, &msg);
+    for (MSG m; PeekMessageA(&m, NULL, 0, 0, PM_REMOVE);) LoopStep(main_, accel, &m);
+    SetKeyboardState(saved);
+}
+
+void MainWindowTest::Restart() {
+    DestroyWindow(main_);
+    PumpFor(50);
+    MainWindowTest::TearDown();
+    keepRecentFiles = true;
+    MainWindowTest::SetUp();
+    keepRecentFiles = false;
+}
 
 int MainWindowTest::CountNotifications(int id, int code) const {
     int n = 0;

@@ -63,6 +63,14 @@ class MainWindowTest : public ::testing::Test {
     void Click(HWND parent, int id);
     // Sends the main window a menu or accelerator command.
     void Command(int id);
+    // A key pressed while `target` has the focus, with Ctrl and Shift held
+    // as given: the key message and the messages it leads to go through the
+    // program's own message loop step (App_PreTranslate with the "MAIN"
+    // accelerators, then dispatch).
+    void PressKey(HWND target, UINT vk, bool ctrl = false, bool shift = false);
+    // Closes the main window and starts the program again in a new working
+    // folder, keeping the recent designs of the registry.
+    void Restart();
 
     // Notifications the main window received from its items since the last
     // call of ClearNotifications.

@@ -1,7 +1,6 @@
 // The keys every tabbed Windows window has, and the preview's big step, as a
 // user presses them: each key message goes through the program's own message
-// loop step (App_PreTranslate, then dispatch) with Ctrl and Shift held as
-// the keyboard state says.
+// loop step with Ctrl and Shift held as the keyboard state says.
 #include "win32/shell/gui_fixture.h"
 
 #include "resource.h"
@@ -17,38 +16,6 @@ namespace {
 
 class PageKeysTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
-        ASSERT_TRUE(accel != NULL);
-    }
-
-    // vk pressed while `target` has the focus, with Ctrl and Shift as given,
-    // and the messages it leads to run through the loop step.
-    void Press(HWND target, UINT vk, bool ctrl, bool shift) {
-        SetFocus(target);
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        BYTE saved[256];
-        memcpy(saved, keys, sizeof keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
-        keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        MSG msg = {};
-        msg.hwnd = target;
-        msg.message = WM_KEYDOWN;
-        msg.wParam = vk;
-        msg.lParam = 1 | (MapVirtualKeyA(vk, 0) << 16);
-        Step(&msg);
-        for (MSG m; PeekMessageA(&m, NULL, 0, 0, PM_REMOVE);) Step(&m);
-        SetKeyboardState(saved);
-    }
-    void Step(MSG *msg) {
-        if (App_PreTranslate(Main(), accel, msg)) return;
-        TranslateMessage(msg);
-        DispatchMessageA(msg);
-    }
-
     HWND Tab() const { return GetDlgItem(Main(), IDC_TAB); }
     int CurrentTab() const { return static_cast<int>(SendMessageA(Tab(), TCM_GETCURSEL, 0, 0)); }
     // The index of the one page shown, -1 when none or more than one is.
@@ -71,8 +38,6 @@ class PageKeysTest : public MainWindowTest {
         SendMessageA(Tab(), WM_LBUTTONUP, 0, at);
         PumpFor(20);
     }
-
-    HACCEL accel = NULL;
 };
 
 // What the main window hears of the switch from a tab click is what it
@@ -112,7 +77,7 @@ TEST_F(PageKeysTest, CtrlTabAndCtrlPageKeysSwitchPagesAsATabClickDoes) {
         HWND from = GetNextDlgTabItem(pages[CurrentTab()], NULL, FALSE);
         ASSERT_TRUE(from != NULL);
         ClearNotifications();
-        Press(from, p.vk, true, p.shift);
+        PressKey(from, p.vk, true, p.shift);
         EXPECT_EQ(tabNotifications, click);
         EXPECT_EQ(CurrentTab(), p.page);
         EXPECT_EQ(ShownPage(), p.page);
@@ -127,7 +92,7 @@ TEST_F(PageKeysTest, CtrlTabLeavesTheNameField) {
     HWND name = GetDlgItem(Chara(), IDC_CHARA_NAME);
     SetWindowTextA(name, "hero");
     ClearNotifications();
-    Press(name, VK_TAB, true, false);
+    PressKey(name, VK_TAB, true, false);
     EXPECT_EQ(CurrentTab(), 1);
     EXPECT_EQ(ShownPage(), 1);
     EXPECT_EQ(tabNotifications.size(), 2u);
@@ -139,8 +104,8 @@ TEST_F(PageKeysTest, CtrlTabLeavesTheNameField) {
 TEST_F(PageKeysTest, PlainTabAndPageDownKeepThePage) {
     HWND name = GetDlgItem(Chara(), IDC_CHARA_NAME);
     ClearNotifications();
-    Press(name, VK_TAB, false, false);
-    Press(name, VK_NEXT, false, false);
+    PressKey(name, VK_TAB, false, false);
+    PressKey(name, VK_NEXT, false, false);
     EXPECT_EQ(CurrentTab(), 0);
     EXPECT_EQ(ShownPage(), 0);
     EXPECT_TRUE(tabNotifications.empty());
@@ -175,7 +140,7 @@ TEST_F(PageKeysTest, ShiftArrowMovesTheSelectedLayerTenPixels) {
     };
     for (const auto &p : presses) {
         SCOPED_TRACE(p.shown);
-        Press(Preview(), p.vk, false, p.shift);
+        PressKey(Preview(), p.vk, false, p.shift);
         ASSERT_TRUE(PumpUntilIdle());
         EXPECT_EQ(gui::WindowText(GetDlgItem(Main(), IDC_LAYERPOS)), p.shown);
     }

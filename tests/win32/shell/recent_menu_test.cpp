@@ -72,12 +72,7 @@ class RecentFilesTest : public MainWindowTest {
         return items;
     }
     void Restart() {
-        DestroyWindow(Main());
-        PumpFor(50);
-        MainWindowTest::TearDown();
-        keepRecentFiles = true;
-        MainWindowTest::SetUp();
-        keepRecentFiles = false;
+        MainWindowTest::Restart();
         gui::AnswerFileDialogs(nullptr);
     }
 };

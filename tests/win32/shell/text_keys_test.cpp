@@ -15,37 +15,9 @@ const char kExitText[] = "ｱﾌﾟﾘｹｰｼｮﾝを終了します。\nよ�
 
 class TextKeysTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        accel = LoadAcceleratorsA(GetModuleHandleA(NULL), "MAIN");
-        ASSERT_TRUE(accel != NULL);
-    }
-
-    // Ctrl + key pressed while `target` has the focus, and the messages it
-    // leads to run through the loop step.
-    void CtrlKey(HWND target, unsigned vk) {
-        SetFocus(target);
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-        SetKeyboardState(keys);
-        MSG msg = {};
-        msg.hwnd = target;
-        msg.message = WM_KEYDOWN;
-        msg.wParam = vk;
-        msg.lParam = 1 | (MapVirtualKeyA(vk, 0) << 16);
-        Step(&msg);
-        for (MSG m; PeekMessageA(&m, NULL, 0, 0, PM_REMOVE);) Step(&m);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-        SetKeyboardState(keys);
-    }
-    void Step(MSG *msg) {
-        if (App_PreTranslate(Main(), accel, msg)) return;
-        TranslateMessage(msg);
-        DispatchMessageA(msg);
-    }
+    // Ctrl + key pressed while `target` has the focus.
+    void CtrlKey(HWND target, unsigned vk) { PressKey(target, vk, true); }
     HWND NameField() const { return GetDlgItem(Chara(), IDC_CHARA_NAME); }
-    HACCEL accel = NULL;
 };
 
 // In the name field Ctrl+X cuts, Ctrl+V pastes and Ctrl+Z undoes the last
