@@ -6,4 +6,6 @@ if(WIN32)
                 $<TARGET_OBJECTS:figres>
         LIBS figwin)
     fig_gui_test(folders_test)
+    # It opens the folder chooser, as dirkit_chooser_test does.
+    set_property(TEST folders_test APPEND PROPERTY RESOURCE_LOCK folder_chooser)
 endif()

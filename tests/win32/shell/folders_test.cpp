@@ -88,9 +88,10 @@ TEST_F(FoldersTest, BrowseStartsAtTheFieldsFolderOrTheNearestOneAboveIt) {
         gui::ModalDriver driver([&]() {
             HWND dlg = gui::FindThreadWindow(kBrowseTitle);
             if (!dlg) return false;
-            // The tree fills and selects its start folder as it goes.
+            // The tree fills and selects its start folder as it goes (on a
+            // busy machine that may take seconds).
             selected = FolderChooser_Selection(dlg);
-            if (selected != "out" && ++ticks < 100) return false;
+            if (selected != "out" && ++ticks < 400) return false;
             PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;
         });
