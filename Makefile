@@ -36,6 +36,7 @@ test: setup
 bench: native
 	@if [ -x build/native/bin/blitcore_bench ]; then build/native/bin/blitcore_bench; \
 	 else echo "bench: no benchmark built yet"; fi
+	@if [ -x build/native/bin/export_bench ]; then build/native/bin/export_bench; fi
 
 sample: native
 	@scripts/make-sample.sh

@@ -1,133 +1,174 @@
-// The export's time per picture against the time to compose and encode that
-// picture, both through the portable export path over the generated sample
-// part set, in one run with warm caches. The export's own work (names,
-// checks, folders, the temporary file and its rename, the macro list) should
-// cost little beside the picture itself: the counter "ratio" is export time
-// per picture over compose-and-encode time per picture.
-#include "compose/character_picture.h"
+// The export's time per picture beside its lower bound, in one run over the
+// generated sample part set: the demo design (two marked dresses) and a
+// generated design of 32 marked dresses, each exported on one thread and on
+// every core.
+//
+// The lower bound is what no export can avoid: every distinct part picture
+// the export reads decoded once, plus every picture it writes encoded once
+// as PNG. Both are timed here on their own, the parts from the list of files
+// the export decoded and the pictures from the files it wrote (read back
+// untimed), so the export's own work (composing, the temporary files and
+// their renaming, the macro list) shows as the difference.
+//
+// Targets, for the 32-dress design: one thread at most 1.5 x the lower
+// bound; every core (on a machine with at least 4) at most 0.35 x one
+// thread.
+#include "wide_design.h"
+
 #include "export/export_design.h"
 #include "model/catalogue.h"
-#include "model/character_model.h"
-
-#include <benchmark/benchmark.h>
+#include "model/character.h"
+#include "model/design_file.h"
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Fixture {
-    std::string folder;
-    CharaModel model;
-    std::vector<const CatalogueEntry *> expressions;
-    ExportDress dress = {"default", 1};
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const int kRuns = 3;
+const int kWideDresses = 32;
+const double kOneThreadTarget = 1.5;  // x the lower bound
+const double kAllCoresTarget = 0.35;  // x one thread
+const int kAllCoresMinimum = 4;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::set<std::string> *g_decoded;
+
+void NoteDecode(const char *text) {
+    if (g_decoded && strncmp(text, "decode ", 7) == 0)
+        g_decoded->insert(std::string(text + 7, strcspn(text + 7, "\n")));
+}
+
+struct Export {
+    double seconds;
+    ComposerStats stats;
+    int32_t written;
 };
 
-const CatalogueEntry *First(const DynArray *list) {
-    return PtrArray_Count(list) ? static_cast<const CatalogueEntry *>(PtrArray_Get(list, 0)) : nullptr;
-}
-
-// The sample part set in a temporary folder, which becomes the working folder.
-Fixture *Setup() {
-    static Fixture *f = nullptr;
-    if (f) return f;
-    f = new Fixture;
-    char dir[] = "/tmp/export_bench_XXXXXX";
-    if (!mkdtemp(dir)) abort();
-    f->folder = dir;
-    std::string cmd = std::string(FIG_SAMPLEGEN) + " " + f->folder + "/data > /dev/null";
-    if (system(cmd.c_str()) != 0) abort();
-    if (chdir(dir) != 0) abort();
-    DIB_InitGlobal();
-    Catalogue_Load();
-    const Catalogue *cat = Catalogue_Get();
-    CharaModel_Init(&f->model);
-    f->model.brow = First(cat->brows);
-    f->model.eye = First(cat->eyes);
-    f->model.mouth = First(cat->mouths);
-    f->model.cheek = First(cat->cheeks);
-    f->model.frontHair = f->model.backHair = First(cat->hairs);
-    for (int32_t i = 0; i < PtrArray_Count(cat->expressions); i++)
-        f->expressions.push_back(static_cast<const CatalogueEntry *>(PtrArray_Get(cat->expressions, i)));
-    f->model.expression = f->expressions[0];
-    return f;
-}
-
-// One picture composed and written as PNG, as the export does it but
-// without its naming, checks and renaming.
-void ComposeAndEncode(Fixture *f, const CatalogueEntry *expression) {
-    CharacterPicture pic;
-    if (!CharacterPicture_Compose(&f->model, nullptr, expression, &pic)) abort();
-    int file = FILE_Open("plain.png", "wb");
-    if (!file || !DIB_WritePNG(pic.picture, file, 0)) abort();
-    FILE_Close(file);
-    CharacterPicture_Free(&pic);
-}
-
-void ExportAll(Fixture *f, ExportReport *report) {
-    ExportDesign design = {"bench",
-                           &f->model,
-                           &f->dress,
-                           1,
-                           f->expressions.data(),
-                           (int32_t)f->expressions.size(),
-                           Catalogue_Get()->expressions,
-                           nullptr,
-                           nullptr};
-    Export_Design(&design, nullptr, "out", report);
-    if (report->failed) abort();
-}
-
-void BM_ComposeAndEncode(benchmark::State &state) {
-    Fixture *f = Setup();
-    size_t n = 0;
-    for (auto _ : state) ComposeAndEncode(f, f->expressions[n++ % f->expressions.size()]);
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ComposeAndEncode)->Unit(benchmark::kMillisecond);
-
-// The PNG writing of one composed picture alone, to see its share.
-void BM_EncodeOnly(benchmark::State &state) {
-    Fixture *f = Setup();
-    CharacterPicture pic;
-    if (!CharacterPicture_Compose(&f->model, nullptr, f->expressions[0], &pic)) abort();
-    for (auto _ : state) {
-        int file = FILE_Open("plain.png", "wb");
-        if (!file || !DIB_WritePNG(pic.picture, file, 0)) abort();
-        FILE_Close(file);
+Export Run(const CharacterRecord *record, int32_t threads, const std::string &root) {
+    fs::remove_all(root);
+    ExportDesign design;
+    design.record = record;
+    design.catalogue = Catalogue_Get();
+    design.threads = threads;
+    Export e = {};
+    design.stats = &e.stats;
+    ExportReport report;
+    Clock::time_point t0 = Clock::now();
+    Export_Design(&design, nullptr, root.c_str(), &report);
+    e.seconds = Seconds(t0);
+    e.written = report.written;
+    if (report.failed) {
+        fprintf(stderr, "export_bench: %d files not written, first %s\n", report.failed, report.firstFailed);
+        exit(1);
     }
-    CharacterPicture_Free(&pic);
+    return e;
 }
-BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
 
-// Both in each iteration, so that the ratio compares the same caches.
-void BM_ExportPerPicture(benchmark::State &state) {
-    Fixture *f = Setup();
-    double exportSeconds = 0, plainSeconds = 0;
-    size_t pictures = 0;
-    for (auto _ : state) {
-        using Clock = std::chrono::steady_clock;
-        auto t0 = Clock::now();
-        ExportReport report;
-        ExportAll(f, &report);
-        auto t1 = Clock::now();
-        for (const CatalogueEntry *e : f->expressions) ComposeAndEncode(f, e);
-        auto t2 = Clock::now();
-        exportSeconds += std::chrono::duration<double>(t1 - t0).count();
-        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
-        pictures += f->expressions.size();
-    }
-    state.counters["export_ms_per_picture"] = 1000 * exportSeconds / pictures;
-    state.counters["compose_encode_ms_per_picture"] = 1000 * plainSeconds / pictures;
-    state.counters["ratio"] = exportSeconds / plainSeconds;
+// Every distinct part decoded once.
+double DecodeAll(const std::set<std::string> &files) {
+    Clock::time_point t0 = Clock::now();
+    for (const std::string &path : files) DIB_Delete_(DIB_CreateFromFile(path.c_str()));
+    return Seconds(t0);
 }
-BENCHMARK(BM_ExportPerPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every written picture encoded once (read back first, not timed).
+double EncodeAll(const std::string &root) {
+    std::vector<DIB> pictures;
+    for (const auto &entry : fs::recursive_directory_iterator(root))
+        if (entry.path().extension() == ".png") pictures.push_back(DIB_CreateFromFile(entry.path().c_str()));
+    Clock::time_point t0 = Clock::now();
+    for (DIB p : pictures) {
+        size_t size = 0;
+        free(DIB_EncodePNG(p, &size));
+        if (!size) abort();
+    }
+    double s = Seconds(t0);
+    for (DIB p : pictures) DIB_Delete_(p);
+    return s;
+}
+
+const char *Verdict(double value, double target) { return value <= target ? "met" : "NOT met"; }
+
+void Bench(const char *what, const char *designPath, bool checkTargets) {
+    CharacterRecord *record = Design_ReadFile(designPath);
+    if (!record) {
+        fprintf(stderr, "export_bench: cannot read %s\n", designPath);
+        exit(1);
+    }
+    const int cores = Export_DefaultThreads();
+    std::set<std::string> decoded;
+    std::vector<double> one, all, decode, encode;
+    Export first = {};
+    for (int run = 0; run < kRuns; run++) {
+        g_decoded = run == 0 ? &decoded : nullptr;
+        Export e = Run(record, 1, "out-one");
+        g_decoded = nullptr;
+        if (run == 0) first = e;
+        one.push_back(e.seconds);
+        all.push_back(Run(record, 0, "out-all").seconds);
+        decode.push_back(DecodeAll(decoded));
+        encode.push_back(EncodeAll("out-one"));
+    }
+    const double n = first.written;
+    const double lower = Median(decode) + Median(encode);
+    const double oneMs = 1000 * Median(one) / n, allMs = 1000 * Median(all) / n;
+    const double lowerMs = 1000 * lower / n;
+    printf("%-22s %5d pictures  %5.2f decodes/picture (%zu distinct files)\n", what, first.written,
+           first.stats.decodes / n, decoded.size());
+    printf("  lower bound           %7.2f ms/picture  (decode %.2f + encode %.2f)\n", lowerMs,
+           1000 * Median(decode) / n, 1000 * Median(encode) / n);
+    printf("  export, 1 thread      %7.2f ms/picture  %.2f x the lower bound", oneMs, oneMs / lowerMs);
+    if (checkTargets)
+        printf("  (target <= %.2f: %s)", kOneThreadTarget, Verdict(oneMs / lowerMs, kOneThreadTarget));
+    printf("\n  export, %2d threads    %7.2f ms/picture  %.2f x 1 thread", cores, allMs, allMs / oneMs);
+    if (checkTargets && cores >= kAllCoresMinimum)
+        printf("  (target <= %.2f: %s)", kAllCoresTarget, Verdict(allMs / oneMs, kAllCoresTarget));
+    else if (checkTargets)
+        printf("  (target needs %d cores)", kAllCoresMinimum);
+    printf("\n");
+    Character_FreeDresses(record);
+    Character_Free(record);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    DIB_InitGlobal();
+    char dir[] = "/tmp/export_bench_XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    std::string cmd = std::string(FIG_SAMPLEGEN) + " " + dir + "/data --no-preview > /dev/null";
+    if (system(cmd.c_str()) != 0 || chdir(dir) != 0) return 1;
+    Catalogue_Load();
+    if (!WideDesign_Write("demo.tav", "wide.tav", kWideDresses)) {
+        fprintf(stderr, "export_bench: cannot write the %d-dress design\n", kWideDresses);
+        return 1;
+    }
+    Debug_SetSink(NoteDecode);
+    printf("export (medians of %d runs, %d cores)\n", kRuns, Export_DefaultThreads());
+    Bench("demo design", "demo.tav", false);
+    char wide[64];
+    snprintf(wide, sizeof wide, "%d-dress design", kWideDresses);
+    Bench(wide, "wide.tav", true);
+    Catalogue_Free();
+    fs::remove_all(dir);
+    return 0;
+}

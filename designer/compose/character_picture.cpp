@@ -39,16 +39,7 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
     if (ok) {
         for (int part : kParts)
             CharaModel_QueuePart(&choice, preview->root, part, dataFolder, QueueOnPreview, preview);
-        if (choice.dress) {
-            // A dress brings its own body picture, as the DRESS page shows it.
-            PartPicture pics[DRESS_PICTURES];
-            int n = DressPictures_For(preview->root, choice.dress, dataFolder, pics);
-            for (int i = 0; i < n; i++)
-                LoadQueue_Append(preview, LoadRequest_New(pics[i].layer, pics[i].path,
-                                                          pics[i].colored ? &choice.dressColor : nullptr));
-        } else {
-            CharaModel_QueueBody(preview->root, dataFolder, QueueOnPreview, preview);
-        }
+        CharaModel_QueueDress(&choice, preview->root, dataFolder, QueueOnPreview, preview);
         CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder, QueueOnPreview,
                                     preview);
         Loader_Run(preview, nullptr);

@@ -1,8 +1,9 @@
-// A character picture composed without a window: the same layer tree, load
-// requests, loader work, palette recolouring and composition as the preview,
-// run synchronously on the caller's thread. The export and the headless
-// export compose through this, so the GUI and the command line cannot
-// differ from what the preview shows.
+// A character picture composed afresh without a window: the same layer
+// tree, load requests, loader work, palette recolouring and composition as
+// the preview, run synchronously on the caller's thread. It is the reference
+// for one picture (samplegen's previews, the tests); the export draws a
+// whole run with one composer (export/composer.h), which the tests hold to
+// this picture for picture.
 #ifndef FIG_COMPOSE_CHARACTER_PICTURE_H
 #define FIG_COMPOSE_CHARACTER_PICTURE_H
 

@@ -1,50 +1,68 @@
 #include "export/export_design.h"
 
-#include "compose/character_picture.h"
 #include "compose/preview.h"
-#include "model/accessory_layers.h"
-#include "model/catalogue.h"
+#include "model/character.h"
+#include "model/dress.h"
 
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
-struct DesignContext {
+// The design as the job and the composer see it.
+struct DesignRun {
     const ExportDesign *design;
-    const char *dataFolder;
+    Composer *composer = nullptr;
+    std::vector<ExportDress> dresses;
+    std::vector<const CatalogueEntry *> expressions;
+
+    DesignRun(const ExportDesign *d, const char *dataFolder) : design(d) {
+        const CharacterRecord *r = d->record;
+        for (int32_t i = 0; r && i < PtrArray_Count(r->dresses); i++) {
+            const DressRecord *dress = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
+            dresses.push_back(
+                {dress && dress->folder ? dress->folder : "", dress ? dress->output : 0, dress});
+        }
+        const DynArray *list = d->catalogue ? d->catalogue->expressions : nullptr;
+        for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(Catalogue_EntryAt(list, j));
+        CharaModel model;
+        if (d->chara)
+            model = *d->chara;
+        else
+            CharaModel_FromRecord(&model, r, d->catalogue);
+        composer = Composer_New(&model, d->catalogue, dataFolder);
+        Composer_SetThreads(composer, d->threads > 0 ? d->threads : Export_DefaultThreads());
+    }
+    ~DesignRun() {
+        if (design->stats) *design->stats = Composer_Stats(composer);
+        Composer_Free(composer);
+    }
 };
 
-// Dress i as the DRESS page shows it when the export selects it: the model
-// wears the dress's kind, colour and accessory set, looked up in the
-// catalogue as the page does.
-int ComposeFromModel(void *c, int32_t dress, int32_t expression, DIB picture) {
-    const DesignContext *ctx = static_cast<const DesignContext *>(c);
-    CharaModel worn = *ctx->design->model;
-    const DressRecord *record = ctx->design->dresses[dress].record;
-    if (record) {
-        const Catalogue *cat = Catalogue_Get();
-        CharaModel_WearDress(&worn, record, cat ? cat->dresses : nullptr, cat ? cat->accessories : nullptr);
-    }
-    CharacterPicture composed;
-    if (!CharacterPicture_Compose(&worn, ctx->dataFolder, ctx->design->expressions[expression], &composed))
-        return 0;
-    int ok = DIB_Width(composed.picture) == DIB_Width(picture) &&
-             DIB_Height(composed.picture) == DIB_Height(picture);
-    if (ok)
-        memcpy(DIB_Pixels(picture), DIB_Pixels(composed.picture),
-               (size_t)DIB_Pitch(picture) * DIB_Height(picture));
-    CharacterPicture_Free(&composed);
-    if (ok && ctx->design->nothingShown && ExportPicture_ShowsNothing(picture)) {
-        (*ctx->design->nothingShown)++;
+void SelectDress(void *c, int32_t i) {
+    DesignRun *run = static_cast<DesignRun *>(c);
+    Composer_WearDress(run->composer, run->dresses[i].record);
+}
+
+void SelectExpression(void *c, int32_t, int32_t j) {
+    DesignRun *run = static_cast<DesignRun *>(c);
+    Composer_SetExpression(run->composer, run->expressions[j]);
+}
+
+int Compose(void *c, int32_t, int32_t, DIB picture) {
+    DesignRun *run = static_cast<DesignRun *>(c);
+    if (!Composer_Draw(run->composer, picture)) return 0;
+    if (run->design->nothingShown && ExportPicture_ShowsNothing(picture)) {
+        (*run->design->nothingShown)++;
         return 0;
     }
-    return ok;
+    return 1;
 }
 
 void TellFile(void *c, const char *path) {
-    const ExportDesign *design = static_cast<const DesignContext *>(c)->design;
+    const ExportDesign *design = static_cast<DesignRun *>(c)->design;
     if (design->file) design->file(design->fileContext, path);
 }
 
@@ -61,45 +79,47 @@ int ExportPicture_ShowsNothing(DIB picture) {
     return 1;
 }
 
+int32_t ExportDesign_PictureCount(const ExportDesign *design) {
+    const DynArray *expressions = design->catalogue ? design->catalogue->expressions : nullptr;
+    return design->record ? Dress_CountMarked(design->record->dresses) * PtrArray_Count(expressions) : 0;
+}
+
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report) {
-    std::vector<const char *> expressions, macro;
-    for (int32_t j = 0; j < design->expressionCount; j++)
-        expressions.push_back(design->expressions[j]->folder);
-    for (int32_t i = 0; i < PtrArray_Count(design->macroExpressions); i++)
-        macro.push_back(
-            static_cast<const CatalogueEntry *>(PtrArray_Get(design->macroExpressions, i))->folder);
+    DesignRun run(design, dataFolder);
+    std::vector<const char *> names;
+    for (const CatalogueEntry *e : run.expressions) names.push_back(e ? e->folder : "");
 
-    DesignContext ctx = {design, dataFolder};
     ExportJob job = {};
-    job.name = design->name;
+    job.name = design->record && design->record->name ? design->record->name : "";
     job.root = root;
-    job.dresses = design->dresses;
-    job.dressCount = design->dressCount;
-    job.expressions = expressions.data();
-    job.expressionCount = design->expressionCount;
-    job.macroExpressions = macro.data();
-    job.macroCount = (int32_t)macro.size();
+    job.dresses = run.dresses.data();
+    job.dressCount = (int32_t)run.dresses.size();
+    job.expressions = names.data();
+    job.expressionCount = (int32_t)names.size();
+    job.macroExpressions = names.data();
+    job.macroCount = (int32_t)names.size();
     job.width = PREVIEW_CANVAS_WIDTH;
     job.height = PREVIEW_CANVAS_HEIGHT;
-    job.hooks.context = &ctx;
-    job.hooks.compose = ComposeFromModel;
+    job.threads = design->threads;
+    job.hooks.context = &run;
+    job.hooks.selectDress = SelectDress;
+    job.hooks.selectExpression = SelectExpression;
     job.hooks.file = TellFile;
+    job.hooks.compose = run.composer ? Compose : [](void *, int32_t, int32_t, DIB) { return 0; };
     Export_Execute(&job, report);
 }
 
 void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
                            void *context) {
-    DesignContext ctx = {design, dataFolder};
+    DesignRun run(design, dataFolder);
     DIB canvas = DIB_Create(32, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
-    for (int32_t i = 0; i < design->dressCount; i++) {
-        if (!ExportDress_IsMarked(&design->dresses[i])) continue;
-        for (int32_t j = 0; j < design->expressionCount; j++) {
-            int ok = canvas != nullptr;
-            if (ok) {
-                memset(DIB_Pixels(canvas), 0, (size_t)DIB_Pitch(canvas) * DIB_Height(canvas));
-                ok = ComposeFromModel(&ctx, i, j, canvas);
-            }
+    for (int32_t i = 0; i < (int32_t)run.dresses.size(); i++) {
+        if (!ExportDress_IsMarked(&run.dresses[i])) continue;
+        SelectDress(&run, i);
+        for (int32_t j = 0; j < (int32_t)run.expressions.size(); j++) {
+            SelectExpression(&run, i, j);
+            int ok = canvas && run.composer && Composer_Draw(run.composer, canvas);
             picture(context, i, j, ok ? canvas : nullptr);
         }
     }

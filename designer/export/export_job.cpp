@@ -7,7 +7,15 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
 #include <string>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 const char kExportFailedFormat[] = "%d 個のファイルを出力できませんでした。\n\n最初のファイル:\n%s";
 
@@ -65,50 +73,179 @@ static void Fail(ExportReport *report, const char *path) {
     report->failed++;
 }
 
+int32_t Export_DefaultThreads(void) {
+    unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int32_t>(n) : 1;
+}
+
+namespace {
+
+// One picture on its way: composed into `picture` on the job's thread,
+// encoded into `png` by a worker, written on the job's thread.
+struct PictureSlot {
+    DIB picture = nullptr;
+    char path[FIG_MAX_PATH];
+    bool pending = false;  // holds a picture that is not written yet
+    bool composed = false;
+    bool encoded = false;  // the worker is done with it (set under the lock)
+    uint8_t *png = nullptr;
+    size_t pngSize = 0;
+};
+
+// The step every picture takes once it is composed, on whichever thread
+// encodes it: its PNG bytes. Null when they could not be made.
+uint8_t *EncodePicture(const ExportJob *job, DIB picture, size_t *size) {
+    (void)job;
+    return DIB_EncodePNG(picture, size);
+}
+
+// The pictures of a job in its order. Each is composed into the next of
+// `threads` slots; with more than one, workers encode the slots while the
+// next picture is composed, and a slot is written (in order, since the
+// slots are taken in turn) before it takes a new picture.
+class PicturePipeline {
+  public:
+    PicturePipeline(const ExportJob *job, ExportReport *report) : job_(job), report_(report) {
+        int32_t n = job->threads > 0 ? job->threads : Export_DefaultThreads();
+        slots_.resize(static_cast<size_t>(n));
+        // A worker that cannot be started leaves its share to the others, or
+        // with none the pictures are encoded on this thread.
+        try {
+            for (int32_t i = 0; n > 1 && i < n - 1; i++) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error &) {}
+    }
+    ~PicturePipeline() {
+        Flush();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread &t : workers_) t.join();
+        for (PictureSlot &slot : slots_) DIB_Delete_(slot.picture);
+    }
+
+    // Composes the picture of dress i and expression j, to be written at
+    // the path.
+    void Add(int32_t i, int32_t j, const char *path) {
+        PictureSlot &slot = slots_[next_];
+        next_ = (next_ + 1) % slots_.size();
+        Write(slot);
+        snprintf(slot.path, sizeof slot.path, "%s", path);
+        slot.pending = true;
+        if (!slot.picture) slot.picture = DIB_Create(32, job_->width, job_->height);
+        slot.composed = false;
+        if (slot.picture) {
+            memset(DIB_Pixels(slot.picture), 0, (size_t)DIB_Pitch(slot.picture) * DIB_Height(slot.picture));
+            slot.composed = job_->hooks.compose(job_->hooks.context, i, j, slot.picture) != 0;
+        }
+        if (!slot.composed) return;
+        if (workers_.empty()) {
+            slot.png = EncodePicture(job_, slot.picture, &slot.pngSize);
+            slot.encoded = true;
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            slot.encoded = false;
+            waiting_.push_back(&slot);
+        }
+        wake_.notify_one();
+    }
+
+    // Writes every picture not written yet, in order.
+    void Flush() {
+        for (size_t k = 0; k < slots_.size(); k++) Write(slots_[(next_ + k) % slots_.size()]);
+    }
+
+  private:
+    void Work() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            PictureSlot *slot = waiting_.front();
+            waiting_.pop_front();
+            hold.unlock();
+            size_t size = 0;
+            uint8_t *png = EncodePicture(job_, slot->picture, &size);
+            hold.lock();
+            slot->png = png;
+            slot->pngSize = size;
+            slot->encoded = true;
+            done_.notify_all();
+        }
+    }
+
+    // Waits for the slot's picture to be encoded, then writes it.
+    void Write(PictureSlot &slot) {
+        if (!slot.pending) return;
+        if (slot.composed) {
+            std::unique_lock<std::mutex> hold(lock_);
+            done_.wait(hold, [&slot] { return slot.encoded; });
+        }
+        if (slot.composed && slot.png && Export_WriteBytes(slot.png, slot.pngSize, slot.path))
+            report_->written++;
+        else
+            Fail(report_, slot.path);
+        free(slot.png);
+        slot.png = nullptr;
+        slot.pending = false;
+    }
+
+    const ExportJob *job_;
+    ExportReport *report_;
+    std::vector<PictureSlot> slots_;
+    size_t next_ = 0;
+    std::vector<std::thread> workers_;
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    std::deque<PictureSlot *> waiting_;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
 void Export_Execute(const ExportJob *job, ExportReport *report) {
     memset(report, 0, sizeof *report);
     char chara[EXPORT_CHARA_FOLDER_MAX + 1];
     ExportPath_CharaFolder(job->name, chara);
     const ExportHooks &hooks = job->hooks;
 
-    DIB picture = DIB_Create(32, job->width, job->height);
-    for (int32_t i = 0; i < job->dressCount; i++) {
-        if (!ExportDress_IsMarked(&job->dresses[i])) continue;
-        const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
-        char path[FIG_MAX_PATH];
-        // A dress whose pictures cannot be named is not selected at all.
-        if (!job->expressionCount ||
-            !ExportPath_Picture(job->root, chara, folder, job->expressions[0], path)) {
-            for (int32_t j = 0; j < job->expressionCount; j++) {
-                ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
-                Debug_Printf("export: refused %s\n", path);
-                Fail(report, path);
-            }
-            continue;
-        }
-        if (hooks.selectDress) hooks.selectDress(hooks.context, i);
-        for (int32_t j = 0; j < job->expressionCount; j++) {
-            if (hooks.selectExpression) hooks.selectExpression(hooks.context, i, j);
-            if (!ExportPath_Picture(job->root, chara, folder, job->expressions[j], path)) {
-                ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
-                Fail(report, path);
+    {
+        PicturePipeline pictures(job, report);
+        for (int32_t i = 0; i < job->dressCount; i++) {
+            if (!ExportDress_IsMarked(&job->dresses[i])) continue;
+            const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
+            char path[FIG_MAX_PATH];
+            // A dress whose pictures cannot be named is not selected at all.
+            if (!job->expressionCount ||
+                !ExportPath_Picture(job->root, chara, folder, job->expressions[0], path)) {
+                // Earlier pictures are reported first.
+                pictures.Flush();
+                for (int32_t j = 0; j < job->expressionCount; j++) {
+                    ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
+                    Debug_Printf("export: refused %s\n", path);
+                    Fail(report, path);
+                }
                 continue;
             }
-            Debug_Printf("create %s\n", path);
-            if (hooks.file) hooks.file(hooks.context, path);
-            int ok = picture != nullptr;
-            if (ok) {
-                memset(DIB_Pixels(picture), 0, (size_t)DIB_Pitch(picture) * DIB_Height(picture));
-                ok = hooks.compose(hooks.context, i, j, picture);
+            if (hooks.selectDress) hooks.selectDress(hooks.context, i);
+            for (int32_t j = 0; j < job->expressionCount; j++) {
+                if (hooks.selectExpression) hooks.selectExpression(hooks.context, i, j);
+                if (!ExportPath_Picture(job->root, chara, folder, job->expressions[j], path)) {
+                    ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
+                    pictures.Flush();
+                    Fail(report, path);
+                    continue;
+                }
+                Debug_Printf("create %s\n", path);
+                if (hooks.file) hooks.file(hooks.context, path);
+                pictures.Add(i, j, path);
             }
-            if (ok && Export_WritePicture(picture, path))
-                report->written++;
-            else
-                Fail(report, path);
         }
     }
     if (hooks.finish) hooks.finish(hooks.context);
-    DIB_Delete_(picture);
 
     char macroPath[FIG_MAX_PATH];
     if (!ExportPath_Macro(job->root, chara, macroPath)) {

@@ -5,10 +5,13 @@
 // composed (the designer drives its pages, a headless export composes from
 // the design's records), which the hooks supply.
 //
-// Every file is written under a temporary name in its folder and renamed
-// when it is complete, so a failed write never leaves a half file under the
-// final name. Failures do not stop the job: they are counted in the report
-// with the first path that failed.
+// Pictures are composed one after another on the caller's thread (the hooks
+// run there, in order) and encoded as PNG on a pool of worker threads, at
+// most `threads` pictures in memory at once; they are written on the
+// caller's thread in the job's order. Every file is written under a
+// temporary name in its folder and renamed when it is complete, so a failed
+// write never leaves a half file under the final name. Failures do not stop
+// the job: they are counted in the report with the first path that failed.
 #ifndef FIG_EXPORT_JOB_H
 #define FIG_EXPORT_JOB_H
 
@@ -53,6 +56,10 @@ struct ExportJob {
     int32_t macroCount;
     int width, height;  // picture size
     ExportHooks hooks;
+    // Pictures in memory at once, one being composed and the others being
+    // encoded: 1 encodes each picture on the caller's thread before the
+    // next is composed; 0 takes the number of cores (Export_DefaultThreads).
+    int32_t threads;
 };
 
 struct ExportReport {
@@ -70,6 +77,9 @@ extern const char kExportFailedFormat[];
 int ExportDress_IsMarked(const ExportDress *dress);
 // k x m: the marked dresses times the expressions.
 int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int32_t expressionCount);
+
+// The number of cores, at least 1.
+int32_t Export_DefaultThreads(void);
 
 // Runs the whole job. A dress or character name that is not a safe folder
 // name, or a path that does not fit, fails its pictures without touching the

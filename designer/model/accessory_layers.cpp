@@ -167,6 +167,18 @@ void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const Dyn
     }
 }
 
+int CharaModel_QueueDress(const CharaModel *model, LayerNode *root, const char *dataFolder,
+                          CharaModel_QueueProc queue, void *context) {
+    if (!model || !root || !queue) return 0;
+    if (!model->dress) return CharaModel_QueueBody(root, dataFolder, queue, context);
+    PartPicture pics[DRESS_PICTURES];
+    int n = DressPictures_For(root, model->dress, dataFolder, pics);
+    for (int i = 0; i < n; i++)
+        queue(context,
+              LoadRequest_New(pics[i].layer, pics[i].path, pics[i].colored ? &model->dressColor : nullptr));
+    return n;
+}
+
 int CharaModel_PlaceAccessories(const CharaModel *model, LayerNode *root, DynArray *paintOrder,
                                 const char *dataFolder, CharaModel_QueueProc queue, void *context) {
     if (!model || !root || !paintOrder) return 0;

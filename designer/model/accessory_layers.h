@@ -94,6 +94,13 @@ struct DressRecord;
 void CharaModel_WearDress(CharaModel *model, const DressRecord *dress, const DynArray *dresses,
                           const DynArray *accessories);
 
+// Queues the pictures of the model's dress (DressPictures_For, "_a" in the
+// dress colour), which bring their own body picture, or the bare body
+// (CharaModel_QueueBody) when the model wears no dress. Returns the number
+// of requests queued.
+int CharaModel_QueueDress(const CharaModel *model, LayerNode *root, const char *dataFolder,
+                          CharaModel_QueueProc queue, void *context);
+
 // Creates the model's accessory layers under the root, at their positions,
 // and inserts them into the paint order by the rule the DRESS page restores
 // a set with; queues their pictures with their colours. Returns the number

@@ -3,6 +3,7 @@
 // (png_spng.cpp natively, png_wic.cpp on Windows).
 #include "internal.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 namespace picbase {
@@ -135,13 +136,12 @@ DIB DIB_CreateFromFile(const char *path) {
     return DibFromPng(bytes.data(), bytes.size());
 }
 
-// 32-bit pictures are written with their alpha, 24-bit ones as RGB, and
+// 32-bit pictures are encoded with their alpha, 24-bit ones as RGB, and
 // grey+alpha ones as RGBA with the grey in all three colours.
-int DIB_WritePNG(DIB dib, int file, int reserved) {
-    (void)reserved;
-    if (!dib || !file) return 0;
+static bool EncodeDib(DIB dib, std::vector<uint8_t> *png) {
+    if (!dib) return false;
     int bits = DIB_Bits(dib), w = DIB_Width(dib), h = DIB_Height(dib);
-    if (bits != 16 && bits != 24 && bits != 32) return 0;
+    if (bits != 16 && bits != 24 && bits != 32) return false;
     bool alpha = bits != 24;
     size_t rowBytes = size_t(w) * (alpha ? 4 : 3);
     std::vector<uint8_t> rows(rowBytes * h);
@@ -157,7 +157,23 @@ int DIB_WritePNG(DIB dib, int file, int reserved) {
             memcpy(d, s, rowBytes);
         }
     }
+    return Codec_Encode(rows.data(), w, h, alpha, png);
+}
+
+int DIB_WritePNG(DIB dib, int file, int reserved) {
+    (void)reserved;
     std::vector<uint8_t> png;
-    if (!Codec_Encode(rows.data(), w, h, alpha, &png)) return 0;
+    if (!file || !EncodeDib(dib, &png)) return 0;
     return FILE_Write(png.data(), 1, png.size(), file) == png.size() ? 1 : 0;
+}
+
+uint8_t *DIB_EncodePNG(DIB dib, size_t *size) {
+    if (size) *size = 0;
+    std::vector<uint8_t> png;
+    if (!size || !EncodeDib(dib, &png)) return nullptr;
+    uint8_t *bytes = static_cast<uint8_t *>(malloc(png.size()));
+    if (!bytes) return nullptr;
+    memcpy(bytes, png.data(), png.size());
+    *size = png.size();
+    return bytes;
 }

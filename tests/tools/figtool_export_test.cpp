@@ -9,6 +9,7 @@
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
+#include "model/accessory_layers.h"
 #include "model/dress.h"
 #include "part_set.h"
 
@@ -86,7 +87,7 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     ASSERT_TRUE(progress);
     std::string text, err;
     ASSERT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(),
-                             out.string().c_str(), progress, text, err),
+                             out.string().c_str(), 0, progress, text, err),
               0)
         << err;
     EXPECT_EQ(err, "");
@@ -118,8 +119,8 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     const fs::path picture = character / first->folder / (std::string(expression->folder) + ".png");
     EXPECT_TRUE(fs::exists(character / "macro.txt"));
     ASSERT_TRUE(fs::exists(picture)) << picture;
-    // The export's own composition of that picture: dress 0 (marked) in
-    // expression 1.
+    // That picture composed afresh, as the preview composes it: the
+    // design's choices wearing dress 0 (marked) in expression 1.
     CharaModel model;
     CharaModel_Init(&model);
     model.brow = At(cat->brows, r->brow);
@@ -132,30 +133,18 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     CharaModel_SetColor(&model, 2003, &r->eyeColor);
     CharaModel_SetColor(&model, 2004, &r->mouthColor);
     CharaModel_SetColor(&model, 2005, &r->hairColor);
-    std::vector<ExportDress> dresses;
-    for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++) {
-        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, i));
-        dresses.push_back({d->folder, d->output, d});
-    }
-    std::vector<const CatalogueEntry *> exprs;
-    for (int j = 0; j < expressions; j++) exprs.push_back(At(cat->expressions, j));
-    ExportDesign design = {r->name,      &model,      dresses.data(),   static_cast<int32_t>(dresses.size()),
-                           exprs.data(), expressions, cat->expressions, nullptr,
-                           nullptr};
+    CharaModel_WearDress(&model, first, cat->dresses, cat->accessories);
+    CharacterPicture fresh;
+    ASSERT_EQ(CharacterPicture_Compose(&model, nullptr, expression, &fresh), 1);
     struct Want {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
     } want;
-    Export_DesignPictures(
-        &design, nullptr,
-        [](void *c, int32_t dress, int32_t expr, DIB pic) {
-            Want *w = static_cast<Want *>(c);
-            if (dress != 0 || expr != 1 || !pic) return;
-            w->w = DIB_Width(pic);
-            w->h = DIB_Height(pic);
-            w->pixels.assign(DIB_Pixels(pic), DIB_Pixels(pic) + static_cast<size_t>(DIB_Pitch(pic)) * w->h);
-        },
-        &want);
+    want.w = DIB_Width(fresh.picture);
+    want.h = DIB_Height(fresh.picture);
+    want.pixels.assign(DIB_Pixels(fresh.picture),
+                       DIB_Pixels(fresh.picture) + static_cast<size_t>(DIB_Pitch(fresh.picture)) * want.h);
+    CharacterPicture_Free(&fresh);
     DIB written = DIB_CreateFromFile(picture.string().c_str());
     ASSERT_TRUE(written);
     ASSERT_EQ(DIB_Width(written), want.w);
@@ -211,8 +200,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::string out, err;
-        EXPECT_EQ(Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), nullptr, out, err),
-                  c.status);
+        EXPECT_EQ(
+            Figtool_Export(c.design.c_str(), dir_.string().c_str(), c.out.c_str(), 0, nullptr, out, err),
+            c.status);
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         if (c.out != blocked) {
             EXPECT_FALSE(fs::exists(c.out));
@@ -220,7 +210,7 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     }
     std::string out, err;
     EXPECT_EQ(Figtool_Export(demo.c_str(), (dir_ / "no such folder").string().c_str(),
-                             (dir_ / "o6").string().c_str(), nullptr, out, err),
+                             (dir_ / "o6").string().c_str(), 0, nullptr, out, err),
               2);
 }
 
@@ -234,7 +224,8 @@ TEST_F(FigtoolExport, DataIsTheDataFolderOrTheFolderThatHoldsIt) {
         SCOPED_TRACE(given);
         const fs::path out = dir_ / ("by-data-" + std::to_string(written.size()));
         std::string text, err;
-        EXPECT_EQ(Figtool_Export(demo.c_str(), given.c_str(), out.string().c_str(), nullptr, text, err), 0) << err;
+        EXPECT_EQ(Figtool_Export(demo.c_str(), given.c_str(), out.string().c_str(), 0, nullptr, text, err), 0)
+            << err;
         EXPECT_EQ(err, "");
         std::vector<fs::path> names;
         for (const fs::path &p : Pictures(out)) names.push_back(fs::relative(p, out));
@@ -274,7 +265,7 @@ TEST_F(FigtoolExport, NoPartFolderWritesNothingAndSaysSo) {
         fs::path old = fs::current_path();
         fs::current_path(c.cwd);
         std::string text, err;
-        EXPECT_EQ(Figtool_Export(demo.c_str(), c.data, out.string().c_str(), nullptr, text, err), 2);
+        EXPECT_EQ(Figtool_Export(demo.c_str(), c.data, out.string().c_str(), 0, nullptr, text, err), 2);
         fs::current_path(old);
         EXPECT_NE(err.find("no part folder"), std::string::npos) << err;
         EXPECT_NE(err.find("./data"), std::string::npos) << err;  // in the system's form
@@ -298,7 +289,7 @@ TEST_F(FigtoolExport, PicturesThatWouldShowNothingAreNotWritten) {
     }
     const fs::path out = dir_ / "niko-out";
     std::string text, err;
-    EXPECT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), pack.string().c_str(), out.string().c_str(),
+    EXPECT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), pack.string().c_str(), out.string().c_str(), 0,
                              nullptr, text, err),
               1);
     EXPECT_NE(err.find("14 pictures would show nothing"), std::string::npos) << err;

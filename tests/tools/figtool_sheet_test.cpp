@@ -133,15 +133,26 @@ class FigtoolSheet : public ::testing::Test {
         for (int j = 0; j < PtrArray_Count(c->expressions); j++)
             expressions_.push_back(At(c->expressions, j));
         // The dresses as SaveDesign makes them: each worn in its pictures.
-        DressRecord *worn[3];
-        for (DressRecord *&d : worn) d = Dress_New();
-        ExportDress dresses[] = {{"d0", 1, worn[0]}, {"d1", 0, worn[1]}, {"d2", 1, worn[2]}};
-        ExportDesign design = {
-            "sheet", &m, dresses, 3, expressions_.data(), (int32_t)expressions_.size(), c->expressions};
+        CharacterRecord *r = Character_New("");
+        free(r->name);
+        r->name = strdup("sheet");
+        Character_FreeDresses(r);
+        for (int i = 0; i < 3; i++) {
+            DressRecord *d = Dress_New();
+            free(d->folder);
+            d->folder = strdup(("d" + std::to_string(i)).c_str());
+            d->output = i == 1 ? 0 : 1;
+            PtrArray_Append(r->dresses, d);
+        }
+        ExportDesign design;
+        design.record = r;
+        design.catalogue = c;
+        design.chara = &m;
         ExportReport report;
         Export_Design(&design, data_.c_str(), root.c_str(), &report);
         EXPECT_EQ(report.failed, 0) << report.firstFailed;
-        for (DressRecord *d : worn) Dress_Free(d);
+        Character_FreeDresses(r);
+        Character_Free(r);
     }
 
     fs::path work_;

@@ -16,3 +16,8 @@ if(TARGET samplegen_lib)
     fig_add_test(character_picture_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/character_picture_test.cpp
                  LIBS samplegen_lib figcore)
 endif()
+
+# The export's composer against fresh compositions, over the generated data.
+if(TARGET samplegen_lib)
+    fig_add_test(composer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/composer_test.cpp LIBS samplegen_lib figcore)
+endif()

@@ -1,31 +1,28 @@
-// `figtool export DESIGN.tav [--data DIR] --out DIR`: the designer's export
-// without its window.
+// `figtool export DESIGN.tav [--data DIR] --out DIR [-j N]`: the designer's
+// export without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
 // folder that holds "data" (DIR or the folder above it when DIR is the data
 // folder itself, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
-// same composition, naming and path checks as the designer's export. The
+// same composer, naming and path checks as the designer's export, encoding
+// on N threads (by default one per core). The
 // refusals are the SAVE page's: no dress marked for output, or a character
 // name the export may not use; and a data folder without parts, or a
 // picture on which no layer finds its part picture, is not exported.
 #include "figtool.h"
 
-#include "compose/layer.h"
 #include "export/export_design.h"
 #include "model/catalogue.h"
 #include "model/character.h"
-#include "model/character_model.h"
 #include "model/design_file.h"
-#include "model/dress.h"
 #include "model/name_checks.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
-#include <vector>
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -69,8 +66,8 @@ void TellPicture(void *context, const char *path) {
 
 }  // namespace
 
-int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, FILE *progress,
-                   std::string &out, std::string &err) {
+int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
+                   FILE *progress, std::string &out, std::string &err) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -99,17 +96,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     }
 
     int status = 0;
-    std::vector<ExportDress> dresses;
-    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
-        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
-        dresses.push_back({d->folder ? d->folder : "", d->output, d});
-    }
-    const DynArray *catExpressions = Catalogue_Get()->expressions;
-    std::vector<const CatalogueEntry *> expressions;
-    for (int32_t j = 0; j < PtrArray_Count(catExpressions); j++)
-        expressions.push_back(Catalogue_EntryAt(catExpressions, j));
-    const int32_t total = Export_PictureCount(dresses.data(), static_cast<int32_t>(dresses.size()),
-                                              static_cast<int32_t>(expressions.size()));
+    ExportDesign job;
+    job.record = record;
+    job.catalogue = Catalogue_Get();
+    job.threads = threads;
+    const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
@@ -118,20 +109,11 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         err += std::string(problem) + "\n";
         status = 1;
     } else {
-        CharaModel model;
-        CharaModel_FromRecord(&model, record, Catalogue_Get());
         Progress told = {progress, 0, total};
         int32_t nothingShown = 0;
-        ExportDesign job = {record->name,
-                            &model,
-                            dresses.data(),
-                            static_cast<int32_t>(dresses.size()),
-                            expressions.data(),
-                            static_cast<int32_t>(expressions.size()),
-                            catExpressions,
-                            TellPicture,
-                            &told,
-                            &nothingShown};
+        job.file = TellPicture;
+        job.fileContext = &told;
+        job.nothingShown = &nothingShown;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + Figtool_NativePath(root) + "\n";

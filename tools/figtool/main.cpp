@@ -14,7 +14,7 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR]\n"
     "       figtool show DESIGN.tav [--json]\n"
-    "       figtool export DESIGN.tav [--data DIR] --out DIR\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N]\n"
     "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n"
     "--data DIR: the part pack's data folder, or the folder that holds it\n"
     "(by default the current folder).\n";
@@ -37,6 +37,15 @@ static bool SheetArgs(int argc, char **argv, const char **data, const char **out
         }
     }
     return *out != nullptr;
+}
+
+// The N of `-j N`: a whole number from 1 to 256.
+static bool ThreadCount(const char *text, int *threads) {
+    char *end = nullptr;
+    long n = strtol(text, &end, 10);
+    if (end == text || *end || n < 1 || n > 256) return false;
+    *threads = static_cast<int>(n);
+    return true;
 }
 
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
@@ -77,21 +86,25 @@ int main(int argc, char **argv) {
         status = Figtool_Show(argv[2], json, out, err);
     } else if (strcmp(command, "export") == 0 && argc >= 3) {
         const char *data = nullptr, *outDir = nullptr;
+        int threads = 0;
         bool ok = true;
         for (int i = 3; i < argc; i++) {
             if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
                 data = argv[++i];
             else if (strcmp(argv[i], "--out") == 0 && i + 1 < argc && !outDir)
                 outDir = argv[++i];
+            else if (strcmp(argv[i], "-j") == 0 && i + 1 < argc && !threads)
+                ok = ThreadCount(argv[++i], &threads);
             else
                 ok = false;
+            if (!ok) break;
         }
         if (!ok || !outDir) {
             fputs(kUsage, stderr);
             return 2;
         }
-        status =
-            Figtool_Export(argv[2], data, outDir, Console_IsTerminal(stderr) ? stderr : nullptr, out, err);
+        status = Figtool_Export(argv[2], data, outDir, threads, Console_IsTerminal(stderr) ? stderr : nullptr,
+                                out, err);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;

@@ -2,8 +2,8 @@
 // marked dress and a column per expression, each picture scaled and
 // captioned with the dress's and the expression's names.
 //
-// The pictures come from Export_DesignPictures, so the sheet shows exactly
-// what an export of the design writes. The sheet is 32 bits: a picture keeps
+// The pictures come from Export_DesignPictures, the export's own composer,
+// so the sheet shows exactly what an export of the design writes. The sheet is 32 bits: a picture keeps
 // its alpha (the character on transparency, as exported), the caption bands
 // are opaque white with black text.
 #include "figtool.h"
@@ -13,7 +13,6 @@
 #include "export/export_design.h"
 #include "model/catalogue.h"
 #include "model/character.h"
-#include "model/character_model.h"
 #include "model/design_file.h"
 #include "model/dress.h"
 
@@ -192,15 +191,9 @@ int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, 
         err += "figtool: not enough memory for the sheet\n";
         status = 2;
     } else {
-        CharaModel model;
-        CharaModel_FromRecord(&model, record, Catalogue_Get());
-        ExportDesign ed = {record->name,
-                           &model,
-                           dresses.data(),
-                           (int32_t)dresses.size(),
-                           expressions.data(),
-                           (int32_t)expressions.size(),
-                           list};
+        ExportDesign ed;
+        ed.record = record;
+        ed.catalogue = Catalogue_Get();
         Export_DesignPictures(&ed, dataFolder.c_str(), DrawCell, &run);
         err += run.err;
         if (run.textFailed) {

@@ -1,11 +1,12 @@
 // The progress dialog and the export worker.
 //
-// The worker runs beside the UI thread, which runs the dialog's modal loop.
-// Everything it does with windows goes through SendMessage, so the pages
-// handle its selections on the UI thread exactly as a user's; only
-// EXPORT_DONE is posted. It reads the preview's loaderThread, canvas size and
-// paint order directly, and draws the paint order only after it has seen
-// loaderThread at 0, when no loader writes image slots.
+// The design is gathered from the pages on the UI thread before the dialog
+// starts (a copy the run owns, so nothing the pages do can reach it), and
+// the worker exports that record through the portable export
+// (Export_Design), the same composer `figtool export` runs: the pages and
+// the preview are not touched while it runs. The worker reaches the dialog
+// only through SendMessage (EXPORT_FILE, before each picture is composed);
+// EXPORT_DONE is posted.
 #include "win32/export/export_dlg.h"
 
 #include <commctrl.h>
@@ -13,89 +14,81 @@
 
 #include "compose/preview.h"
 #include "dynarray.h"
+#include "export/export_design.h"
 #include "export/fit_path.h"
 #include "model/catalogue.h"
+#include "model/character.h"
 #include "model/dress.h"
 #include "resource.h"
 #include "win32/base/win_helpers.h"
-#include "win32/compose/preview_wnd.h"
 #include "win32/pages/pages.h"
 #include "win32/shell/shell.h"
 
-#include <string>
-#include <vector>
+#include <stdio.h>
+#include <string.h>
 
 namespace {
 
 const char kProgressTemplate[] = "PROGRESS";
 
-// How often the worker looks whether the loader has finished. The pictures
-// do not depend on it: a picture is drawn only once the loader is idle.
-const DWORD kLoaderPollMs = 1;
-
-// What the worker gathered before it started, and the windows it drives.
-struct ExportRunState {
+// One export: what was gathered before it started, and what it did. It
+// travels to the dialog through lParam and to the worker through the
+// dialog's user data.
+struct ExportRun {
     HWND dialog;
-    HWND dressList;
-    HWND expressionBox;
-    PreviewData *preview;
-    int s0, e0;  // the dress and expression selected before the export
+    CharacterRecord *record;  // owns copies of the dress records
+    CharaModel chara;         // the CHARA page's choices
+    char root[FIG_MAX_PATH];
+    ExportReport report;
 };
 
-// The report of the last run, for Export_Run's caller.
-ExportReport g_lastReport;
-
-HWND DressList(void) { return g_app.dressPage ? GetDlgItem(g_app.dressPage, IDC_DRESS_LIST) : NULL; }
-
-const DressRecord *DressAt(HWND list, int i) {
-    return reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
-}
-
-int ListCount(HWND list, UINT msg) {
-    LRESULT n = list ? SendMessageA(list, msg, 0, 0) : 0;
-    return n > 0 ? static_cast<int>(n) : 0;
-}
-
-void WaitForLoader(const PreviewData *preview) {
-    while (preview && preview->loaderThread.load() != 0) Sleep(kLoaderPollMs);
-}
-
-void ApplyDress(const ExportRunState *s, int i) {
-    SendMessageA(s->dressList, LB_SETCURSEL, i, 0);
-    SendMessageA(g_app.dressPage, WM_COMMAND, MAKEWPARAM(IDC_DRESS_LIST, LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(s->dressList));
-}
-
-void ApplyExpression(const ExportRunState *s, int j) {
-    SendMessageA(s->expressionBox, CB_SETCURSEL, j, 0);
-    SendMessageA(g_app.charaPage, WM_COMMAND, MAKEWPARAM(IDC_CHARA_EXPRESSION, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(s->expressionBox));
-}
-
-void Hook_SelectDress(void *c, int32_t i) { ApplyDress(static_cast<ExportRunState *>(c), i); }
-
-void Hook_SelectExpression(void *c, int32_t, int32_t j) {
-    ApplyExpression(static_cast<ExportRunState *>(c), j);
-}
-
-void Hook_File(void *c, const char *path) {
-    SendMessageA(static_cast<ExportRunState *>(c)->dialog, WM_COMMAND, MAKEWPARAM(EXPORT_CMD, EXPORT_FILE),
+void TellFile(void *dialog, const char *path) {
+    SendMessageA(static_cast<HWND>(dialog), WM_COMMAND, MAKEWPARAM(EXPORT_CMD, EXPORT_FILE),
                  reinterpret_cast<LPARAM>(path));
 }
 
-int Hook_Compose(void *c, int32_t, int32_t, DIB picture) {
-    const ExportRunState *s = static_cast<ExportRunState *>(c);
-    WaitForLoader(s->preview);
-    PaintOrder_Draw(s->preview->paintOrder, picture);
-    return 1;
+ExportDesign DesignOf(ExportRun *run) {
+    ExportDesign design;
+    design.record = run->record;
+    design.catalogue = Catalogue_Get();
+    design.chara = &run->chara;
+    design.file = TellFile;
+    design.fileContext = run->dialog;
+    return design;
 }
 
-// Back to the choices from before the export.
-void Hook_Finish(void *c) {
-    const ExportRunState *s = static_cast<ExportRunState *>(c);
-    if (SendMessageA(s->dressList, LB_GETCURSEL, 0, 0) != s->s0) ApplyDress(s, s->s0);
-    if (SendMessageA(s->expressionBox, CB_GETCURSEL, 0, 0) != s->e0) ApplyExpression(s, s->e0);
-    WaitForLoader(s->preview);
+// The design on the pages, its dress records copied. Null when memory runs
+// out.
+CharacterRecord *GatherDesign(void) {
+    CharacterRecord *record = Character_FromPages(g_app.savePage);
+    if (!record) return nullptr;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        DressRecord *copy = Dress_Copy(static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i)));
+        if (!copy) {
+            // The copies made so far are the run's; the rest are the list's.
+            for (int32_t k = 0; k < i; k++)
+                Dress_Free(static_cast<DressRecord *>(PtrArray_Get(record->dresses, k)));
+            PtrArray_Empty(record->dresses, nullptr);
+            Character_Free(record);
+            return nullptr;
+        }
+        PtrArray_Set(record->dresses, i, copy);
+    }
+    return record;
+}
+
+void OnFile(HWND dialog, const char *path) {
+    HWND label = GetDlgItem(dialog, IDC_PROGRESS_PATH);
+    RECT client;
+    GetClientRect(label, &client);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    char fitted[FIG_MAX_PATH];
+    Label_FitPath(dc, fitted, path, client.right);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowTextA(label, fitted);
+    SendDlgItemMessageA(dialog, IDC_PROGRESS, PBM_STEPIT, 0, 0);
 }
 
 }  // namespace
@@ -113,66 +106,10 @@ void Label_FitPath(HDC dc, char *out, const char *path, int width) {
 
 void __cdecl Export_Thread(void *dialogArg) {
     HWND dialog = static_cast<HWND>(dialogArg);
+    ExportRun *run = reinterpret_cast<ExportRun *>(GetWindowLongPtrA(dialog, DWLP_USER));
     g_app.exportRunning = 1;
-
-    ExportRunState state = {};
-    state.dialog = dialog;
-    state.dressList = DressList();
-    state.expressionBox = GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION);
-    HWND mainWnd = GetParent(dialog) ? GetParent(dialog) : GetWindow(dialog, GW_OWNER);
-    state.preview = Preview_GetData(GetDlgItem(mainWnd, IDC_PREVIEW));
-
-    char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
-    char root[FIG_MAX_PATH];
-    SavePage_GetOutputRoot(g_app.savePage, root);
-    state.s0 = static_cast<int>(SendMessageA(state.dressList, LB_GETCURSEL, 0, 0));
-    state.e0 = static_cast<int>(SendMessageA(state.expressionBox, CB_GETCURSEL, 0, 0));
-
-    // The texts are copied: the records stay in the list, but nothing here
-    // should depend on that while the pages run.
-    std::vector<std::string> folders;
-    std::vector<ExportDress> dresses;
-    for (int i = 0, n = ListCount(state.dressList, LB_GETCOUNT); i < n; i++) {
-        const DressRecord *dress = DressAt(state.dressList, i);
-        folders.push_back(dress && dress->folder ? dress->folder : "");
-        dresses.push_back({nullptr, dress ? dress->output : 0});
-    }
-    for (size_t i = 0; i < dresses.size(); i++) dresses[i].folder = folders[i].c_str();
-    std::vector<std::string> boxTexts;
-    for (int j = 0, n = ListCount(state.expressionBox, CB_GETCOUNT); j < n; j++) {
-        const CatalogueEntry *entry =
-            reinterpret_cast<const CatalogueEntry *>(SendMessageA(state.expressionBox, CB_GETITEMDATA, j, 0));
-        boxTexts.push_back(entry && entry != reinterpret_cast<const CatalogueEntry *>(CB_ERR) ? entry->folder
-                                                                                              : "");
-    }
-    std::vector<const char *> expressions, macroExpressions;
-    for (const std::string &x : boxTexts) expressions.push_back(x.c_str());
-    const DynArray *catalogueExpressions = Catalogue_Get()->expressions;
-    for (int32_t i = 0; i < PtrArray_Count(catalogueExpressions); i++)
-        macroExpressions.push_back(
-            static_cast<const CatalogueEntry *>(PtrArray_Get(catalogueExpressions, i))->folder);
-
-    ExportJob job = {};
-    job.name = name ? name : "";
-    job.root = root;
-    job.dresses = dresses.data();
-    job.dressCount = static_cast<int32_t>(dresses.size());
-    job.expressions = expressions.data();
-    job.expressionCount = static_cast<int32_t>(expressions.size());
-    job.macroExpressions = macroExpressions.data();
-    job.macroCount = static_cast<int32_t>(macroExpressions.size());
-    job.width = state.preview ? DIB_Width(state.preview->canvas) : PREVIEW_CANVAS_WIDTH;
-    job.height = state.preview ? DIB_Height(state.preview->canvas) : PREVIEW_CANVAS_HEIGHT;
-    job.hooks.context = &state;
-    job.hooks.selectDress = Hook_SelectDress;
-    job.hooks.selectExpression = Hook_SelectExpression;
-    job.hooks.file = Hook_File;
-    job.hooks.compose = Hook_Compose;
-    job.hooks.finish = Hook_Finish;
-
-    Export_Execute(&job, &g_lastReport);
-    Mem_Free(name);
-
+    ExportDesign design = DesignOf(run);
+    Export_Design(&design, nullptr, run->root, &run->report);
     g_app.exportRunning = 0;
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(EXPORT_CMD, EXPORT_DONE), 0);
 }
@@ -180,43 +117,56 @@ void __cdecl Export_Thread(void *dialogArg) {
 INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_INITDIALOG: {
+            ExportRun *run = reinterpret_cast<ExportRun *>(lp);
+            run->dialog = dialog;
+            SetWindowLongPtrA(dialog, DWLP_USER, lp);
             Wnd_CenterOnParent(dialog);
-            _beginthread(Export_Thread, 0, dialog);
-            int total = DressList_CountMarked(g_app.dressPage) *
-                        ListCount(GetDlgItem(g_app.charaPage, IDC_CHARA_EXPRESSION), CB_GETCOUNT);
+            ExportDesign design = DesignOf(run);
+            int total = ExportDesign_PictureCount(&design);
             HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
             SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(0, total & 0xFFFF));
             SendMessageA(bar, PBM_SETPOS, 0, 0);
             SendMessageA(bar, PBM_SETSTEP, 1, 0);
             SetDlgItemTextA(dialog, IDC_PROGRESS_PATH, "");
             ShowWindow(dialog, SW_SHOW);
+            if (_beginthread(Export_Thread, 0, dialog) == static_cast<uintptr_t>(-1)) {
+                // No worker: nothing is written, and the user is told so.
+                run->report.failed = total + 1;
+                EndDialog(dialog, 0);
+            }
             return TRUE;
         }
         case WM_COMMAND:
-            if (LOWORD(wp) == EXPORT_CMD && HIWORD(wp) == EXPORT_FILE) {
-                HWND label = GetDlgItem(dialog, IDC_PROGRESS_PATH);
-                RECT client;
-                GetClientRect(label, &client);
-                HDC dc = GetDC(label);
-                HGDIOBJ old =
-                    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-                char fitted[FIG_MAX_PATH];
-                Label_FitPath(dc, fitted, reinterpret_cast<const char *>(lp), client.right);
-                SelectObject(dc, old);
-                ReleaseDC(label, dc);
-                SetWindowTextA(label, fitted);
-                SendDlgItemMessageA(dialog, IDC_PROGRESS, PBM_STEPIT, 0, 0);
-            } else if (LOWORD(wp) == EXPORT_CMD && HIWORD(wp) == EXPORT_DONE) {
+            if (LOWORD(wp) == EXPORT_CMD && HIWORD(wp) == EXPORT_FILE)
+                OnFile(dialog, reinterpret_cast<const char *>(lp));
+            else if (LOWORD(wp) == EXPORT_CMD && HIWORD(wp) == EXPORT_DONE)
                 EndDialog(dialog, 0);
-            }
             return TRUE;
     }
     return FALSE;
 }
 
 int Export_Run(HWND owner, ExportReport *report) {
-    memset(&g_lastReport, 0, sizeof g_lastReport);
-    INT_PTR result = DialogBoxParamA(g_app.instance, kProgressTemplate, owner, Progress_DlgProc, 0);
-    if (report) *report = g_lastReport;
+    ExportRun run = {};
+    run.record = GatherDesign();
+    const CharaModel *chara = CharaPage_Model(g_app.charaPage);
+    if (chara)
+        run.chara = *chara;
+    else
+        CharaModel_FromRecord(&run.chara, run.record, Catalogue_Get());
+    SavePage_GetOutputRoot(g_app.savePage, run.root);
+    INT_PTR result = 0;
+    if (run.record) {
+        result = DialogBoxParamA(g_app.instance, kProgressTemplate, owner, Progress_DlgProc,
+                                 reinterpret_cast<LPARAM>(&run));
+    } else {
+        // Out of memory before anything started: reported as a failure of
+        // the character's folder.
+        run.report.failed = 1;
+        snprintf(run.report.firstFailed, sizeof run.report.firstFailed, "%s", run.root);
+    }
+    if (report) *report = run.report;
+    Character_FreeDresses(run.record);
+    Character_Free(run.record);
     return static_cast<int>(result);
 }

@@ -1,8 +1,9 @@
 // The designer's export: the modal progress dialog "PROGRESS" and its worker
-// thread, which selects every marked dress and every expression through the
-// pages as a user would, waits for the image loader and writes what the
-// preview shows. The file naming, checks and writing are the portable export
-// job (export/export_job.h) that a headless export runs too.
+// thread, which exports the design gathered from the pages through the
+// portable export (export/export_design.h), the composer, naming, checks and
+// writing that `figtool export` runs too, so both write the same files. The
+// preview shows what the export draws: both compose the same choices by the
+// same rules.
 #ifndef FIG_WIN32_EXPORT_DLG_H
 #define FIG_WIN32_EXPORT_DLG_H
 
@@ -21,7 +22,8 @@
 // what was written and what failed.
 int Export_Run(HWND owner, ExportReport *report = nullptr);
 INT_PTR CALLBACK Progress_DlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-// The worker; its argument is the dialog window.
+// The worker; its argument is the dialog window, whose user data is the
+// run the dialog was started with.
 void __cdecl Export_Thread(void *dialog);
 
 // Shortens the path to `width` pixels as measured on dc (FitPath_Shorten);

@@ -124,6 +124,10 @@ int Design_IsApplying(void);
 // The design-file bytes (after the header) of the design on the pages: what
 // a save would write now. 0 when the design cannot be gathered.
 int Design_PagesBytes(HWND savePage, std::string *bytes);
+// The design on the pages as a record, gathered as a save gathers it: its
+// dress records are the dress list's own, borrowed (Character_Free leaves
+// them). Null when memory runs out.
+struct CharacterRecord *Character_FromPages(HWND savePage);
 
 // ---- recent_menu.cpp
 // The ﾌｧｲﾙ menu's last eight designs opened or saved, kept in the registry.

@@ -52,6 +52,11 @@ void DIB_Delete_(DIB dib);
 // 32-bit pictures as RGBA with their alpha, 24-bit ones as RGB, grey+alpha
 // ones as RGBA. Non-zero on success.
 int DIB_WritePNG(DIB dib, int file, int reserved);
+// The same PNG bytes in memory, for callers that encode on one thread and
+// write on another: a malloc'ed block of *size bytes that the caller frees
+// with free(). Null (and *size 0) on failure. Safe to call from several
+// threads at once.
+uint8_t *DIB_EncodePNG(DIB dib, size_t *size);
 BmpInfo *DIB_GetBmpInfo(DIB dib, BmpInfo *info);
 // Turns a rectangle given in top-down rows into the picture's row order.
 void DIB_TDtoBU(DIB dib, RECT *rc);

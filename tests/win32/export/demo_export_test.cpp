@@ -9,12 +9,16 @@
 #include "compose/character_picture.h"
 #include "compose/preview.h"
 #include "dynarray.h"
+#include "export/export_design.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"
+#include "model/character.h"
+#include "model/design_file.h"
 #include "model/dress.h"
 #include "resource.h"
 #include "win32/pages/pages.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -75,6 +79,14 @@ int RunProgram(const std::string &program, const std::string &commandLine, DWORD
 }
 
 std::string Quoted(const std::string &s) { return "\"" + s + "\""; }
+
+// Milliseconds of the performance counter.
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
 
 // The number of pixels (4 bytes each) in which two pictures of the export's
 // size differ; -1 when either is missing or of another shape.
@@ -162,8 +174,10 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     Type(GetDlgItem(Save(), IDC_SAVE_FOLDER), r1);
     ASSERT_EQ(gui::WindowText(GetDlgItem(Save(), IDC_SAVE_FOLDER)), r1);
     messageBoxes.clear();
+    double started = Now();
     Click(Save(), IDC_SAVE_OUTPUT);
     ASSERT_TRUE(PumpUntilIdle());
+    const double designerMs = Now() - started;
     ASSERT_EQ(messageBoxes.size(), 1u);
     EXPECT_EQ(messageBoxes[0].text, std::string(kDoneText) + "\n16 個のファイルを出力しました。\n" + r1 + "\\" + kDemoName);
     EXPECT_EQ(messageBoxes[0].caption, kExportCaption);
@@ -172,7 +186,9 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     const std::string r2 = workFolder + "\\tool-out";
     std::string line =
         Quoted(figtool) + " export " + Quoted(demo) + " --data " + Quoted(sample) + " --out " + Quoted(r2);
+    started = Now();
     ASSERT_EQ(RunProgram(figtool, line, 120000), 0) << line;
+    const double figtoolMs = Now() - started;
 
     // The same files on both sides: each marked dress with every expression,
     // and the macro list.
@@ -199,6 +215,30 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
         EXPECT_FALSE(gui[name].empty());
         EXPECT_TRUE(gui[name] == tool[name])
             << "the designer wrote " << gui[name].size() << " bytes, figtool " << tool[name].size();
+    }
+
+    // For the log, not checked: the designer's export beside figtool's of
+    // the same design, as a whole program (its start and catalogue
+    // included) and as the same export run in this process.
+    {
+        CharacterRecord *record = Design_ReadFile(demo.c_str());
+        ASSERT_TRUE(record != nullptr);
+        ExportDesign design;
+        design.record = record;
+        design.catalogue = Catalogue_Get();
+        ExportReport report;
+        started = Now();
+        Export_Design(&design, nullptr, (workFolder + "\\same-out").c_str(), &report);
+        const double inProcessMs = Now() - started;
+        EXPECT_EQ(report.failed, 0);
+        Character_FreeDresses(record);
+        Character_Free(record);
+        const double n = static_cast<double>(expected.size() - 1);
+        printf(
+            "export of the demo design: the designer %.1f ms per picture; figtool.exe %.1f (whole program), "
+            "the same export in this process %.1f; designer / figtool %.2f (whole program), %.2f (same "
+            "export)\n",
+            designerMs / n, figtoolMs / n, inProcessMs / n, designerMs / figtoolMs, designerMs / inProcessMs);
     }
 
     // The pictures wear the dresses: two dresses in the same expression
