@@ -4,7 +4,7 @@ SHELL := /bin/sh
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WINEPREFIX_DIR := $(CURDIR)/build/win32/wineprefix
 
-.PHONY: run test setup native native-asan win32 test-native test-asan test-win32 bench sample clean
+.PHONY: run test setup native native-asan win32 test-native test-asan test-win32 bench sample dist clean
 
 setup:
 	@scripts/setup.sh
@@ -43,6 +43,14 @@ sample: native
 
 run: setup
 	@scripts/run-designer.sh
+
+# The Windows package, build/win32/figmaker-<version>.zip (its sample data
+# comes from the native build's generator).
+dist: setup
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS) --target samplegen
+	@cmake --preset win32 >/dev/null
+	@cmake --build --preset win32 -j $(JOBS) --target dist
 
 clean:
 	rm -rf build sample

@@ -75,7 +75,12 @@ static void ErrorAt(PreProc *pp, int32_t line, const char *message) {
     if (PtrArray_Append(pp->errors, e) < 0) PreProcError_Free(e);
 }
 
-static void Error(PreProc *pp, const char *message) { ErrorAt(pp, pp->in->line, message); }
+// At the current line. A line feed in the look-ahead is counted already;
+// what was read before it is on the line it ends, so every error carries
+// the number of the line that holds it, counted from 0.
+static void Error(PreProc *pp, const char *message) {
+    ErrorAt(pp, pp->in->line - (pp->in->ch == '\n' ? 1 : 0), message);
+}
 
 void PreProc_Error(PreProc *pp, const char *message) {
     if (pp && message) Error(pp, message);

@@ -1,8 +1,11 @@
 // dirkit's folder calls on POSIX systems. Designer paths are turned into the
-// system's form (`/`) here and nowhere else.
+// system's form (`/`, UTF-8) here, and the names of a listing back into the
+// designer's (Shift-JIS): a name that has no designer form (bytes that are
+// not UTF-8, a character without a Shift-JIS code, a `\`) is left out, as
+// the designer could neither show nor open it; `figtool check` names it.
 //
 // Listing order: "." and ".." first, then the other sub-folders in byte
-// order of their names. readdir's own order depends on the file system
+// order of their Shift-JIS names. readdir's own order depends on the file system
 // (hash order on many), so sorting keeps every run and every machine alike;
 // Windows lists NTFS folders in name order as well.
 //
@@ -58,7 +61,7 @@ void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context) 
     char folder[FIG_MAX_PATH];
     memcpy(folder, pattern, nameOffset);
     folder[nameOffset] = '\0';
-    char native[FIG_MAX_PATH];
+    char native[FIG_NATIVE_MAX_PATH];
     if (!Path_ToNative(nameOffset ? folder : ".", native, sizeof native)) return;
     std::string base = native;
     if (base.empty() || base.back() != '/') base += '/';
@@ -69,7 +72,9 @@ void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context) 
         while (struct dirent *entry = readdir(dir)) {
             const char *name = entry->d_name;
             if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
-            if (WildcardMatch(wildcard, name) && NativeIsFolder(base + name)) names.push_back(name);
+            char designer[FIG_NATIVE_MAX_PATH];
+            if (!Name_FromNative(name, designer, sizeof designer)) continue;
+            if (WildcardMatch(wildcard, designer) && NativeIsFolder(base + name)) names.push_back(designer);
         }
         closedir(dir);
     }
@@ -86,11 +91,11 @@ void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context) 
 }
 
 void OsDir_Make(const char *path) {
-    char native[FIG_MAX_PATH];
+    char native[FIG_NATIVE_MAX_PATH];
     if (Path_ToNative(path, native, sizeof native)) mkdir(native, 0777);
 }
 
 int OsDir_IsFolder(const char *path) {
-    char native[FIG_MAX_PATH];
+    char native[FIG_NATIVE_MAX_PATH];
     return Path_ToNative(path, native, sizeof native) && NativeIsFolder(native);
 }

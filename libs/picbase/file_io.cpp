@@ -29,9 +29,8 @@
 namespace picbase {
 
 std::string NativePath(const char *path) {
-    std::vector<char> out(strlen(path) + 1);
-    Path_ToNative(path, out.data(), out.size());  // never longer than the input
-    return std::string(out.data());
+    std::vector<char> out(3 * strlen(path) + 1);  // a byte becomes at most three
+    return Path_ToNative(path, out.data(), out.size()) ? std::string(out.data()) : std::string();
 }
 
 static std::mutex g_tableLock;

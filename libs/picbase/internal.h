@@ -42,7 +42,8 @@ inline void BlendCoverage(uint8_t *p, int bits, uint32_t color, int a) {
 }
 
 // The path as the operating system takes it (Path_ToNative of dirkit):
-// `\` becomes `/` natively, stepping over double-byte characters.
+// natively `\` becomes `/`, stepping over double-byte characters, and the
+// text becomes UTF-8. "" for a path with no such form, which no call opens.
 std::string NativePath(const char *path);
 
 // A regular file opened for reading, or null; status (may be null) gets a

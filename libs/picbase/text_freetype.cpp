@@ -1,6 +1,6 @@
 // Text lines drawn with FreeType, the native half of DIB_DrawTextLine. The
 // text is Shift-JIS (code page 932 with its vendor extensions), turned into
-// code points by the C library's iconv; the font is IPA P Gothic, the font
+// code points by dirkit's code page 932 table; the font is IPA P Gothic, the font
 // the Windows build's "MS PGothic" is substituted by under Wine, so both
 // builds draw the same glyphs.
 //
@@ -11,8 +11,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <errno.h>
-#include <iconv.h>
+#include "cp932.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -77,31 +77,12 @@ FT_Face Face() {
 // Shift-JIS to code points; a byte that is no character becomes '?'.
 std::vector<uint32_t> CodePoints(const char *text) {
     std::vector<uint32_t> out;
-    iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-32LE", "SHIFT_JIS");
-    size_t left = strlen(text);
-    char *in = const_cast<char *>(text);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (size_t i = 0; i < left; i++) out.push_back((unsigned char)text[i] < 0x80 ? text[i] : '?');
-        return out;
+    for (size_t i = 0; text[i];) {
+        long value;
+        int n = Sjis_Decode(text + i, &value);
+        out.push_back(value >= 0 ? uint32_t(value) : uint32_t('?'));
+        i += value >= 0 ? size_t(n) : 1;  // an invalid character: step over one byte
     }
-    while (left > 0) {
-        uint32_t buffer[64];
-        char *dst = reinterpret_cast<char *>(buffer);
-        size_t room = sizeof buffer;
-        size_t r = iconv(cd, &in, &left, &dst, &room);
-        size_t made = (sizeof buffer - room) / 4;
-        for (size_t i = 0; i < made; i++) {
-            const uint8_t *b = reinterpret_cast<const uint8_t *>(buffer + i);
-            out.push_back(b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24);
-        }
-        if (r == (size_t)-1 && errno != E2BIG) {
-            out.push_back('?');  // an invalid or cut-short character: step over one byte
-            in++;
-            left--;
-        }
-    }
-    iconv_close(cd);
     return out;
 }
 

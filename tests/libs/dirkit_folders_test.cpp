@@ -189,6 +189,49 @@ TEST_F(Folders, MakeFolderCreatesEveryMissingLevel) {
     EXPECT_EQ(Names(Path("out\\c")), (std::vector<std::string>{".", "..", "d"}));
 }
 
+// The system's names are UTF-8: they are listed in their Shift-JIS form,
+// and folders are made under their UTF-8 names. A name with no Shift-JIS
+// form (not UTF-8, a character code page 932 lacks, a `\`) is left out.
+TEST_F(Folders, NamesCrossTheSystemBoundaryAsUtf8) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the system's names are Shift-JIS";
+#else
+    const struct {
+        const char *native;
+        const char *designer;  // null: left out
+    } cases[] = {
+        {"\xE3\x83\x84\xE3\x82\xA4\xE3\x83\xB3", "\x83\x63\x83\x43\x83\x93"},  // ツイン
+        {"\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93", "\xC3\xDE\xD3"},              // ﾃﾞﾓ
+        {"\xE8\xA1\xA8", "\x95\x5C"},                                          // 表
+        {"\xE3\x82\xBD", "\x83\x5C"},                                          // ソ
+        {"\xE8\x83\xBD", "\x94\x5C"},                                          // 能
+        {"plain", "plain"},
+        {"bad\xFF", nullptr},
+        {"caf\xC3\xA9", nullptr},
+        {"yen\xC2\xA5", nullptr},
+        {"back\\slash", nullptr},
+    };
+    std::filesystem::create_directories(nativeRoot_ / "data" / "hair");
+    std::vector<std::string> want = {".", ".."};
+    for (const auto &c : cases) {
+        ASSERT_EQ(mkdir((nativeRoot_ / "data" / "hair" / c.native).c_str(), 0777), 0) << c.native;
+        if (c.designer) want.push_back(c.designer);
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Names(Path("data\\hair")), want);
+    // Inside a folder named in UTF-8, through its Shift-JIS name.
+    EXPECT_EQ(Names(Path("data\\hair\\\x95\x5C")), (std::vector<std::string>{".", ".."}));
+
+    std::string made = Path("out\\\xC3\xDE\xD3\\\x94\x5C");
+    EXPECT_EQ(FileSys_MakeFolder(made.c_str()), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(nativeRoot_ / "out" / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93" /
+                                              "\xE8\x83\xBD"));
+    // A designer name with no UTF-8 form makes nothing.
+    EXPECT_EQ(FileSys_MakeFolder(Path("out\\a\x80").c_str()), 0);
+    EXPECT_EQ(Names(Path("out")), (std::vector<std::string>{".", "..", "\xC3\xDE\xD3"}));
+#endif
+}
+
 TEST_F(Folders, MakeFolderFailsCleanly) {
     MakeRawFile(Path("file"));
     EXPECT_EQ(FileSys_MakeFolder(Path("file\\sub").c_str()), 0);

@@ -136,16 +136,34 @@ TEST(FilePath, CopyFolderRefusesAFolderLongerThanTheBuffer) {
     EXPECT_EQ(std::string(out), exact);
 }
 
-TEST(NativePath, SeparatorsBecomeSystemSeparators) {
-    const char *in = ".\\data\\\x95\x5C\\x.png";
+// Natively the system's names are UTF-8 with `/`; on Windows they are the
+// designer's own.
+TEST(NativePath, PathsInTheSystemsForm) {
+    const struct {
+        const char *label;
+        const char *designer;
+        const char *native;
+    } cases[] = {
+        {"ASCII", ".\\data\\hair\\x.png", "./data/hair/x.png"},
+        {"half-width katakana", "out\\\xC3\xDE\xD3\\macro.txt",
+         "out/\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93/macro.txt"},
+        {"full-width katakana", "hair\\\x83\x63\x83\x43\x83\x93",
+         "hair/\xE3\x83\x84\xE3\x82\xA4\xE3\x83\xB3"},
+        {"表 ソ 能: trail byte `\\`", "\x95\x5C\\\x83\x5C\\\x94\x5C",
+         "\xE8\xA1\xA8/\xE3\x82\xBD/\xE8\x83\xBD"},
+        {"trailing separator", "\x95\x5C\\", "\xE8\xA1\xA8/"},
+    };
+    for (const auto &c : cases) {
+        char out[FIG_NATIVE_MAX_PATH];
+        ASSERT_EQ(Path_ToNative(c.designer, out, sizeof out), 1) << c.label;
 #if defined(_WIN32)
-    const char *want = in;
+        EXPECT_STREQ(out, c.designer) << c.label;
 #else
-    const char *want = "./data/\x95\x5C/x.png";
+        EXPECT_STREQ(out, c.native) << c.label;
+        ASSERT_EQ(Path_FromNative(c.native, out, sizeof out), 1) << c.label;
+        EXPECT_STREQ(out, c.designer) << c.label;
 #endif
-    char out[FIG_MAX_PATH];
-    EXPECT_EQ(Path_ToNative(in, out, sizeof out), 1);
-    EXPECT_STREQ(out, want);
+    }
 
     char small[8];
     memset(small, '#', sizeof small);
@@ -153,6 +171,41 @@ TEST(NativePath, SeparatorsBecomeSystemSeparators) {
     EXPECT_EQ(small[0], '\0');
     EXPECT_EQ(Path_ToNative("abcdefg", small, sizeof small), 1);
     EXPECT_STREQ(small, "abcdefg");
+#if !defined(_WIN32)
+    // Each half-width katakana byte takes three bytes of UTF-8.
+    EXPECT_EQ(Path_ToNative("a\xC3\xC3", small, 7), 0);
+    EXPECT_EQ(Path_ToNative("a\xC3\xC3", small, 8), 1);
+#endif
+}
+
+// A designer name with no UTF-8 form, or a system name with no Shift-JIS
+// form, is refused, never passed on as other bytes.
+TEST(NativePath, NamesThatDoNotConvertAreRefused) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the system's encoding is the designer's";
+#else
+    const char *designer[] = {"out\\a\x80", "\xFD\\x", "\x85\x40", "cut\x82"};
+    for (const char *d : designer) {
+        char out[64];
+        memset(out, '#', sizeof out);
+        EXPECT_EQ(Path_ToNative(d, out, sizeof out), 0) << d;
+        EXPECT_EQ(out[0], '\0') << d;
+    }
+    const char *native[] = {"bad\xFF", "caf\xC3\xA9", "yen\xC2\xA5", "smile\xF0\x9F\x98\x80"};
+    for (const char *n : native) {
+        char out[64];
+        EXPECT_EQ(Path_FromNative(n, out, sizeof out), 0) << n;
+        EXPECT_EQ(Name_FromNative(n, out, sizeof out), 0) << n;
+    }
+    char out[64];
+    // A system path may hold `\` (it is a separator to the designer); a name
+    // of a listing may not.
+    EXPECT_EQ(Path_FromNative("a\\b/c", out, sizeof out), 1);
+    EXPECT_STREQ(out, "a\\b\\c");
+    EXPECT_EQ(Name_FromNative("a\\b", out, sizeof out), 0);
+    EXPECT_EQ(Name_FromNative("\xE8\xA1\xA8", out, sizeof out), 1);
+    EXPECT_STREQ(out, "\x95\x5C");
+#endif
 }
 
 }  // namespace

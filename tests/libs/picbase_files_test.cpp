@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 using namespace pbtest;
 
@@ -110,16 +113,24 @@ TEST(PicbaseFile, ReplaceSwapsInTheNewFileAndRemoveDeletes) {
     EXPECT_EQ(FILE_Remove(nullptr), 0);
 }
 
-TEST(PicbaseFile, NativePathKeepsDoubleByteTrail) {
+// The file is made under its UTF-8 name, as every other program there names
+// it: 表 (95 5C) is one character, never a folder 0x95 and a separator.
+TEST(PicbaseFile, NativePathIsUtf8AndKeepsDoubleByteTrail) {
     std::string dir = ScratchPath("sjis");
     MakeDir(dir);
-    std::string name = "\x95\x5C.txt";
-    int f = FILE_Open((dir + "\\" + name).c_str(), "wb");
+    const std::string host = HostPath(dir);
+    unlink((host + "/\x95\x5C.txt").c_str());  // as earlier builds named it
+    unlink((host + "/\xE8\xA1\xA8.txt").c_str());
+    int f = FILE_Open((dir + "\\\x95\x5C.txt").c_str(), "wb");
     ASSERT_NE(f, 0);
     FILE_Close(f);
     struct stat st;
-    EXPECT_EQ(stat((HostPath(dir) + "/" + name).c_str(), &st), 0);
-    EXPECT_NE(stat((HostPath(dir) + "/\x95/.txt").c_str(), &st), 0);
+    EXPECT_EQ(stat((host + "/\xE8\xA1\xA8.txt").c_str(), &st), 0);
+    EXPECT_NE(stat((host + "/\x95\x5C.txt").c_str(), &st), 0);
+    EXPECT_NE(stat((host + "/\x95/.txt").c_str(), &st), 0);
+    // A name with no UTF-8 form is neither made nor read.
+    EXPECT_EQ(FILE_Open((dir + "\\a\x80.txt").c_str(), "wb"), 0);
+    EXPECT_EQ(FILE_Status((dir + "\\a\x80.txt").c_str(), -1), FILE_STATUS_MISSING);
 }
 #endif
 

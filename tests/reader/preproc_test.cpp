@@ -227,9 +227,34 @@ TEST_F(Preproc, ErrorsCarryTheIncludedFileName) {
     EXPECT_EQ(Run(outer), (Tokens{{TOKEN_NUMBER, "3"}}));
     ASSERT_EQ(PtrArray_Count(errors_), 1);
     EXPECT_EQ(ErrorAt(0)->file, inner);
-    // The line feed after the call is the look-ahead and already counted.
-    EXPECT_EQ(ErrorAt(0)->line, 3);
+    // The call is on the third line (2 from 0); the line feed after it is
+    // already in the look-ahead but belongs to that line.
+    EXPECT_EQ(ErrorAt(0)->line, 2);
     EXPECT_STREQ(ErrorAt(0)->message, kArgCount);
+}
+
+// An error names the line that holds it, whether the line ends right after
+// the fault (its line feed already read ahead) or goes on.
+TEST_F(Preproc, ErrorLinesDoNotDependOnWhatFollowsOnTheLine) {
+    const struct {
+        const char *input;
+        int line;
+    } cases[] = {
+        {"a\n#include \"gone.inf\"\n", 1},
+        {"a\n#include \"gone.inf\" x\n", 1},
+        {"#define F(x) x\n\nF(1,2)\n", 2},
+        {"#define F(x) x\n\nF(1,2) y\n", 2},
+        {"#define F(x) x\nF(1,2)", 1},
+        {"a\nb\n\"open\n", 2},
+        {"#include \"\"\n", 0},
+        {"#include \"\" x\n", 0},
+    };
+    for (const auto &c : cases) {
+        PtrArray_Empty(errors_, PreProcError_Free);
+        RunText(c.input);
+        ASSERT_GE(PtrArray_Count(errors_), 1) << c.input;
+        EXPECT_EQ(ErrorAt(0)->line, c.line) << c.input;
+    }
 }
 
 TEST_F(Preproc, SelfIncludeIsRefusedAtDepth511) {

@@ -114,7 +114,10 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     CharacterRecord *r = Design_ReadFile((dir_ / "demo.tav").string().c_str());
     ASSERT_TRUE(r);
     const DressRecord *first = static_cast<const DressRecord *>(PtrArray_Get(r->dresses, 0));
-    const fs::path character = out / "ﾃﾞﾓ";
+    // The character's folder ﾃﾞﾓ under its UTF-8 name, as every program
+    // here names it (not its Shift-JIS bytes C3 DE D3).
+    const fs::path character = out / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93";
+    EXPECT_FALSE(fs::exists(out / "\xC3\xDE\xD3"));
     const CatalogueEntry *expression = At(cat->expressions, 1);
     const fs::path picture = character / first->folder / (std::string(expression->folder) + ".png");
     EXPECT_TRUE(fs::exists(character / "macro.txt"));
@@ -145,7 +148,7 @@ TEST_F(FigtoolExport, WritesEveryMarkedDressAndExpression) {
     want.pixels.assign(DIB_Pixels(fresh.picture),
                        DIB_Pixels(fresh.picture) + static_cast<size_t>(DIB_Pitch(fresh.picture)) * want.h);
     CharacterPicture_Free(&fresh);
-    DIB written = DIB_CreateFromFile(picture.string().c_str());
+    DIB written = DIB_CreateFromFile(Figtool_DesignerPath(picture.string().c_str()).c_str());
     ASSERT_TRUE(written);
     ASSERT_EQ(DIB_Width(written), want.w);
     ASSERT_EQ(DIB_Height(written), want.h);
@@ -170,6 +173,18 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         free(r->name);
         r->name = Str_Dup("");
     });
+    // Names the designer accepts but the system's encoding (UTF-8) cannot
+    // carry: a byte with no character in code page 932.
+    const std::string unwritableName = EditedDemo("unwritable_name.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup("a\x80");
+    });
+    const std::string unwritableDress = EditedDemo("unwritable_dress.tav", [](CharacterRecord *r) {
+        DressRecord *d = static_cast<DressRecord *>(PtrArray_Get(r->dresses, 0));
+        free(d->folder);
+        d->folder = Str_Dup("d\xFD");
+        d->output = 1;
+    });
     const std::string unmarked = EditedDemo("unmarked.tav", [](CharacterRecord *r) {
         for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++)
             static_cast<DressRecord *>(PtrArray_Get(r->dresses, i))->output = 0;
@@ -193,6 +208,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         {"name with a space", spaced, (dir_ / "o1").string(), 1, "次の文字は使えません。"},
         {"empty name", blank, (dir_ / "o2").string(), 1, "名前を入力して下さい。"},
         {"no dress marked", unmarked, (dir_ / "o3").string(), 1, "no dress"},
+        {"name without UTF-8 form", unwritableName, (dir_ / "o7").string(), 1, "\"a\\x80\" has no form"},
+        {"dress folder without UTF-8 form", unwritableDress, (dir_ / "o8").string(), 1,
+         "\"d\\xFD\" has no form"},
         {"damaged design", damaged, (dir_ / "o4").string(), 2, "ﾌｧｲﾙが開けません。"},
         {"missing design", (dir_ / "none.tav").string(), (dir_ / "o5").string(), 2, "ﾌｧｲﾙが開けません。"},
         {"output root is a file", demo, blocked, 1, "個のファイルを出力できませんでした。"},

@@ -141,6 +141,91 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
     EXPECT_FALSE(Has(out, Sys("fault: missing .\\data\\eye\\e1\\niko_a.png (eyes \"round\", expression niko)")));
 }
 
+// Lines count from 1, as editors count them: an unclosed string on the
+// third line is reported at line 3 in every form. Every form uses the
+// system's separators; the gcc form names files from the working folder;
+// the JSON form is one object per finding and nothing else.
+TEST_F(Figtool, CheckReportsInThreeForms) {
+    MakeCleanPack();
+    Info("data\\mouth\\m1", "Name = \"口\";\nFolder = \"small\";\nColor = \"open;\n");
+    std::filesystem::remove(dir_ / "data/body/sotai.png");
+#if defined(_WIN32)
+    const std::string top = root_ + "\\";
+#else
+    const std::string top = root_ + "/";
+#endif
+    const std::string sep = top.substr(top.size() - 1);
+    const std::string mouth = "data" + sep + "mouth" + sep + "m1" + sep;
+
+    std::string out, err;
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
+    EXPECT_TRUE(Has(out, Sys("fault: .\\data\\mouth\\m1\\tav.inf(3): 文字列が閉じていません: \"open;\""))) << out;
+    EXPECT_TRUE(Has(out, Sys("fault: missing .\\data\\body\\sotai.png (the body picture)"))) << out;
+    const std::string summary = Lines(out).back();
+
+    out.clear();
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err, CHECK_FORMAT_GCC), 1);
+    const std::vector<std::string> gcc = Lines(out);
+    EXPECT_TRUE(Has(out, top + mouth + "tav.inf:3: error: 文字列が閉じていません: \"open;\"")) << out;
+    EXPECT_TRUE(Has(out, top + "data" + sep + "body" + sep + "sotai.png: error: missing (the body picture)"))
+        << out;
+    EXPECT_TRUE(Has(out, top + "data" + sep + "dress" + sep + "d1" + sep +
+                             "uniform_b.png: warning: missing (dresses \"uniform\")"))
+        << out;
+    EXPECT_EQ(gcc.back(), summary);
+
+    out.clear();
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err, CHECK_FORMAT_JSON), 1);
+    const std::vector<std::string> json = Lines(out);
+    EXPECT_EQ(json.size(), gcc.size() - 1) << out;  // the same findings, no summary
+    for (const std::string &line : json) EXPECT_EQ(line.rfind("{\"severity\": \"", 0), 0u) << line;
+    std::string jsonTop = top;
+    for (size_t at = 0; (at = jsonTop.find('\\', at)) != std::string::npos; at += 2) jsonTop.insert(at, "\\");
+    const std::string jsonSep = sep == "/" ? "/" : "\\\\";
+    EXPECT_TRUE(Has(out, "{\"severity\": \"error\", \"file\": \"" + jsonTop + "data" + jsonSep + "mouth" +
+                             jsonSep + "m1" + jsonSep + "tav.inf\", \"line\": 3, \"message\": \"" +
+                             u8"\u6587\u5B57\u5217\u304C\u9589\u3058\u3066\u3044\u307E\u305B\u3093" +
+                             ": \\\"open;\\\"\"}"))
+        << out;
+    EXPECT_TRUE(Has(out, "{\"severity\": \"warning\", \"file\": \"" + jsonTop + "data" + jsonSep + "dress" +
+                             jsonSep + "d1" + jsonSep +
+                             "uniform_b.png\", \"line\": null, \"message\": \"missing (dresses " +
+                             "\\\"uniform\\\")\"}"))
+        << out;
+}
+
+// A part folder whose name has no Shift-JIS form (bytes that are not UTF-8,
+// a character code page 932 lacks) is left out of the catalogue, and the
+// check names it; a UTF-8 Japanese name is listed in its Shift-JIS form.
+TEST_F(Figtool, FoldersWithoutShiftJisNamesAreLeftOutAndNamed) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the system's names are Shift-JIS";
+#else
+    MakeCleanPack();
+    const std::string twin = "\xE3\x83\x84\xE3\x82\xA4\xE3\x83\xB3";  // ツイン in UTF-8
+    Write("data\\hair\\" + twin + "\\tav.inf", "Name = \"ツイン\"; Folder = \"twin\";\n");
+    Write("data\\hair\\bad\xFF\\tav.inf", "Name = \"x\"; Folder = \"bad\";\n");
+    Write("data\\hair\\caf\xC3\xA9\\tav.inf", "Name = \"y\"; Folder = \"cafe\";\n");
+
+    std::string out, err;
+    ASSERT_EQ(Figtool_Catalogue(root_.c_str(), false, out, err), 0) << err;
+    EXPECT_TRUE(Has(out, Sys("hairs\t0\tロング\tlong\t.\\data\\hair\\h1\t0,0,0"))) << out;
+    EXPECT_TRUE(Has(out, Sys("hairs\t1\tツイン\ttwin\t.\\data\\hair\\ツイン\t0,0,0"))) << out;
+    EXPECT_EQ(out.find("hairs\t2"), std::string::npos) << out;
+
+    out.clear();
+    EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
+    EXPECT_TRUE(
+        Has(out, Sys("fault: .\\data\\hair\\bad<0xFF>: the name has no Shift-JIS form, the folder is left out")))
+        << out;
+    EXPECT_TRUE(
+        Has(out, Sys("fault: .\\data\\hair\\caf<U+00E9>: the name has no Shift-JIS form, the folder is left out")))
+        << out;
+    EXPECT_EQ(out.find("ツイン: the name"), std::string::npos) << out;
+    EXPECT_TRUE(Has(out, Sys("fault: missing .\\data\\hair\\ツイン\\before\\twin_b.png (hairs \"twin\")"))) << out;
+#endif
+}
+
 TEST_F(Figtool, CheckOfAMissingFolder) {
     std::string out, err;
     EXPECT_EQ(Figtool_Check(Path("nowhere").c_str(), out, err), 2);
@@ -220,8 +305,28 @@ TEST(FigtoolText, EscapeKeepsCharactersAndShowsBytes) {
         {"\x82\n", "\\x82\\n"},
     };
     for (const Case &c : cases) EXPECT_EQ(Figtool_Escape(c.in), c.out) << c.in;
+#if defined(_WIN32)
     EXPECT_EQ(Figtool_DesignerPath("data/eye/\x95\x5C/tav.inf"), "data\\eye\\\x95\x5C\\tav.inf");
+#else
+    // The system's path in the designer's form: UTF-8 表 (E8 A1 A8) becomes
+    // Shift-JIS 95 5C; nothing is left of a path that has no such form.
+    EXPECT_EQ(Figtool_DesignerPath("data/eye/\xE8\xA1\xA8/tav.inf"), "data\\eye\\\x95\x5C\\tav.inf");
+    EXPECT_EQ(Figtool_DesignerPath("data/eye/\x95\x5C/tav.inf"), "");
+    EXPECT_EQ(Figtool_DesignerPath("caf\xC3\xA9"), "");
+    const struct {
+        const char *name, *shown;
+    } shown[] = {
+        {"\xE3\x83\x84\xE3\x82\xA4\xE3\x83\xB3", "\x83\x63\x83\x43\x83\x93"},  // ツイン
+        {"caf\xC3\xA9", "caf<U+00E9>"},
+        {"bad\xFF\xFEx", "bad<0xFF><0xFE>x"},
+        {"a\\b", "a<U+005C>b"},
+    };
+    for (const auto &c : shown) EXPECT_EQ(Figtool_NativeShown(c.name), c.shown) << c.shown;
+#endif
     EXPECT_EQ(Text_ToUtf8("\x82\xA0x"), "\xE3\x81\x82x");
+    EXPECT_EQ(Text_ToUtf8("\xC3\xDE\xD3"), "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93");  // ﾃﾞﾓ
+    EXPECT_EQ(Text_ToUtf8("\x85\x40x"), "\\x85@x");  // no character: the byte shown, the next read anew
+    EXPECT_EQ(Text_ToUtf8("a\x82"), "a\\x82");       // a lead byte at the end
     EXPECT_EQ(Text_ToUtf8("a\xFF"
                           "b"),
               "a\\xFFb");

@@ -2,6 +2,7 @@
 #include "figtool.h"
 
 #include "compose/preview.h"
+#include "cp932.h"
 #include "dirkit.h"
 #include "native_path.h"
 #include "dynarray.h"
@@ -58,11 +59,14 @@ std::string Format(const char *format, ...) {
     return buffer;
 }
 
+// The reader counts lines from 0; figtool names them as editors do, from 1.
+int ShownLine(const PreProcError *e) { return e->line + 1; }
+
 void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) {
     for (int i = 0; i < PtrArray_Count(errors); i++) {
         const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
-        out += Format("%s%s(%d): %s\n", prefix, Figtool_NativePath(e->file ? e->file : "").c_str(), e->line,
-                      e->message);
+        out += Format("%s%s(%d): %s\n", prefix, Figtool_SystemSeparators(e->file ? e->file : "").c_str(),
+                      ShownLine(e), e->message);
     }
 }
 
@@ -83,6 +87,8 @@ std::string StatusText(int status, int64_t maxBytes) {
     }
 }
 
+const char kNoSystemForm[] = "a name with no form in the system's encoding, which it cannot be opened by";
+
 uint32_t BigEndian32(const uint8_t *p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
@@ -91,6 +97,7 @@ uint32_t BigEndian32(const uint8_t *p) {
 // when it decodes to a 360 x 480 picture with alpha. "missing" when there
 // is no such file.
 std::string PictureFault(const std::string &path) {
+    if (Figtool_NativePath(path).empty()) return kNoSystemForm;
     std::string why = StatusText(FILE_Status(path.c_str(), PICTURE_FILE_MAX_BYTES), PICTURE_FILE_MAX_BYTES);
     if (!why.empty()) return why;
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -148,14 +155,32 @@ std::string Figtool_Escape(const std::string &text) {
 }
 
 std::string Figtool_DesignerPath(const char *path) {
-    std::string out = path;
-    for (size_t i = 0; i < out.size(); i++) {
-        if (IsLead(static_cast<unsigned char>(out[i])) && i + 1 < out.size())
-            i++;
-        else if (out[i] == '/')
-            out[i] = '\\';
+    std::vector<char> out(strlen(path) + 1);  // Shift-JIS is never longer than UTF-8
+    return Path_FromNative(path, out.data(), out.size()) ? std::string(out.data()) : std::string();
+}
+
+std::string Figtool_NativeShown(const char *name) {
+#if defined(_WIN32)
+    return name;
+#else
+    std::string out;
+    for (size_t i = 0; name[i];) {
+        unsigned long value;
+        int n = Utf8_Decode(name + i, &value);
+        long code = n && value != '\\' ? Cp932_FromUnicode(value) : -1;
+        if (code >= 0) {
+            if (code > 0xFF) out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else if (n) {
+            out += Format("<U+%04lX>", value);
+        } else {
+            out += Format("<0x%02X>", static_cast<unsigned char>(name[i]));
+            n = 1;
+        }
+        i += static_cast<size_t>(n);
     }
     return out;
+#endif
 }
 
 int Figtool_Tokens(const char *file, std::string &out, std::string &err) {
@@ -198,11 +223,11 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
             if (json) {
                 out += Format("{\"list\": \"%s\", \"index\": %d, \"name\": ", Catalogue_ListKey(l), i) +
                        Figtool_JsonString(e->name) + ", \"folder\": " + Figtool_JsonString(e->folder) +
-                       ", \"path\": " + Figtool_JsonString(Figtool_NativePath(e->path)) + ", \"color\": " + color +
-                       "}\n";
+                       ", \"path\": " + Figtool_JsonString(Figtool_SystemSeparators(e->path)) +
+                       ", \"color\": " + color + "}\n";
             } else {
                 out += Format("%s\t%d\t", Catalogue_ListKey(l), i) + Figtool_Escape(e->name) + "\t" +
-                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(Figtool_NativePath(e->path)) + "\t" +
+                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(Figtool_SystemSeparators(e->path)) + "\t" +
                        color + "\n";
             }
         }
@@ -216,22 +241,85 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
     return 0;
 }
 
+// A designer path with the system's separators, still Shift-JIS: how the
+// gcc and JSON forms name files, so that editors open them.
+std::string Figtool_SystemSeparators(const std::string &path) {
+    std::string out = path;
+#if !defined(_WIN32)
+    for (size_t i = 0; i < out.size(); i++) {
+        if (IsLead(static_cast<unsigned char>(out[i])) && i + 1 < out.size())
+            i++;
+        else if (out[i] == '\\')
+            out[i] = '/';
+    }
+#endif
+    return out;
+}
+
 namespace {
 
-// The running report of a check.
+// The running report of a check. A finding names a file (a designer path
+// from the pack's folder), a line for the reader's errors (from 1; 0 for
+// none) and what is wrong. The plain form prints "fault: " or "note: " and
+// the finding's plain text, by default "FILE(LINE): MESSAGE" or "FILE:
+// MESSAGE"; the gcc form "FILE:LINE: error: MESSAGE" (warning for notes);
+// the JSON form one object per finding. The last two name files from the
+// working folder figtool was started in, through the pack's folder `base`.
 struct Report {
     std::string &out;
+    CheckFormat format;
+    std::string base;  // the pack's folder as the user gave it, designer form; "" for the working folder
     int faults = 0;
     int notes = 0;
-    void Fault(const std::string &text) {
-        out += "fault: " + text + "\n";
-        faults++;
+
+    std::string Shown(const std::string &file) const {
+        std::string f = file.compare(0, 2, ".\\") == 0 ? file.substr(2) : file;
+        if (!base.empty()) f = base + (base.back() == '\\' ? "" : "\\") + f;
+        return Figtool_SystemSeparators(f);
     }
-    void Note(const std::string &text) {
-        out += "note: " + text + "\n";
-        notes++;
+
+    void Add(bool note, const std::string &file, int line, const std::string &message,
+             const std::string &plain = "") {
+        (note ? notes : faults)++;
+        std::string where = line > 0 ? Format(":%d", line) : "";
+        switch (format) {
+            case CHECK_FORMAT_GCC:
+                out += Shown(file) + where + (note ? ": warning: " : ": error: ") + message + "\n";
+                break;
+            case CHECK_FORMAT_JSON:
+                out += std::string("{\"severity\": ") + (note ? "\"warning\"" : "\"error\"") +
+                       ", \"file\": " + Figtool_JsonString(Shown(file)) +
+                       ", \"line\": " + (line > 0 ? std::to_string(line) : "null") +
+                       ", \"message\": " + Figtool_JsonString(message) + "}\n";
+                break;
+            default:
+                out += (note ? "note: " : "fault: ") +
+                       (!plain.empty() ? plain
+                                       : Figtool_SystemSeparators(file) + (line > 0 ? Format("(%d)", line) : "") +
+                                             ": " + message) +
+                       "\n";
+        }
+    }
+    void Fault(const std::string &file, const std::string &message, int line = 0) {
+        Add(false, file, line, message);
+    }
+    // A picture that is not there: "missing FILE (WHAT)" in the plain form.
+    void Missing(bool note, const std::string &file, const std::string &what) {
+        Add(note, file, 0, "missing (" + what + ")", "missing " + Figtool_SystemSeparators(file) + " (" + what + ")");
+    }
+    // The summary line of the plain and gcc forms.
+    void End() {
+        if (format != CHECK_FORMAT_JSON)
+            out += Format("%d fault%s, %d note%s\n", faults, faults == 1 ? "" : "s", notes,
+                          notes == 1 ? "" : "s");
     }
 };
+
+// A path longer than the designer's buffers: the folder search leaves it out.
+std::string TooLongText(const std::string &path) {
+    return Format("path of %u bytes, longer than the designer's %d, the folder is left out",
+                  static_cast<unsigned>(path.size()), FIG_MAX_PATH - 1);
+}
 
 // The info files of one list's folders: missing files, missing keys and the
 // preprocessor's errors.
@@ -242,33 +330,29 @@ void CheckInfoFiles(int list, Report &report) {
         DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
         FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors);
         std::string file = folder + "\\" FOLDER_INFO_FILE;
-        const std::string shown = Figtool_NativePath(file);
         if (!info) {
             if (file.size() >= FIG_MAX_PATH)
-                report.Fault(
-                    Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
-                           shown.c_str(), static_cast<unsigned>(file.size()), FIG_MAX_PATH - 1));
+                report.Fault(file, TooLongText(file));
             else
-                report.Fault(shown + ": " +
-                             StatusText(FILE_Status(file.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES) +
-                             ", the folder is left out");
+                report.Fault(file, StatusText(FILE_Status(file.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES) +
+                                       ", the folder is left out");
         } else {
-            if (!info->name) report.Fault(shown + ": no Name, the entry shows an empty name");
-            if (!info->folder) report.Fault(shown + ": no Folder, the entry has an empty short name");
+            if (!info->name) report.Fault(file, "no Name, the entry shows an empty name");
+            if (!info->folder) report.Fault(file, "no Folder, the entry has an empty short name");
         }
         for (int i = 0; i < PtrArray_Count(errors); i++) {
             const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
-            report.Fault(Format("%s(%d): %s", Figtool_NativePath(e->file ? e->file : "").c_str(), e->line,
-                                e->message));
+            report.Fault(e->file, e->message, ShownLine(e));
         }
         FolderInfo_Free(info);
         PtrArray_Destroy(errors, PreProcError_Free);
     }
 }
 
-// Part folders the folder search leaves out because their path does not
-// fit the designer's path buffer: the search itself says nothing of them.
-void CheckLongFolders(int list, Report &report) {
+// Part folders the folder search leaves out, of which it says nothing: a
+// name with no designer form (bytes that are not UTF-8, a character without
+// a Shift-JIS code), and a path that does not fit the designer's buffers.
+void CheckLeftOutFolders(int list, Report &report) {
     std::string pattern = Catalogue_ListPattern(list);
     std::string folder = pattern.substr(0, pattern.size() - 2);  // without "\*"
     std::string native = Figtool_NativePath(folder);
@@ -276,11 +360,15 @@ void CheckLongFolders(int list, Report &report) {
     for (std::filesystem::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (!it->is_directory(kind)) continue;
-        std::string path = folder + "\\" + it->path().filename().string();
-        if (path.size() + 1 > FIG_MAX_PATH)
-            report.Fault(Format("%s: path of %u bytes, longer than the designer's %d, the folder is left out",
-                                Figtool_NativePath(path).c_str(), static_cast<unsigned>(path.size()),
-                                FIG_MAX_PATH - 1));
+        std::string name = it->path().filename().string();
+        std::vector<char> designer(name.size() + 1);
+        if (!Name_FromNative(name.c_str(), designer.data(), designer.size())) {
+            report.Fault(folder + "\\" + Figtool_NativeShown(name.c_str()),
+                         "the name has no Shift-JIS form, the folder is left out");
+            continue;
+        }
+        std::string path = folder + "\\" + designer.data();
+        if (path.size() + 1 > FIG_MAX_PATH) report.Fault(path, TooLongText(path));
     }
 }
 
@@ -295,10 +383,11 @@ void CheckDuplicates(int list, Report &report) {
         if (f.second.size() < 2) continue;
         std::sort(f.second.begin(), f.second.end());
         std::string where;
-        for (const std::string &p : f.second) where += " " + Figtool_NativePath(p);
-        report.Fault(Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),
-                            f.first.c_str(), static_cast<unsigned>(f.second.size())) +
-                     where);
+        for (const std::string &p : f.second) where += " " + Figtool_SystemSeparators(p);
+        std::string text = Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),
+                                  f.first.c_str(), static_cast<unsigned>(f.second.size())) +
+                           where;
+        report.Add(false, f.second[0] + "\\" FOLDER_INFO_FILE, 0, text, text);
     }
 }
 
@@ -307,13 +396,10 @@ void CheckDuplicates(int list, Report &report) {
 void CheckFile(const std::string &path, bool optional, const std::string &what, Report &report) {
     std::string why = PictureFault(path);
     if (why.empty()) return;
-    const std::string shown = Figtool_NativePath(path);
     if (why != "missing")
-        report.Fault(shown + ": " + why + " (" + what + ")");
-    else if (optional)
-        report.Note("missing " + shown + " (" + what + ")");
+        report.Fault(path, why + " (" + what + ")");
     else
-        report.Fault("missing " + shown + " (" + what + ")");
+        report.Missing(optional, path, what);
 }
 
 // The face parts and both hair halves, per expression and role, as the
@@ -328,9 +414,11 @@ void CheckCharaPictures(const DynArray *list, const char *key, int part, const D
             const char *expression = Catalogue_EntryAt(expressions, x)->folder;
             CharaFile files[CHARA_FILES_MAX];
             int n = CharaFiles_For(part, e->path, e->folder, expression, files);
-            if (n == 0)
-                report.Fault(
-                    Format("%s \"%s\": picture paths do not fit %d bytes", key, e->folder, FIG_MAX_PATH));
+            if (n == 0) {
+                std::string text =
+                    Format("%s \"%s\": picture paths do not fit %d bytes", key, e->folder, FIG_MAX_PATH);
+                report.Add(false, e->path, 0, text, text);
+            }
             for (int k = 0; k < n; k++) {
                 std::string path = files[k].path;
                 // A hairstyle without an accessory is normal.
@@ -377,22 +465,22 @@ void CheckLayeredPictures(const DynArray *list, const char *key, bool body, Repo
 
 }  // namespace
 
-int Figtool_Check(const char *dir, std::string &out, std::string &err) {
+int Figtool_Check(const char *dir, std::string &out, std::string &err, CheckFormat format) {
     WorkingFolder here(dir);
     if (!here.ok()) {
         err += Format("figtool: cannot enter %s\n", dir);
         return 2;
     }
-    Report report{out};
+    Report report{out, format, dir && *dir ? Figtool_DesignerPath(dir) : std::string()};
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
         if (Catalogue_ListPattern(l)) {
-            CheckLongFolders(l, report);
+            CheckLeftOutFolders(l, report);
             CheckInfoFiles(l, report);
         }
     }
     Catalogue_Load();
     std::string dataFault = Figtool_DataFault();
-    if (!dataFault.empty()) report.Fault(dataFault);
+    if (!dataFault.empty()) report.Add(false, ".\\data", 0, dataFault, dataFault);
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) CheckDuplicates(l, report);
     const Catalogue *c = Catalogue_Get();
     CheckCharaPictures(c->brows, "brows", CHARA_PART_BROW, c->expressions, report);
@@ -405,8 +493,7 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err) {
     CheckLayeredPictures(c->accessories, "accessories", false, report);
     CheckFile(".\\data\\body\\sotai.png", false, "the body picture", report);
     Catalogue_Free();
-    out += Format("%d fault%s, %d note%s\n", report.faults, report.faults == 1 ? "" : "s", report.notes,
-                  report.notes == 1 ? "" : "s");
+    report.End();
     return report.faults > 0 ? 1 : 0;
 }
 
@@ -427,6 +514,6 @@ std::string Figtool_JsonString(const std::string &sjis) {
 }
 
 std::string Figtool_NativePath(const std::string &path) {
-    std::vector<char> out(path.size() + 1);
-    return Path_ToNative(path.c_str(), out.data(), out.size()) ? std::string(out.data()) : path;
+    std::vector<char> out(3 * path.size() + 1);  // a byte becomes at most three
+    return Path_ToNative(path.c_str(), out.data(), out.size()) ? std::string(out.data()) : std::string();
 }

@@ -47,7 +47,7 @@ std::string Figtool_DataHome(const char *dir) {
 }
 
 std::string Figtool_DataFault() {
-    const std::string data = Figtool_NativePath(CATALOGUE_DATA_FOLDER);
+    const std::string data = Figtool_SystemSeparators(CATALOGUE_DATA_FOLDER);
     switch (Catalogue_DataState()) {
         case CATALOGUE_DATA_MISSING: return "no data folder (" + data + " is missing): the designer shows no parts";
         case CATALOGUE_DATA_NOT_FOLDER: return data + " is not a folder: the designer shows no parts";
@@ -60,6 +60,7 @@ std::string Figtool_DataFault() {
 std::string Figtool_NoParts(const std::string &home) {
     const std::string fault = Figtool_DataFault();
     if (fault.empty()) return "";
-    return "figtool: no part folder under " + home + ": " + fault +
-           " (--data names the data folder or the folder that holds it)";
+    const std::string designer = Figtool_DesignerPath(home.c_str());
+    return "figtool: no part folder under " + (designer.empty() ? home : Figtool_SystemSeparators(designer)) +
+           ": " + fault + " (--data names the data folder or the folder that holds it)";
 }

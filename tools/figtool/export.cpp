@@ -14,15 +14,18 @@
 #include "figtool.h"
 
 #include "export/export_design.h"
+#include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
 #include "model/design_file.h"
+#include "model/dress.h"
 #include "model/name_checks.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -38,13 +41,34 @@ bool IsAbsolute(const std::string &path) {
 }
 
 // The path as seen from the working folder of now, so that it still holds
-// once the command has entered the data folder.
+// once the command has entered the data folder. "" when the path or the
+// working folder has no designer form.
 std::string Anchored(const char *path) {
     std::string p = Figtool_DesignerPath(path);
-    if (IsAbsolute(p)) return p;
+    if (p.empty() || IsAbsolute(p)) return p;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return p;
-    return Figtool_DesignerPath(cwd) + "\\" + p;
+    std::string here = Figtool_DesignerPath(cwd);
+    return here.empty() ? here : here + "\\" + p;
+}
+
+// The first name the export would turn into a folder or file whose text
+// has no form in the system's encoding (natively UTF-8): the character's
+// folder, a marked dress's folder, an expression's short name. Such a name
+// is refused rather than written as other bytes; null when there is none.
+const char *NameWithoutSystemForm(const CharacterRecord *record, const Catalogue *catalogue,
+                                  char folder[EXPORT_CHARA_FOLDER_MAX + 1]) {
+    ExportPath_CharaFolder(record->name ? record->name : "", folder);
+    std::vector<const char *> names = {folder};
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        if (d && d->output == DRESS_OUTPUT_ON && d->folder) names.push_back(d->folder);
+    }
+    for (int32_t j = 0; j < PtrArray_Count(catalogue->expressions); j++)
+        names.push_back(Catalogue_EntryAt(catalogue->expressions, j)->folder);
+    for (const char *name : names)
+        if (*name && Figtool_NativePath(name).empty()) return name;
+    return nullptr;
 }
 
 struct Progress {
@@ -57,8 +81,8 @@ void TellPicture(void *context, const char *path) {
     Progress *p = static_cast<Progress *>(context);
     p->done++;
     if (!p->terminal) return;
-    std::string line =
-        "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " + Figtool_NativePath(path) + "\n";
+    std::string line = "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " +
+                       Figtool_SystemSeparators(path) + "\n";
     std::string shown = Text_ToConsole(line);
     fwrite(shown.data(), 1, shown.size(), p->terminal);
     fflush(p->terminal);
@@ -72,7 +96,14 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    const std::string data = Figtool_DataHome(dataDir);
+    const std::string given = Figtool_NativePath(Figtool_DesignerPath(dataDir ? dataDir : ""));
+    if (design.empty() || root.empty() || (dataDir && *dataDir && given.empty())) {
+        err +=
+            "figtool: a path or the working folder has no Shift-JIS form, which the designer's files "
+            "need: nothing exported\n";
+        return 2;
+    }
+    const std::string data = Figtool_DataHome(given.c_str());
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
@@ -102,11 +133,18 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     job.threads = threads;
     const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
+    char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
+    const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
     if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
+        status = 1;
+    } else if (unwritable) {
+        err += "figtool: \"" + Figtool_Escape(unwritable) +
+               "\" has no form in the system's encoding (UTF-8), so no file can be named by it: nothing "
+               "exported\n";
         status = 1;
     } else {
         Progress told = {progress, 0, total};
@@ -116,14 +154,14 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         job.nothingShown = &nothingShown;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
-        out += std::to_string(report.written) + " pictures written under " + Figtool_NativePath(root) + "\n";
+        out += std::to_string(report.written) + " pictures written under " + Figtool_SystemSeparators(root) + "\n";
         if (nothingShown > 0)
             err += "figtool: " + std::to_string(nothingShown) +
                    " pictures would show nothing (no layer found its part picture): not written\n";
         if (report.failed > 0) {
             char text[FIG_MAX_PATH + 128];
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
-                     Figtool_NativePath(report.firstFailed).c_str());
+                     Figtool_SystemSeparators(report.firstFailed).c_str());
             err += std::string(text) + "\n";
             status = 1;
         }

@@ -2,8 +2,8 @@
 // report into strings, so that the program and its tests share them.
 //
 // Report texts are Shift-JIS like the data (the program converts them for
-// the terminal), except the JSON lines of `catalogue --json`, which are
-// UTF-8 already.
+// the terminal), except the JSON lines of `catalogue --json` and
+// `check --json`, which are UTF-8 already.
 #ifndef FIG_TOOLS_FIGTOOL_H
 #define FIG_TOOLS_FIGTOOL_H
 
@@ -21,9 +21,17 @@ int Figtool_Tokens(const char *file, std::string &out, std::string &err);
 // when started in DIR. 0, or 2 when DIR cannot be entered.
 int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string &err);
 
-// `check [DIR]`: faults and notes of the part pack in DIR. 0 without
-// faults, 1 with faults, 2 when DIR cannot be entered.
-int Figtool_Check(const char *dir, std::string &out, std::string &err);
+// How `check` reports: "fault: FILE(LINE): MESSAGE" / "note: ..." lines and a
+// summary; compiler style "FILE:LINE: error: MESSAGE" ("warning:" for notes)
+// with the summary, files with the system's separators; or one JSON object
+// per finding ({"severity", "file", "line", "message"}, UTF-8, line null
+// where there is none), nothing else. Lines count from 1.
+enum CheckFormat { CHECK_FORMAT_PLAIN, CHECK_FORMAT_GCC, CHECK_FORMAT_JSON };
+
+// `check [DIR] [--format gcc] [--json]`: faults and notes of the part pack in
+// DIR. 0 without faults, 1 with faults, 2 when DIR cannot be entered.
+int Figtool_Check(const char *dir, std::string &out, std::string &err,
+                  CheckFormat format = CHECK_FORMAT_PLAIN);
 
 // `show DESIGN.tav [--json]`: every field of a design file, parts by the
 // folder texts it stores. 0; 1 for a damaged file (err names the byte offset
@@ -47,12 +55,12 @@ int Figtool_Export(const char *design, const char *dataDir, const char *outDir, 
 // then shows in Figtool_DataFault). In the form the user gave it.
 std::string Figtool_DataHome(const char *dir);
 // What keeps the data folder of the working folder from giving parts, judged
-// after Catalogue_Load: empty when it gives parts, else one line (paths in
-// the system's form).
+// after Catalogue_Load: empty when it gives parts, else one line (paths with
+// the system's separators).
 std::string Figtool_DataFault();
 // The refusal of a command that draws when the data folder found from home
-// (the working folder now) gives no part, after Catalogue_Load; empty when
-// it gives parts.
+// (the folder it entered, in the system's form; the working folder now)
+// gives no part, after Catalogue_Load; empty when it gives parts.
 std::string Figtool_NoParts(const std::string &home);
 
 // The printable form of a Shift-JIS text: control bytes and bytes that are
@@ -62,12 +70,24 @@ std::string Figtool_Escape(const std::string &text);
 // A Shift-JIS text as a JSON string in UTF-8, quotes included.
 std::string Figtool_JsonString(const std::string &sjis);
 
-// A user's path in the designer's form: `/` becomes `\` (never inside a
-// double-byte character).
+// A user's path in the designer's form (Path_FromNative): `/` becomes `\`,
+// and outside the Windows build the UTF-8 text becomes Shift-JIS. "" when
+// the path has no such form (bytes that are not UTF-8, a character without
+// a Shift-JIS code).
 std::string Figtool_DesignerPath(const char *path);
+// A designer path with the system's separators (`/` outside the Windows
+// build, never inside a double-byte character), still Shift-JIS: how
+// figtool prints the paths of its reports, which go to the terminal through
+// Text_ToConsole.
+std::string Figtool_SystemSeparators(const std::string &path);
 // A designer path in the system's form (Path_ToNative): `\` becomes `/`
-// outside the Windows build, never inside a double-byte character.
+// outside the Windows build, never inside a double-byte character, and the
+// text UTF-8. "" when a character has no form in the system's encoding.
 std::string Figtool_NativePath(const std::string &path);
+// A name the system gave, shown in the designer's form even where it has
+// none: a character without a Shift-JIS code (or a `\`) as <U+XXXX>, a byte
+// that is not UTF-8 as <0xNN>; no `\` that could be taken for a separator.
+std::string Figtool_NativeShown(const char *name);
 
 // `sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]`: every
 // picture the export of the design writes, on one PNG: a row per marked

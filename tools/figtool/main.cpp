@@ -12,7 +12,7 @@
 static const char kUsage[] =
     "usage: figtool tokens FILE\n"
     "       figtool catalogue [DIR] [--json]\n"
-    "       figtool check [DIR]\n"
+    "       figtool check [DIR] [--format gcc] [--json]\n"
     "       figtool show DESIGN.tav [--json]\n"
     "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N]\n"
     "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n"
@@ -50,6 +50,32 @@ static bool ThreadCount(const char *text, int *threads) {
 
 static void Write(FILE *stream, const std::string &text) { fwrite(text.data(), 1, text.size(), stream); }
 
+// The arguments of `check` after the command; false when they do not parse.
+static bool CheckArgs(int argc, char **argv, const char **dir, CheckFormat *format) {
+    for (int i = 2; i < argc; i++) {
+        if (strcmp(argv[i], "--json") == 0 && *format == CHECK_FORMAT_PLAIN)
+            *format = CHECK_FORMAT_JSON;
+        else if (strcmp(argv[i], "--format") == 0 && i + 1 < argc && *format == CHECK_FORMAT_PLAIN &&
+                 strcmp(argv[i + 1], "gcc") == 0)
+            *format = CHECK_FORMAT_GCC, i++;
+        else if (!*dir && argv[i][0] != '-')
+            *dir = argv[i];
+        else
+            return false;
+    }
+    return true;
+}
+
+// Every argument is a command word, a flag, a number or a path, and paths
+// are Shift-JIS inside. One that has no such form (bytes that are not
+// UTF-8, a character without a Shift-JIS code) is refused before anything
+// is read or written, rather than being taken for other bytes.
+static const char *ArgumentWithoutDesignerForm(int argc, char **argv) {
+    for (int i = 1; i < argc; i++)
+        if (argv[i][0] && Figtool_DesignerPath(argv[i]).empty()) return argv[i];
+    return nullptr;
+}
+
 int main(int argc, char **argv) {
     DIB_InitGlobal();
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
@@ -58,6 +84,11 @@ int main(int argc, char **argv) {
     }
     if (argc < 2) {
         fputs(kUsage, stderr);
+        return 2;
+    }
+    if (const char *bad = ArgumentWithoutDesignerForm(argc, argv)) {
+        Write(stderr, Text_ToConsole("figtool: " + Figtool_NativeShown(bad) +
+                                     ": the name has no Shift-JIS form, which the designer's files need\n"));
         return 2;
     }
     std::string out, err;
@@ -113,8 +144,15 @@ int main(int argc, char **argv) {
             return 2;
         }
         status = Figtool_Sheet(argv[2], data, outPath, scale, out, err);
-    } else if (strcmp(command, "check") == 0 && argc <= 3) {
-        status = Figtool_Check(argc == 3 ? argv[2] : nullptr, out, err);
+    } else if (strcmp(command, "check") == 0) {
+        const char *dir = nullptr;
+        CheckFormat format = CHECK_FORMAT_PLAIN;
+        if (!CheckArgs(argc, argv, &dir, &format)) {
+            fputs(kUsage, stderr);
+            return 2;
+        }
+        json = format == CHECK_FORMAT_JSON;
+        status = Figtool_Check(dir, out, err, format);
     } else {
         fputs(kUsage, stderr);
         return 2;

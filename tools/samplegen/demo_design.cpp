@@ -2,6 +2,7 @@
 // recoloured parts, written by the designer's own record writer with the
 // folder texts of the catalogue built from the generated data folder.
 #include "part_set.h"
+#include "picture_out.h"
 
 #include "model/catalogue.h"
 #include "model/design_file.h"
@@ -136,7 +137,7 @@ bool WriteDemoDesign(const std::string &dataDir, const std::string &designPath) 
     if (ec) return false;
     Catalogue_Load();
     CharacterRecord *r = BuildDemo(".\\");
-    bool ok = r && Design_WriteFile(r, designPath.c_str()) == 1;
+    bool ok = r && Design_WriteFile(r, DesignerPath(designPath).c_str()) == 1;
     if (!ok) std::fprintf(stderr, "samplegen: cannot write the demo design %s\n", designPath.c_str());
     Character_FreeDresses(r);
     Character_Free(r);

@@ -1,7 +1,10 @@
 #include "picture_out.h"
 
+#include "native_path.h"
+
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace sg {
 
@@ -41,8 +44,13 @@ DIB ImageToDib(const Image &img) {
     return dib;
 }
 
+std::string DesignerPath(const std::string &native) {
+    std::vector<char> out(native.size() + 1);  // Shift-JIS is never longer than UTF-8
+    return Path_FromNative(native.c_str(), out.data(), out.size()) ? std::string(out.data()) : std::string();
+}
+
 bool WriteDib(DIB dib, const std::string &path) {
-    int file = FILE_Open(path.c_str(), "wb");
+    int file = FILE_Open(DesignerPath(path).c_str(), "wb");
     if (!file) {
         std::fprintf(stderr, "samplegen: cannot write %s\n", path.c_str());
         return false;

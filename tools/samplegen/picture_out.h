@@ -16,6 +16,10 @@ DIB ImageToDib(const Image &img);
 bool WritePicture(const Image &img, const std::string &path);
 bool WriteDib(DIB dib, const std::string &path);
 
+// The generator is given the system's paths; picbase and the design file
+// take the designer's (Shift-JIS, `\`). "" when the path has no such form.
+std::string DesignerPath(const std::string &native);
+
 }  // namespace sg
 
 #endif

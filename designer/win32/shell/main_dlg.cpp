@@ -15,6 +15,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <uxtheme.h>
 #include <stdio.h>
 
 AppState g_app;
@@ -129,6 +130,10 @@ void CreatePages(void) {
             Debug_Printf("page %s could not be created\n", row.templateName);
             continue;
         }
+        // With visual styles (common controls 6) the tab's body has the
+        // theme's texture; the page draws it behind its items too, rather
+        // than standing on it as a plain grey rectangle.
+        EnableThemeDialogTexture(page, ETDT_ENABLETAB);
         MoveWindow(page, d.left, d.top, d.right - d.left, d.bottom - d.top, TRUE);
         TCITEMA item;
         ZeroMemory(&item, sizeof item);

@@ -6,6 +6,7 @@ if(WIN32)
                 $<TARGET_OBJECTS:figres>
         LIBS figwin)
     fig_gui_test(main_window_test)
+    target_compile_definitions(main_window_test PRIVATE FIG_PROJECT_VERSION="${PROJECT_VERSION}")
     # The notices about an unusable data folder and unreadable pictures.
     fig_add_test(startup_notice_test WIN32_ONLY
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_notice_test.cpp ${CMAKE_CURRENT_LIST_DIR}/gui_fixture.cpp

@@ -554,12 +554,38 @@ TEST_F(MainWindowTest, VersionDialogIsCentredAndEndsWithOk) {
     ASSERT_TRUE(driver.Done());
     EXPECT_EQ(caption, "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_EQ(text, "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ Ver 1.1");
+    // The version is the project's (CMakeLists.txt), major and minor.
+    const std::string version = FIG_PROJECT_VERSION;
+    EXPECT_EQ(text, "TAV ｷｬﾗｸﾀﾃﾞｻﾞｲﾅｰ Ver " + version.substr(0, version.rfind('.')));
     EXPECT_TRUE(hasIcon);
     RECT mainRect;
     GetWindowRect(Main(), &mainRect);
     EXPECT_NEAR((dlgRect.left + dlgRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
     EXPECT_NEAR((dlgRect.top + dlgRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
     EXPECT_TRUE(IsWindowEnabled(Main()));
+}
+
+// The designer's manifest (carried by this test program with the other
+// resources) brings common controls 6: the library loaded is the
+// side-by-side assembly Microsoft.Windows.Common-Controls 6, not the
+// system folder's version 5 (whose DllGetVersion Wine's version 6 shares,
+// so its file is what tells them apart).
+TEST_F(MainWindowTest, RunsWithCommonControls6) {
+    HMODULE comctl = GetModuleHandleA("comctl32.dll");
+    ASSERT_NE(comctl, nullptr);
+    char path[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(comctl, path, MAX_PATH), 0u);
+    std::string file = path;
+    for (char &c : file) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(file.find("\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6."), std::string::npos)
+        << path;
+    // The tab control the main window holds comes from that library.
+    HWND tab = GetDlgItem(Main(), IDC_TAB);
+    ASSERT_NE(tab, nullptr);
+    WNDCLASSEXA cls = {sizeof cls};
+    ASSERT_TRUE(GetClassInfoExA(comctl, "SysTabControl32", &cls));
+    EXPECT_EQ(reinterpret_cast<void *>(GetClassLongPtrA(tab, GCLP_WNDPROC)),
+              reinterpret_cast<void *>(cls.lpfnWndProc));
 }
 
 TEST_F(MainWindowTest, PlacementHelpers) {
