@@ -80,13 +80,13 @@ void Recent_FillMenu(HMENU fileMenu) {
     InsertMenuA(fileMenu, exitAt + g_recent.count, MF_BYPOSITION | MF_SEPARATOR, IDM_RECENT_SEPARATOR, NULL);
 }
 
-void Recent_DialogFolder(char out[FIG_MAX_PATH]) {
+void Recent_DialogFolder(const char *fallback, char out[FIG_MAX_PATH]) {
     if (!Document_IsUntitled() && FilePath_CopyFolder(Document_Path(), out) && out[0]) return;
     if (g_recent.count > 0 && FilePath_CopyFolder(g_recent.paths[0], out) && out[0]) {
         DWORD attributes = GetFileAttributesA(out);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     }
-    snprintf(out, FIG_MAX_PATH, "%s", Document_DefaultFolder());
+    snprintf(out, FIG_MAX_PATH, "%s", fallback ? fallback : "");
 }
 
 void Recent_Choose(HWND mainWnd, int index) {
