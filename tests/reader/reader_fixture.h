@@ -24,9 +24,14 @@ class TempFolder : public testing::Test {
   protected:
     void SetUp() override {
         static int serial;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("fig_reader_" + std::to_string(static_cast<long>(getpid())) + "_" + std::to_string(serial++));
-        std::filesystem::remove_all(dir_);
+        // A folder an earlier run left behind (a process of the same id whose
+        // folder held paths too long to remove) is passed over.
+        for (std::error_code ec;;) {
+            dir_ = std::filesystem::temp_directory_path() /
+                   ("fig_reader_" + std::to_string(static_cast<long>(getpid())) + "_" + std::to_string(serial++));
+            std::filesystem::remove_all(dir_, ec);
+            if (!std::filesystem::exists(dir_, ec)) break;
+        }
         std::filesystem::create_directories(dir_);
         root_ = dir_.string();
 #if defined(_WIN32)
