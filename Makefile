@@ -37,6 +37,7 @@ bench: native
 	@if [ -x build/native/bin/blitcore_bench ]; then build/native/bin/blitcore_bench; \
 	 else echo "bench: no benchmark built yet"; fi
 	@if [ -x build/native/bin/export_bench ]; then build/native/bin/export_bench; fi
+	@if [ -x build/native/bin/catalogue_bench ]; then build/native/bin/catalogue_bench; fi
 
 sample: native
 	@scripts/make-sample.sh

@@ -94,27 +94,37 @@ pixman_image_t *Scaled(const Image &im, double sx, double sy, pixman_filter_t fi
 }
 
 constexpr int kTileW = 64, kTileH = 48;
+// The wipe at one step of its run, the same at every size: it paints the
+// pixels whose key exceeds the threshold, nearly all of a large surface.
+constexpr int kWipeCell = 16, kWipeThreshold = 24;
 
 struct Scene {
     int w, h;
     // sources
-    Image src32, a24, b24, mask8, pal8, a32, b32, a565, b565, tile24, halfSrc24, smallSrc24;
+    Image src32, a24, b24, mask8, pal8, a32, b32, a565, b565, tile24, halfSrc24, smallSrc24, ga16;
+    // the same pixels as src32, a24, b24, b32 and b565, stored bottom-up
+    Image src32Up, a24Up, b24Up, b32Up, b565Up;
     // destinations: dst* are blended into in place, out* are written from sources
-    Image dst24, out24, dst32, out32, dst565, out565, halfDst24, smallDst24;
+    Image dst24, out24, out24Up, dst32, out32, dst565, out565, halfDst24, smallDst24, dstGa16, grey8;
     uint8_t palette[1024];
     pixman_indexed_t indexed;
     pixman_image_t *solid200, *solid155, *solid100, *solidAdd, *solidFill;
-    pixman_image_t *tileRepeat, *shadeView, *upView, *doubleView, *halveView;
+    pixman_image_t *tileRepeat, *upView, *doubleView, *halveView, *halveViewUp, *pattern1;
+    uint32_t patternBits[8];
+    // share of the pixels the wipe paints
+    double wipeShare = 0;
     std::vector<pixman_image_t *> gradeRows;
     // memcpy and memset buffers, large enough for every family
     std::vector<uint8_t> memFrom, memTo;
+    // where the next memcpy or memset starts in them (see Measure)
+    size_t memAt = 0;
 
     Scene(int width, int height)
         : w(width),
           h(height),
           src32(w, h, 32, PIXMAN_a8r8g8b8, 1),
           a24(w, h, 24, PIXMAN_r8g8b8, 2),
-          b24(w, h, 24, PIXMAN_r8g8b8, 3, true),
+          b24(w, h, 24, PIXMAN_r8g8b8, 3),
           mask8(w, h, 8, PIXMAN_a8, 5),
           pal8(w, h, 8, PIXMAN_c8, 6),
           a32(w, h, 32, PIXMAN_x8r8g8b8, 10),
@@ -124,20 +134,30 @@ struct Scene {
           tile24(kTileW, kTileH, 24, PIXMAN_r8g8b8, 13),
           halfSrc24(w / 2, h / 2, 24, PIXMAN_r8g8b8, 14),
           smallSrc24(w * 3 / 4, h * 3 / 4, 24, PIXMAN_r8g8b8, 15),
+          ga16(w, h, 16, PIXMAN_r5g6b5, 21),
+          src32Up(w, h, 32, PIXMAN_a8r8g8b8, 1, true),
+          a24Up(w, h, 24, PIXMAN_r8g8b8, 2, true),
+          b24Up(w, h, 24, PIXMAN_r8g8b8, 3, true),
+          b32Up(w, h, 32, PIXMAN_x8r8g8b8, 11, true),
+          b565Up(w, h, 16, PIXMAN_r5g6b5, 9, true),
           dst24(w, h, 24, PIXMAN_r8g8b8, 4),
           out24(w, h, 24, PIXMAN_r8g8b8, 16),
+          out24Up(w, h, 24, PIXMAN_r8g8b8, 16, true),
           dst32(w, h, 32, PIXMAN_a8r8g8b8, 7),
           out32(w, h, 32, PIXMAN_x8r8g8b8, 17),
           dst565(w, h, 16, PIXMAN_r5g6b5, 8),
           out565(w, h, 16, PIXMAN_r5g6b5, 18),
           halfDst24(w / 2, h / 2, 24, PIXMAN_r8g8b8, 19),
-          smallDst24(w * 3 / 4, h * 3 / 4, 24, PIXMAN_r8g8b8, 20) {
+          smallDst24(w * 3 / 4, h * 3 / 4, 24, PIXMAN_r8g8b8, 20),
+          dstGa16(w, h, 16, PIXMAN_r5g6b5, 22),
+          grey8(w, h, 8, PIXMAN_a8, 23) {
         // a third of the source pixels transparent, a third opaque
-        for (size_t i = 3; i < src32.mem.size(); i += 4) {
-            const int k = static_cast<int>((i * 2654435761u) >> 7) % 3;
-            if (k == 0) src32.mem[i] = 0;
-            if (k == 1) src32.mem[i] = 255;
-        }
+        for (Image *im : {&src32, &src32Up})
+            for (size_t i = 3; i < im->mem.size(); i += 4) {
+                const int k = static_cast<int>((i * 2654435761u) >> 7) % 3;
+                if (k == 0) im->mem[i] = 0;
+                if (k == 1) im->mem[i] = 255;
+            }
         dst565.info.flags = out565.info.flags = BMPINFO_RGB565;
         uint32_t seed = 99;
         std::memset(&indexed, 0, sizeof indexed);
@@ -155,20 +175,21 @@ struct Scene {
         solidFill = Solid(255, 0x80);
         tileRepeat = tile24.View();
         pixman_image_set_repeat(tileRepeat, PIXMAN_REPEAT_NORMAL);
-        // the four-neighbour mean as a 3 x 3 convolution; padding repeats the
-        // edge pixel, which is the shade's rule for missing neighbours
-        shadeView = a24.View();
-        const pixman_fixed_t q = pixman_double_to_fixed(0.25);
-        const pixman_fixed_t kernel[11] = {
-            pixman_int_to_fixed(3), pixman_int_to_fixed(3), 0, q, 0, q, 0, q, 0, q, 0};
-        pixman_image_set_filter(shadeView, PIXMAN_FILTER_CONVOLUTION, kernel, 11);
-        pixman_image_set_repeat(shadeView, PIXMAN_REPEAT_PAD);
+        // the checkerboard of the pattern masks as an 8 x 8 one-bit image
+        for (int i = 0; i < 8; ++i) patternBits[i] = i % 2 ? 0x55 : 0xAA;
+        pattern1 = pixman_image_create_bits(PIXMAN_a1, 8, 8, patternBits, 4);
+        pixman_image_set_repeat(pattern1, PIXMAN_REPEAT_NORMAL);
+        for (int i = 0; i < w; ++i)
+            for (int j = 0; j < h; ++j)
+                wipeShare += (i + j) / kWipeCell + (i + j) % kWipeCell > kWipeThreshold;
+        wipeShare /= static_cast<double>(w) * h;
         upView = Scaled(smallSrc24, static_cast<double>(smallSrc24.info.width) / w,
                         static_cast<double>(smallSrc24.info.height) / h, PIXMAN_FILTER_NEAREST);
         doubleView = Scaled(halfSrc24, 0.5, 0.5, PIXMAN_FILTER_NEAREST);
         // sampled at the corner shared by each 2 x 2 block, bilinear filtering
         // averages the block
         halveView = Scaled(a24, 2, 2, PIXMAN_FILTER_BILINEAR);
+        halveViewUp = Scaled(a24Up, 2, 2, PIXMAN_FILTER_BILINEAR);
         for (int y = 0; y < h; ++y) {
             const int a = 64 + 160 * y / h;
             const pixman_color_t c = {static_cast<uint16_t>(257 * (255 * y / h) * a / 255), 0,
@@ -181,8 +202,8 @@ struct Scene {
         memTo.assign(most, 2);
     }
     ~Scene() {
-        for (pixman_image_t *p : {solid200, solid155, solid100, solidAdd, solidFill, tileRepeat, shadeView,
-                                  upView, doubleView, halveView})
+        for (pixman_image_t *p : {solid200, solid155, solid100, solidAdd, solidFill, tileRepeat, upView,
+                                  doubleView, halveView, halveViewUp, pattern1})
             pixman_image_unref(p);
         for (pixman_image_t *p : gradeRows) pixman_image_unref(p);
     }
@@ -196,20 +217,22 @@ void Composite(pixman_op_t op, pixman_image_t *src, pixman_image_t *mask, const 
 
 // What a family is held to, as a set of bits.
 enum Target : unsigned {
-    kBlendRef = 1,     // 3x the scalar reference at 1024x768
-    kPdfPixman = 2,    // 5x pixman's PDF separable mode at 1024x768
-    kOverPixman = 4,   // 2x pixman OVER at 1024x768, 0.5 of memcpy at 4096x4096
-    kSlowRef = 8,      // 3x the scalar reference at every level and size
-    kFillMemset = 16,  // 0.5 of memset of the same bytes at every size
-    kConvert = 32,     // 2x pixman and 3x the scalar reference at every size
-    kKeyRef = 64,      // 5x the scalar reference at every size
-    kBandwidth = 128,  // 0.9 of memcpy of the same bytes at 4096x4096
+    kBlendRef = 1,      // 3x the scalar reference at 1024x768
+    kPdfPixman = 2,     // 5x pixman's PDF separable mode at 1024x768
+    kOverPixman = 4,    // 2x pixman OVER at 1024x768, 0.5 of memcpy at 4096x4096
+    kSlowRef = 8,       // 3x the scalar reference at every level and size
+    kFillMemset = 16,   // 0.5 of memset of the same bytes at every size
+    kConvert = 32,      // 2x pixman and 3x the scalar reference at every size
+    kKeyRef = 64,       // 5x the scalar reference at every size
+    kBandwidth = 128,   // 0.9 of memcpy of the same bytes at 4096x4096
+    kHalfMemory = 256,  // 0.5 of memcpy of the same bytes at 4096x4096, or (bound by
+                        // arithmetic) 4x the reference at every level and size
 };
 
 struct Family {
     std::string name;
     unsigned targets;
-    double readBytes, writeBytes;  // per destination pixel
+    double readBytes, writeBytes;  // per destination pixel the call touches
     bool memset;                   // compared with memset of the written bytes
     std::function<void(Scene &)> run;
     Image Scene::*output;
@@ -217,24 +240,36 @@ struct Family {
     std::function<void(Scene &)> pixman;
     // destination pixels of one call; the scene's size unless set
     std::function<double(const Scene &)> pixels;
+    // the share of those pixels the call reads and writes; all unless set
+    std::function<double(const Scene &)> share;
 };
 
 double Whole(const Scene &s) { return static_cast<double>(s.w) * s.h; }
 
+double Half(const Scene &s) { return static_cast<double>(s.halfDst24.info.width) * s.halfDst24.info.height; }
+
 using RectBlit = int (*)(BmpInfo *, BlitRect *, BlitPoint *, const BmpInfo *, const BlitRect *, int);
 
-Family Mode(const char *name, RectBlit blit, pixman_op_t op, const char *pixmanName, unsigned extra = 0) {
-    Family f{name,
+// The families that read a source surface run twice: with every surface
+// top-down, and with one source stored bottom-up (the others top-down), so
+// that the rows of one stream fall in memory while the others rise.
+const char *Orient(bool up) { return up ? " [src up]" : " [top-down]"; }
+
+Family Mode(const char *name, RectBlit blit, pixman_op_t op, const char *pixmanName, unsigned extra = 0,
+            bool up = false) {
+    Image Scene::*src = up ? &Scene::src32Up : &Scene::src32;
+    Family f{std::string(name) + (extra & kHalfMemory ? Orient(up) : ""),
              kBlendRef | extra,
              7,
              3,
              false,
-             [blit](Scene &s) { blit(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr, 200); },
+             [blit, src](Scene &s) { blit(&s.dst24.info, nullptr, nullptr, &(s.*src).info, nullptr, 200); },
              &Scene::dst24,
              pixmanName ? pixmanName : "",
              nullptr,
-             Whole};
-    if (pixmanName) f.pixman = [op](Scene &s) { Composite(op, s.src32.pix, s.solid200, s.dst24); };
+             Whole,
+             nullptr};
+    if (pixmanName) f.pixman = [op, src](Scene &s) { Composite(op, (s.*src).pix, s.solid200, s.dst24); };
     return f;
 }
 
@@ -244,7 +279,7 @@ std::vector<Family> Families() {
         {"alpha A24 over 24", kBlendRef | kOverPixman, 7, 3, false,
          [](Scene &s) { BmpInfo24_BltBmpInfoA24(&s.dst24.info, nullptr, nullptr, &s.src32.info, nullptr); },
          &Scene::dst24, "OVER 8888 -> 0888",
-         [](Scene &s) { Composite(PIXMAN_OP_OVER, s.src32.pix, nullptr, s.dst24); }, Whole});
+         [](Scene &s) { Composite(PIXMAN_OP_OVER, s.src32.pix, nullptr, s.dst24); }, Whole, nullptr});
     f.push_back(Mode("alpha A24 opacity 200", BmpInfo24_BltBmpInfoA24_Alpha, PIXMAN_OP_OVER,
                      "OVER 8888 x solid(200) -> 0888"));
     f.push_back({"colour-key alpha 8 -> 24", kKeyRef, 4, 3, false,
@@ -253,20 +288,23 @@ std::vector<Family> Families() {
                                                           nullptr, 7, 200);
                  },
                  &Scene::dst24, "OVER c8 x solid(200) -> 0888 (no key)",
-                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24); }, Whole});
+                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.pal8.pix, s.solid200, s.dst24); }, Whole,
+                 nullptr});
     f.push_back(
         Mode("blend add", BmpInfo24_AddBmpInfoA24_Alpha, PIXMAN_OP_ADD, "ADD 8888 x solid(200) -> 0888"));
     f.push_back(Mode("blend sub", BmpInfo24_SubBmpInfoA24_Alpha, PIXMAN_OP_ADD, nullptr));
     f.push_back(Mode("blend mul", BmpInfo24_MulBmpInfoA24_Alpha, PIXMAN_OP_MULTIPLY, "MULTIPLY", kPdfPixman));
     f.push_back(
         Mode("blend screen", BmpInfo24_ScreenBmpInfoA24_Alpha, PIXMAN_OP_SCREEN, "SCREEN", kPdfPixman));
-    f.push_back(
-        Mode("blend overlay", BmpInfo24_OverlayBmpInfoA24_Alpha, PIXMAN_OP_OVERLAY, "OVERLAY", kPdfPixman));
-    // the soft-light export computes the hard-light formula
-    f.push_back(Mode("blend softlight", BmpInfo24_SoftlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
-                     "HARD_LIGHT (the export computes hard light)", kPdfPixman));
-    f.push_back(Mode("blend hardlight", BmpInfo24_HardlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
-                     "HARD_LIGHT", kPdfPixman));
+    for (bool up : {false, true}) {
+        f.push_back(Mode("blend overlay", BmpInfo24_OverlayBmpInfoA24_Alpha, PIXMAN_OP_OVERLAY, "OVERLAY",
+                         kPdfPixman | kHalfMemory, up));
+        // the soft-light export computes the hard-light formula
+        f.push_back(Mode("blend softlight", BmpInfo24_SoftlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
+                         "HARD_LIGHT (the export computes hard light)", kPdfPixman | kHalfMemory, up));
+        f.push_back(Mode("blend hardlight", BmpInfo24_HardlightBmpInfoA24_Alpha, PIXMAN_OP_HARD_LIGHT,
+                         "HARD_LIGHT", kPdfPixman | kHalfMemory, up));
+    }
     f.push_back(Mode("blend colordodge", BmpInfo24_ColordodgeBmpInfoA24_Alpha, PIXMAN_OP_COLOR_DODGE,
                      "COLOR_DODGE", kPdfPixman));
     f.push_back(Mode("blend colorburn", BmpInfo24_ColorburnBmpInfoA24_Alpha, PIXMAN_OP_COLOR_BURN,
@@ -278,59 +316,63 @@ std::vector<Family> Families() {
     f.push_back(Mode("blend difference", BmpInfo24_DifferenceBmpInfoA24_Alpha, PIXMAN_OP_DIFFERENCE,
                      "DIFFERENCE", kPdfPixman));
 
-    // A cross-fade into a third surface is two passes for pixman: A weighted
-    // into the destination, B weighted and added.
-    auto pixmanCrossFade = [](Scene &s) {
-        Composite(PIXMAN_OP_SRC, s.a24.pix, s.solid155, s.out24);
-        Composite(PIXMAN_OP_ADD, s.b24.pix, s.solid100, s.out24);
-    };
-    const char *crossFadeName = "SRC 0888 x solid, ADD 0888 x solid -> 0888 (two passes)";
-    f.push_back({"cross-fade (table)", kBlendRef | kBandwidth, 6, 3, false,
-                 [](Scene &s) {
-                     BmpInfo24_BltOverlapEx(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 100);
-                 },
-                 &Scene::out24, crossFadeName, pixmanCrossFade, Whole});
-    f.push_back({"cross-fade (shift)", kBlendRef | kBandwidth, 6, 3, false,
-                 [](Scene &s) { BmpInfo_BltOverLap(&s.out24.info, &s.a24.info, &s.b24.info, 100); },
-                 &Scene::out24, crossFadeName, pixmanCrossFade, Whole});
-    f.push_back({"cross-fade (dither)", kBlendRef | kBandwidth, 6, 3, false,
-                 [](Scene &s) {
-                     BmpInfo24_BltOverlapDither(&s.out24.info, &s.a24.info, nullptr, &s.b24.info, nullptr, 3);
-                 },
-                 &Scene::out24, "", nullptr, Whole});
-    // The masked transitions mix A and B by a weight per mask byte into a
-    // third surface; pixman copies A and lays B over it through the mask.
-    f.push_back({"masked transition 24", kBlendRef, 7, 3, false,
-                 [](Scene &s) {
-                     BmpInfo24_BltAlphaMask(&s.out24.info, &s.a24.info, &s.b24.info, &s.mask8.info, -100, 0);
-                 },
-                 &Scene::out24, "SRC 0888, OVER 0888 x a8 -> 0888 (two passes)",
-                 [](Scene &s) {
-                     Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
-                     Composite(PIXMAN_OP_OVER, s.b24.pix, s.mask8.pix, s.out24);
-                 },
-                 Whole});
-    f.push_back({"masked transition 32", kBlendRef, 13, 4, false,
-                 [](Scene &s) {
-                     BmpInfo32_BltAlphaMask(&s.out32.info, &s.a32.info, &s.b32.info, &s.mask8.info, -100);
-                 },
-                 &Scene::out32, "SRC x888, OVER x888 x a8 -> x888 (two passes)",
-                 [](Scene &s) {
-                     Composite(PIXMAN_OP_SRC, s.a32.pix, nullptr, s.out32);
-                     Composite(PIXMAN_OP_OVER, s.b32.pix, s.mask8.pix, s.out32);
-                 },
-                 Whole});
-    f.push_back({"masked transition 565", kBlendRef, 5, 2, false,
-                 [](Scene &s) {
-                     BmpInfo16_565_BltAlphaMask(&s.out565.info, &s.a565.info, &s.b565.info, &s.mask8.info,
+    for (bool up : {false, true}) {
+        Image Scene::*b24 = up ? &Scene::b24Up : &Scene::b24;
+        Image Scene::*b32 = up ? &Scene::b32Up : &Scene::b32;
+        Image Scene::*b565 = up ? &Scene::b565Up : &Scene::b565;
+        const std::string o = up ? " [B up]" : " [top-down]";
+        // A cross-fade into a third surface is two passes for pixman: A
+        // copied, then B laid over it at the level's opacity.
+        auto pixmanCrossFade = [b24](Scene &s) {
+            Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
+            Composite(PIXMAN_OP_OVER, (s.*b24).pix, s.solid100, s.out24);
+        };
+        const char *crossFadeName = "SRC 0888, OVER 0888 x solid -> 0888 (two passes)";
+        f.push_back({"cross-fade (table)" + o, kBlendRef | kBandwidth, 6, 3, false,
+                     [b24](Scene &s) {
+                         BmpInfo24_BltOverlapEx(&s.out24.info, &s.a24.info, nullptr, &(s.*b24).info, nullptr,
+                                                100);
+                     },
+                     &Scene::out24, crossFadeName, pixmanCrossFade, Whole, nullptr});
+        f.push_back({"cross-fade (shift)" + o, kBlendRef | kBandwidth, 6, 3, false,
+                     [b24](Scene &s) { BmpInfo_BltOverLap(&s.out24.info, &s.a24.info, &(s.*b24).info, 100); },
+                     &Scene::out24, crossFadeName, pixmanCrossFade, Whole, nullptr});
+        f.push_back({"cross-fade (dither)" + o, kBlendRef | kBandwidth, 6, 3, false,
+                     [b24](Scene &s) {
+                         BmpInfo24_BltOverlapDither(&s.out24.info, &s.a24.info, nullptr, &(s.*b24).info,
+                                                    nullptr, 3);
+                     },
+                     &Scene::out24, "", nullptr, Whole, nullptr});
+        // The masked transitions mix A and B by a weight per mask byte into a
+        // third surface; pixman copies A and lays B over it through the mask.
+        auto pixmanMasked = [](Image Scene::*a, Image Scene::*b, Image Scene::*out) {
+            return [a, b, out](Scene &s) {
+                Composite(PIXMAN_OP_SRC, (s.*a).pix, nullptr, s.*out);
+                Composite(PIXMAN_OP_OVER, (s.*b).pix, s.mask8.pix, s.*out);
+            };
+        };
+        f.push_back({"masked transition 24" + o, kBlendRef | kHalfMemory, 7, 3, false,
+                     [b24](Scene &s) {
+                         BmpInfo24_BltAlphaMask(&s.out24.info, &s.a24.info, &(s.*b24).info, &s.mask8.info,
+                                                -100, 0);
+                     },
+                     &Scene::out24, "SRC 0888, OVER 0888 x a8 -> 0888 (two passes)",
+                     pixmanMasked(&Scene::a24, b24, &Scene::out24), Whole, nullptr});
+        f.push_back({"masked transition 32" + o, kBlendRef, 9, 4, false,
+                     [b32](Scene &s) {
+                         BmpInfo32_BltAlphaMask(&s.out32.info, &s.a32.info, &(s.*b32).info, &s.mask8.info,
                                                 -100);
-                 },
-                 &Scene::out565, "SRC 565, OVER 565 x a8 -> 565 (two passes)",
-                 [](Scene &s) {
-                     Composite(PIXMAN_OP_SRC, s.a565.pix, nullptr, s.out565);
-                     Composite(PIXMAN_OP_OVER, s.b565.pix, s.mask8.pix, s.out565);
-                 },
-                 Whole});
+                     },
+                     &Scene::out32, "SRC x888, OVER x888 x a8 -> x888 (two passes)",
+                     pixmanMasked(&Scene::a32, b32, &Scene::out32), Whole, nullptr});
+        f.push_back({"masked transition 565" + o, kBlendRef, 5, 2, false,
+                     [b565](Scene &s) {
+                         BmpInfo16_565_BltAlphaMask(&s.out565.info, &s.a565.info, &(s.*b565).info,
+                                                    &s.mask8.info, -100);
+                     },
+                     &Scene::out565, "SRC 565, OVER 565 x a8 -> 565 (two passes)",
+                     pixmanMasked(&Scene::a565, b565, &Scene::out565), Whole, nullptr});
+    }
     // One colour and opacity per row, washed over the surface in place.
     f.push_back({"gradient", kBlendRef, 3, 3, false,
                  [](Scene &s) {
@@ -343,7 +385,7 @@ std::vector<Family> Families() {
                          pixman_image_composite32(PIXMAN_OP_OVER, s.gradeRows[y], nullptr, s.dst24.pix, 0, 0,
                                                   0, 0, 0, y, s.w, 1);
                  },
-                 Whole});
+                 Whole, nullptr});
     f.push_back({"fade", kBandwidth, 3, 3, false,
                  [](Scene &s) { BmpInfo24_BltFadeIO(&s.out24.info, &s.a24.info, 32); }, &Scene::out24,
                  "SRC 0888, ADD solid -> 0888 (two passes)",
@@ -351,13 +393,14 @@ std::vector<Family> Families() {
                      Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24);
                      Composite(PIXMAN_OP_ADD, s.solidAdd, nullptr, s.out24);
                  },
-                 Whole});
+                 Whole, nullptr});
     f.push_back({"copy 24", kBandwidth, 3, 3, false,
                  [](Scene &s) { BmpInfo_Blt(&s.out24.info, nullptr, nullptr, &s.a24.info, nullptr); },
                  &Scene::out24, "SRC 0888 -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24); }, Whole});
-    // Every destination pixel is copied from the (cached) tile.
-    f.push_back({"tiled fill 64x48", kBandwidth, 3, 3, false,
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.out24); }, Whole, nullptr});
+    // Every destination pixel is copied from the tile, which stays in the
+    // cache: only the written bytes move, as for a fill.
+    f.push_back({"tiled fill 64x48", kBandwidth, 0, 3, true,
                  [](Scene &s) {
                      const BlitPoint origin = {5, 3};
                      BmpInfo_Fill(&s.out24.info, nullptr, &s.tile24.info, nullptr, &origin);
@@ -367,65 +410,144 @@ std::vector<Family> Families() {
                      pixman_image_composite32(PIXMAN_OP_SRC, s.tileRepeat, nullptr, s.out24.pix, kTileW - 5,
                                               kTileH - 3, 0, 0, 0, 0, s.w, s.h);
                  },
-                 Whole});
+                 Whole, nullptr});
     f.push_back({"fill rect 24", kFillMemset, 0, 3, true,
                  [](Scene &s) { BmpInfo24_FillRect(&s.out24.info, nullptr, nullptr, 0x00336699u); },
                  &Scene::out24, "SRC solid -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.solidFill, nullptr, s.out24); }, Whole});
-    f.push_back({"wipe (MaskLTtoRB)", kSlowRef, 0, 1.5, false,
-                 [](Scene &s) { BmpInfo_MaskLTtoRB(&s.out24.info, 0x00102030u, 16, 8 + (s.w + s.h) / 32); },
-                 &Scene::out24, "", nullptr, Whole});
-    f.push_back({"shade", kSlowRef, 3, 3, false,
-                 [](Scene &s) { BmpInfo24_BltShade(&s.out24.info, nullptr, nullptr, &s.a24.info, nullptr); },
-                 &Scene::out24, "SRC 0888 3x3 convolution, pad -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.shadeView, nullptr, s.out24); }, Whole});
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.solidFill, nullptr, s.out24); }, Whole, nullptr});
+    // The checkerboard pattern: every row is read and written, half its
+    // pixels change. pixman stamps the colour through a repeating 8 x 8
+    // one-bit mask.
+    const int checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    for (bool up : {false, true}) {
+        Image Scene::*out = up ? &Scene::out24Up : &Scene::out24;
+        f.push_back({std::string("pattern mask (Mask)") + (up ? " [up]" : " [top-down]"), kHalfMemory, 3, 3,
+                     false,
+                     [out, checker](Scene &s) { BmpInfo24_Mask(&(s.*out).info, checker, 0x00336699u); }, out,
+                     "OVER solid x a1 8x8 repeat -> 0888",
+                     [out](Scene &s) { Composite(PIXMAN_OP_OVER, s.solidFill, s.pattern1, s.*out); }, Whole,
+                     nullptr});
+    }
+    f.push_back({"pattern mask blit (MaskBlt)", 0, 6, 3, false,
+                 [checker](Scene &s) { BmpInfo24_MaskBlt(&s.out24.info, &s.a24.info, checker); },
+                 &Scene::out24, "OVER 0888 x a1 8x8 repeat -> 0888",
+                 [](Scene &s) { Composite(PIXMAN_OP_OVER, s.a24.pix, s.pattern1, s.out24); }, Whole,
+                 nullptr});
+    f.push_back({"wipe (MaskLTtoRB)", kSlowRef, 0, 3, true,
+                 [](Scene &s) { BmpInfo_MaskLTtoRB(&s.out24.info, 0x00102030u, kWipeCell, kWipeThreshold); },
+                 &Scene::out24, "", nullptr, Whole, [](const Scene &s) { return s.wipeShare; }});
+    f.push_back({"grey-alpha darken (GA_BltGA)", 0, 4, 2, false,
+                 [](Scene &s) { BmpInfo_GA_BltGA(&s.dstGa16.info, nullptr, nullptr, &s.ga16.info, nullptr); },
+                 &Scene::dstGa16, "", nullptr, Whole, nullptr});
+    f.push_back({"grey palette 8 (ApplyGrayPalette)", 0, 1, 1, false,
+                 [](Scene &s) { BmpInfo_ApplyGrayPalette(&s.grey8.info, s.palette); }, &Scene::grey8, "",
+                 nullptr, Whole, nullptr});
+    f.push_back({"grey palette 16 (ApplyGrayPalette)", 0, 2, 2, false,
+                 [](Scene &s) { BmpInfo_ApplyGrayPalette(&s.dstGa16.info, s.palette); }, &Scene::dstGa16, "",
+                 nullptr, Whole, nullptr});
+    for (bool up : {false, true}) {
+        Image Scene::*src = up ? &Scene::a24Up : &Scene::a24;
+        f.push_back({std::string("shade") + Orient(up), kSlowRef | kHalfMemory, 3, 3, false,
+                     [src](Scene &s) {
+                         BmpInfo24_BltShade(&s.out24.info, nullptr, nullptr, &(s.*src).info, nullptr);
+                     },
+                     &Scene::out24, "", nullptr, Whole, nullptr});
+    }
     // BltSize boxes are averaged exactly; pixman has no box average beside it.
     f.push_back({"resize 3/4 (BltSize)", kSlowRef, 3 * 16.0 / 9, 3, false,
                  [](Scene &s) { BmpInfo24_BltSize(&s.smallDst24.info, &s.a24.info); }, &Scene::smallDst24, "",
                  nullptr,
                  [](const Scene &s) {
                      return static_cast<double>(s.smallDst24.info.width) * s.smallDst24.info.height;
-                 }});
+                 },
+                 nullptr});
     f.push_back({"resize 4/3 (BltSize)", kSlowRef, 3 * 9.0 / 16, 3, false,
                  [](Scene &s) { BmpInfo24_BltSize(&s.out24.info, &s.smallSrc24.info); }, &Scene::out24,
                  "SRC 0888 scaled, nearest -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.upView, nullptr, s.out24); }, Whole});
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.upView, nullptr, s.out24); }, Whole, nullptr});
     f.push_back({"double (BltSize2)", kSlowRef, 0.75, 3, false,
                  [](Scene &s) { BmpInfo24_BltSize2(&s.out24.info, &s.halfSrc24.info); }, &Scene::out24,
                  "SRC 0888 scaled 2, nearest -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.doubleView, nullptr, s.out24); }, Whole});
-    f.push_back({"halve (BltSize1_2)", kSlowRef, 12, 3, false,
-                 [](Scene &s) { BmpInfo24_BltSize1_2(&s.halfDst24.info, &s.a24.info); }, &Scene::halfDst24,
-                 "SRC 0888 scaled 1/2, bilinear -> 0888",
-                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.halveView, nullptr, s.halfDst24); },
-                 [](const Scene &s) {
-                     return static_cast<double>(s.halfDst24.info.width) * s.halfDst24.info.height;
-                 }});
+                 [](Scene &s) { Composite(PIXMAN_OP_SRC, s.doubleView, nullptr, s.out24); }, Whole, nullptr});
+    // Halving and the box average at exactly 1/2 compute the same pixels.
+    for (bool up : {false, true}) {
+        Image Scene::*src = up ? &Scene::a24Up : &Scene::a24;
+        pixman_image_t *Scene::*view = up ? &Scene::halveViewUp : &Scene::halveView;
+        auto pixmanHalve = [view](Scene &s) { Composite(PIXMAN_OP_SRC, s.*view, nullptr, s.halfDst24); };
+        const char *halveName = "SRC 0888 scaled 1/2, bilinear -> 0888";
+        f.push_back({std::string("resize 1/2 (BltSize)") + Orient(up), kSlowRef | kHalfMemory, 12, 3, false,
+                     [src](Scene &s) { BmpInfo24_BltSize(&s.halfDst24.info, &(s.*src).info); },
+                     &Scene::halfDst24, halveName, pixmanHalve, Half, nullptr});
+        f.push_back({std::string("halve (BltSize1_2)") + Orient(up), kSlowRef | kHalfMemory, 12, 3, false,
+                     [src](Scene &s) { BmpInfo24_BltSize1_2(&s.halfDst24.info, &(s.*src).info); },
+                     &Scene::halfDst24, halveName, pixmanHalve, Half, nullptr});
+    }
     f.push_back(
         {"palette 8 -> 24", kConvert, 1, 3, false,
          [](Scene &s) { BmpInfo24_BltBmpInfo8(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr); },
          &Scene::out24, "SRC c8 -> 0888",
-         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.out24); }, Whole});
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.out24); }, Whole, nullptr});
     f.push_back(
         {"palette 8 -> 32", kConvert, 1, 4, false,
          [](Scene &s) { BmpInfo32_BltBmpInfo8(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr); },
          &Scene::dst32, "SRC c8 -> 8888",
-         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst32); }, Whole});
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst32); }, Whole, nullptr});
     f.push_back(
         {"palette 8 -> 565", kConvert, 1, 2, false,
          [](Scene &s) { BmpInfo16_565_BltBmpInfo8(&s.dst565.info, nullptr, nullptr, &s.pal8.info, nullptr); },
          &Scene::dst565, "SRC c8 -> 565",
-         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst565); }, Whole});
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.pal8.pix, nullptr, s.dst565); }, Whole, nullptr});
+    // The keyed blits skip the key's pixels (one index in 256) and write the
+    // others; pixman has no colour key.
+    f.push_back({"palette key 8 -> 24", 0, 4, 3, false,
+                 [](Scene &s) {
+                     BmpInfo24_BltBmpInfo8_ColorKey(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                    7);
+                 },
+                 &Scene::out24, "", nullptr, Whole, nullptr});
+    f.push_back({"palette key 8 -> 32", 0, 5, 4, false,
+                 [](Scene &s) {
+                     BmpInfo32_BltBmpInfo8_ColorKey(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                    7);
+                 },
+                 &Scene::dst32, "", nullptr, Whole, nullptr});
+    f.push_back({"palette key 8 -> 565", 0, 3, 2, false,
+                 [](Scene &s) {
+                     BmpInfo16_565_BltBmpInfo8_ColorKey(&s.dst565.info, nullptr, nullptr, &s.pal8.info,
+                                                        nullptr, 7);
+                 },
+                 &Scene::dst565, "", nullptr, Whole, nullptr});
+    f.push_back({"palette key2 8 -> 24", 0, 4, 3, false,
+                 [](Scene &s) {
+                     BmpInfo24_BltBmpInfo8_ColorKey2(&s.out24.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                     7, 40, -30, 20);
+                 },
+                 &Scene::out24, "", nullptr, Whole, nullptr});
+    f.push_back({"palette key2 8 -> 32", 0, 5, 4, false,
+                 [](Scene &s) {
+                     BmpInfo32_BltBmpInfo8_ColorKey2(&s.dst32.info, nullptr, nullptr, &s.pal8.info, nullptr,
+                                                     7, 40, -30, 20);
+                 },
+                 &Scene::dst32, "", nullptr, Whole, nullptr});
+    f.push_back({"palette key2 8 -> 565", 0, 3, 2, false,
+                 [](Scene &s) {
+                     BmpInfo16_565_BltBmpInfo8_ColorKey2(&s.dst565.info, nullptr, nullptr, &s.pal8.info,
+                                                         nullptr, 7, 40, -30, 20);
+                 },
+                 &Scene::dst565, "", nullptr, Whole, nullptr});
+    f.push_back({"palette filter (BltFC2)", 0, 4, 3, false,
+                 [](Scene &s) { BmpInfo24_BltFC2(&s.dst24.info, nullptr, nullptr, &s.pal8.info, nullptr); },
+                 &Scene::dst24, "", nullptr, Whole, nullptr});
     f.push_back(
         {"convert 24 -> 32", kConvert, 3, 4, false,
          [](Scene &s) { BmpInfo32_BltBmpInfo24(&s.dst32.info, nullptr, nullptr, &s.a24.info, nullptr); },
          &Scene::dst32, "SRC 0888 -> 8888",
-         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst32); }, Whole});
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst32); }, Whole, nullptr});
     f.push_back(
         {"convert 24 -> 565", kConvert, 3, 2, false,
          [](Scene &s) { BmpInfo16_565_BltBmpInfo24(&s.dst565.info, nullptr, nullptr, &s.a24.info, nullptr); },
          &Scene::dst565, "SRC 0888 -> 565",
-         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst565); }, Whole});
+         [](Scene &s) { Composite(PIXMAN_OP_SRC, s.a24.pix, nullptr, s.dst565); }, Whole, nullptr});
     return f;
 }
 
@@ -549,9 +671,9 @@ std::string Percent(const Stat &s) {
 }
 
 Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
-    const double pixels = f.pixels(s);
+    const double pixels = f.pixels(s), moved = pixels * (f.share ? f.share(s) : 1);
     const size_t memBytes =
-        static_cast<size_t>(pixels * (f.memset ? f.writeBytes : (f.readBytes + f.writeBytes) / 2));
+        static_cast<size_t>(moved * (f.memset ? f.writeBytes : (f.readBytes + f.writeBytes) / 2));
     std::vector<Contender> cs;
     auto atLevel = [&](int level) {
         return [&f, &s, level] {
@@ -563,10 +685,28 @@ Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
     if (g_best > blit::kSimdSse2) cs.push_back({"sse2", atLevel(blit::kSimdSse2)});
     cs.push_back({"scalar", atLevel(blit::kSimdScalar)});
     if (f.pixman) cs.push_back({"pixman", [&f, &s] { f.pixman(s); }});
+    // At the largest size the reference must leave the cache as the family's
+    // surfaces do: calls that move less than kLeaveCache bytes each start
+    // where the last one ended, round the buffers.
+    constexpr size_t kLeaveCache = size_t{64} << 20;
+    const bool rotate = size.w * size.h >= 4096 * 4096 && 2 * memBytes < kLeaveCache;
+    s.memAt = 0;
+    auto at = [&s, memBytes, rotate] {
+        if (!rotate) return size_t{0};
+        const size_t here = s.memAt + memBytes <= s.memTo.size() ? s.memAt : 0;
+        s.memAt = here + memBytes;
+        return here;
+    };
     if (f.memset)
-        cs.push_back({"mem", [&s, memBytes] { std::memset(s.memTo.data(), s.memTo[0] + 1, memBytes); }});
+        cs.push_back({"mem", [&s, memBytes, at] {
+                          const size_t o = at();
+                          std::memset(s.memTo.data() + o, s.memTo[o] + 1, memBytes);
+                      }});
     else
-        cs.push_back({"mem", [&s, memBytes] { std::memcpy(s.memTo.data(), s.memFrom.data(), memBytes); }});
+        cs.push_back({"mem", [&s, memBytes, at] {
+                          const size_t o = at();
+                          std::memcpy(s.memTo.data() + o, s.memFrom.data() + o, memBytes);
+                      }});
     RunRounds(cs, rounds, size.w * size.h >= 4096 * 4096 ? 0.02 : 0.004);
     blit::SetSimdLevel(g_best);
     auto find = [&](const char *name) -> const Contender * {
@@ -599,7 +739,7 @@ Row Measure(const Family &f, Scene &s, const Size &size, int rounds) {
 }
 
 void PrintHeader() {
-    std::printf("\n%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", "family", "size", "MP/s",
+    std::printf("\n%-36s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", "family", "size", "MP/s",
                 "sse2 MP/s", "ref MP/s", "x ref", "x ref sse2", "pixman", "x pixman", "x mem",
                 "pixman operation");
 }
@@ -609,7 +749,7 @@ void PrintRow(const Row &r) {
     if (r.mpixSse2.valid) std::snprintf(sse2, sizeof sse2, "%.0f", r.mpixSse2.median);
     if (r.mpixRef.valid) std::snprintf(ref, sizeof ref, "%.0f", r.mpixRef.median);
     if (r.mpixPixman.valid) std::snprintf(pix, sizeof pix, "%.0f", r.mpixPixman.median);
-    std::printf("%-24s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", r.family->name.c_str(),
+    std::printf("%-36s %-10s %13s %9s %9s %12s %12s %9s %12s %11s  %s\n", r.family->name.c_str(),
                 r.size.Name().c_str(), Percent(r.mpix).c_str(), sse2, ref, Fmt(r.xRef, 2).c_str(),
                 Fmt(r.xRefSse2, 2).c_str(), pix, Fmt(r.xPixman, 2).c_str(), Fmt(r.xMem, 2).c_str(),
                 r.family->pixmanName.c_str());
@@ -682,6 +822,27 @@ std::vector<Check> Targets(const std::vector<Row> &rows, const std::vector<Famil
         if (f.targets & kFillMemset)
             add(">= 0.5 of memset at every size",
                 [&](const Row &r, Check &c) { c.Take(r.xMem, 0.5, at(r, best)); });
+        if (f.targets & kHalfMemory) {
+            // met by the memory's speed, or else by the reference's where
+            // the arithmetic bounds the family
+            Check c;
+            c.what = f.name + ": >= 0.5 of memcpy at 4096x4096, else 4x the reference everywhere";
+            Check ref;
+            for (const Row *r : mine) {
+                if (r->size.w == 4096) c.Take(r->xMem, 0.5, at(*r, best));
+                ref.Take(r->xRef, 4, at(*r, best));
+                if (hasSse2) ref.Take(r->xRefSse2, 4, at(*r, "sse2"));
+            }
+            if (c.worst < 1e300) {
+                if (!c.met && ref.worst < 1e300) {
+                    c.met = ref.met;
+                    char b[96];
+                    std::snprintf(b, sizeof b, " (x ref %.2f at %s)", ref.worst, ref.where.c_str());
+                    c.where += b;
+                }
+                checks.push_back(c);
+            }
+        }
         if (f.targets & kBandwidth)
             add(">= 0.9 of memcpy at 4096x4096", [&](const Row &r, Check &c) {
                 if (r.size.w == 4096) c.Take(r.xMem, 0.9, at(r, best));

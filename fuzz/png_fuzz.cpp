@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
     std::vector<uint8_t> png(data + 1, data + size);
     if (data[0] & 1) FixCrcs(png);
-    DIB dib = picbase::DibFromPng(png.data(), png.size());
+    DIB dib = DIB_CreateFromPng(png.data(), png.size());
     if (!dib) return 0;
     int w = DIB_Width(dib), h = DIB_Height(dib), bits = DIB_Bits(dib);
     if (w < 1 || h < 1 || w > picbase::kMaxPngSide || h > picbase::kMaxPngSide || (bits != 24 && bits != 32))

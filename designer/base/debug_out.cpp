@@ -17,18 +17,33 @@ static const size_t kDebugBufferSize = 512;
 
 static std::atomic<Debug_Sink> g_sink{nullptr};
 
+// Whether the platform's debug stream takes messages now: on Windows
+// always, elsewhere while FIG_DEBUG is set. A message nobody takes is not
+// even formatted: the catalogue build traces every folder and macro.
+static bool Debug_PlatformListens(void) {
+#if defined(_WIN32)
+    return true;
+#else
+    const char *flag = getenv("FIG_DEBUG");
+    return flag && *flag;
+#endif
+}
+
 static void Debug_PlatformOut(const char *text) {
 #if defined(_WIN32)
     OutputDebugStringA(text);
 #else
-    const char *flag = getenv("FIG_DEBUG");
-    if (flag && *flag) fputs(text, stderr);
+    fputs(text, stderr);
 #endif
 }
 
 Debug_Sink Debug_SetSink(Debug_Sink sink) { return g_sink.exchange(sink); }
 
+int Debug_IsOn(void) { return g_sink.load() || Debug_PlatformListens() ? 1 : 0; }
+
 void Debug_Printf(const char *format, ...) {
+    Debug_Sink sink = g_sink.load();
+    if (!sink && !Debug_PlatformListens()) return;
     char buffer[kDebugBufferSize];
     buffer[0] = '\0';
     va_list args;
@@ -38,7 +53,6 @@ void Debug_Printf(const char *format, ...) {
     if (n < 0) buffer[0] = '\0';
     buffer[sizeof buffer - 1] = '\0';
 
-    Debug_Sink sink = g_sink.load();
     if (sink)
         sink(buffer);
     else

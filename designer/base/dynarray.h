@@ -75,6 +75,9 @@ void Debug_Printf(const char *format, ...)
 // platform's debug output. Returns the sink it replaces. Meant for tests.
 typedef void (*Debug_Sink)(const char *text);
 Debug_Sink Debug_SetSink(Debug_Sink sink);
+// Non-zero when a Debug_Printf message would go anywhere now (a sink is set,
+// or the platform takes messages): a long run of traces can be skipped.
+int Debug_IsOn(void);
 
 void Rect_Set(RECT *r, int l, int t, int rt, int b);
 void Rect_Copy(RECT *dst, const RECT *src);

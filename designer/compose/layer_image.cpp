@@ -30,7 +30,17 @@ LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor 
 void LoadRequest_Free(LoadRequest *request) {
     if (!request) return;
     free(request->color);
+    free(request->bytes);
     free(request);
+}
+
+int LoadRequest_Probe(LoadRequest *request) {
+    if (!request) return 0;
+    if (!request->probed) {
+        request->probed = 1;
+        request->bytes = FILE_ReadAll(request->path, PICTURE_FILE_MAX_BYTES, &request->size, &request->status);
+    }
+    return request->bytes ? 1 : 0;
 }
 
 // --- Image slots -------------------------------------------------------------
@@ -175,19 +185,19 @@ int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
 
 static void FreePath(void *p) { free(p); }
 
-int LayerImage_FileReadable(const char *path) {
-    int file = FILE_Open(path, "rb");
-    if (!file) return 0;
-    FILE_Close(file);
-    return 1;
-}
+int LayerImage_FileReadable(const char *path) { return FILE_Status(path, -1) == FILE_STATUS_OK ? 1 : 0; }
 
 CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index) {
     return cache ? static_cast<CacheEntry *>(PtrArray_Get(cache->entries, index)) : nullptr;
 }
 
 int32_t ImageCache_Lookup(ImageCache *cache, const char *path) {
-    if (!cache || !path || !LayerImage_FileReadable(path)) return -1;
+    if (!path || !LayerImage_FileReadable(path)) return -1;
+    return ImageCache_LookupRead(cache, path);
+}
+
+int32_t ImageCache_LookupRead(ImageCache *cache, const char *path) {
+    if (!cache || !path) return -1;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i)
         if (strcmp(ImageCache_Entry(cache, i)->path, path) == 0) return i;
@@ -219,16 +229,23 @@ static void Evict(ImageCache *cache) {
     cache->loadedCount--;
 }
 
-DIB ImageCache_GetImage(CacheEntry *entry) {
+// Without `read` bytes the file is read for the decode.
+static DIB GetImage(CacheEntry *entry, bool read, const uint8_t *bytes, size_t size) {
     if (!entry) return nullptr;
     ImageCache *cache = entry->cache;
     if (!entry->image) {
         Evict(cache);
-        entry->image = DIB_CreateFromFile(entry->path);
+        entry->image = read ? DIB_CreateFromPng(bytes, size) : DIB_CreateFromFile(entry->path);
         if (entry->image) cache->loadedCount++;
     }
     entry->lastUsed = cache->clock ? cache->clock() : 0;
     return entry->image;
+}
+
+DIB ImageCache_GetImage(CacheEntry *entry) { return GetImage(entry, false, nullptr, 0); }
+
+DIB ImageCache_GetImageFrom(CacheEntry *entry, const uint8_t *bytes, size_t size) {
+    return GetImage(entry, true, bytes, size);
 }
 
 static void FreeEntryProc(void *p) {
@@ -253,13 +270,24 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     // Only image layers have a slot to fill (the root and plain groups
     // made by Layer_New have none).
     if (!layer || !layer->slot) return;
+    // A request that was never queued is probed here, the same one read.
+    LoadRequest probe = {};
+    if (!request->probed) {
+        memcpy(probe.path, request->path, sizeof probe.path);
+        LoadRequest_Probe(&probe);
+    }
+    const LoadRequest *read = request->probed ? request : &probe;
     DIB picture = nullptr;
-    int32_t k = ImageCache_Lookup(cache, request->path);
-    if (k != -1) picture = ImageCache_GetImage(ImageCache_Entry(cache, k));
+    if (read->bytes) {
+        int32_t k = ImageCache_LookupRead(cache, request->path);
+        if (k != -1) picture = ImageCache_GetImageFrom(ImageCache_Entry(cache, k), read->bytes, read->size);
+    }
+    const int status = read->status;
+    free(probe.bytes);
     if (!picture) {
         // A missing picture is an empty layer by design (optional layers);
         // one that is there and gives nothing is worth telling the user.
-        if (FILE_Status(request->path, -1) != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
+        if (status != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
         Slot_SetImage(layer, nullptr);
         return;
     }

@@ -41,11 +41,22 @@ struct LoadRequest {
     LayerNode *layer;         // the image layer to fill
     char path[FIG_MAX_PATH];  // PNG file, relative to the working folder
     HlsColor *color;          // owned copy; null shows the picture unchanged
+    // The one probe of the request (LoadRequest_Probe): the file's bytes,
+    // owned, which the decoder works from; null with the FILE_STATUS_*
+    // reason in `status` when the file could not be read.
+    int probed;
+    uint8_t *bytes;
+    size_t size;
+    int status;
 };
 
 // Request with copies of the path and colour; null when memory runs out.
 LoadRequest *LoadRequest_New(LayerNode *layer, const char *path, const HlsColor *color);
 void LoadRequest_Free(LoadRequest *request);
+// Opens and reads the request's file once (FILE_ReadAll): the readability
+// its caller is told and the bytes the loader decodes. 1 when the file
+// could be read. Later calls answer from the first.
+int LoadRequest_Probe(LoadRequest *request);
 
 // --- Image slots -----------------------------------------------------------
 
@@ -103,17 +114,25 @@ int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size);
 // Index of the entry for the path (added when new), or -1 when the file
 // cannot be opened for reading or memory runs out.
 int32_t ImageCache_Lookup(ImageCache *cache, const char *path);
+// The same for a file its caller has just read (a probed request): no new
+// probe.
+int32_t ImageCache_LookupRead(ImageCache *cache, const char *path);
 CacheEntry *ImageCache_Entry(ImageCache *cache, int32_t index);
 // The entry's picture, decoded now (after evicting the least recently used
 // picture when the cache is full) when it holds none. Null when the file
-// cannot be decoded.
+// cannot be decoded. ImageCache_GetImage reads the file for it (one open,
+// one read); ImageCache_GetImageFrom decodes the bytes of the file its
+// caller read.
 DIB ImageCache_GetImage(CacheEntry *entry);
+DIB ImageCache_GetImageFrom(CacheEntry *entry, const uint8_t *bytes, size_t size);
 void ImageCache_Free(ImageCache *cache);
-// 1 when the file opens for reading now (what a request's caller is told).
+// 1 when the file opens for reading now.
 int LayerImage_FileReadable(const char *path);
 
 // Fills one layer from a request: a copy of the cached picture, a
 // recolourable conversion, or nothing when the file is missing or damaged.
+// The request's probe is the only look at the file: the cache decodes from
+// its bytes (a request that was never probed is read once for this fill).
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request);
 
 #endif

@@ -5,9 +5,9 @@
 
 int LoadQueue_Append(PreviewData *preview, LoadRequest *request) {
     if (!preview || !request) return 0;
-    // Asked before appending: once queued, a running loader may take and
-    // free the request at any moment.
-    int readable = LayerImage_FileReadable(request->path) ? 1 : 0;
+    // The request's one probe, made before appending: once queued, a
+    // running loader may take and free the request at any moment.
+    int readable = LoadRequest_Probe(request);
     int32_t index;
     {
         std::lock_guard<std::mutex> hold(preview->queueLock);

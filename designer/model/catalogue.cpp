@@ -99,8 +99,11 @@ void Catalogue_Free(void) {
     }
 }
 
+// Every info file that includes the shared definitions reads them from one
+// include cache, made for this build and freed at its end.
 void Catalogue_Load(void) {
     Catalogue_Free();
+    IncludeCache *includes = IncludeCache_New();
     for (const ListInfo &l : kLists) {
         DynArray *list = DynArray_Create(32, 16, sizeof(void *));
         catalogue.*l.list = list;
@@ -109,10 +112,12 @@ void Catalogue_Load(void) {
             for (const BuiltIn &b : kExpressions) AppendBuiltIn(list, -1, b.name, b.folder);
             continue;
         }
-        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, FolderInfo_OnFolder, list);
+        FolderInfoTarget target = {list, includes};
+        Folder_FindEx(l.pattern, FOLDER_FIND_FOLDERS, FolderInfo_OnFolderShared, &target);
         DynArray_Sort(list, CatalogueEntry_Compare);
         if (l.list == &Catalogue::accessories) AppendBuiltIn(list, 0, kNone, "");
     }
+    IncludeCache_Free(includes);
 }
 
 const Catalogue *Catalogue_Get(void) { return &catalogue; }

@@ -106,7 +106,7 @@ void FolderInfo_Free(FolderInfo *info) {
     free(info);
 }
 
-FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors) {
+FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors, IncludeCache *includes) {
     char file[FIG_MAX_PATH];
     if (strlen(path) >= sizeof file) {
         Debug_Printf("folder path too long: %.200s\n", path);
@@ -118,7 +118,7 @@ FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors) {
         return nullptr;
     }
     Debug_Printf("%s\n", file);
-    PreProc *pp = PreProc_New(file, errors);
+    PreProc *pp = PreProc_NewShared(file, errors, includes);
     if (!pp) return nullptr;
     FolderInfo *info = FolderInfo_Read(pp);
     PreProc_Free(pp);
@@ -132,12 +132,18 @@ FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors) {
 }
 
 int FolderInfo_OnFolder(void *list, const char *path) {
+    FolderInfoTarget target = {static_cast<DynArray *>(list), nullptr};
+    return FolderInfo_OnFolderShared(&target, path);
+}
+
+int FolderInfo_OnFolderShared(void *target, const char *path) {
+    const FolderInfoTarget *t = static_cast<const FolderInfoTarget *>(target);
     size_t len = strlen(path);
     if (len > 0 && path[len - 1] == '.') return 1;
-    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr);
+    FolderInfo *info = FolderInfo_ReadFolder(path, nullptr, t->includes);
     if (!info) return 1;
     CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
-    if (entry && PtrArray_Append(static_cast<DynArray *>(list), entry) < 0) CatalogueEntry_Free(entry);
+    if (entry && PtrArray_Append(t->list, entry) < 0) CatalogueEntry_Free(entry);
     FolderInfo_Free(info);
     return 1;
 }

@@ -30,10 +30,20 @@ void FolderInfo_Free(FolderInfo *info);
 // CatalogueEntry*) being built. Always returns 1.
 int FolderInfo_OnFolder(void *list, const char *path);
 
+// A catalogue list being built and the include cache of its build (null:
+// every include is read from disk): what FolderInfo_OnFolderShared is given.
+struct FolderInfoTarget {
+    DynArray *list;
+    IncludeCache *includes;
+};
+// FolderInfo_OnFolder with the target's include cache. Always returns 1.
+int FolderInfo_OnFolderShared(void *target, const char *path);
+
 // Reads the info file of one folder (a folder path without trailing
-// separator) with its own preprocessor; errors go to `errors` when it is not
-// null. Null when the folder has no readable info file or its path is too
-// long. FolderInfo_OnFolder uses it with a null list.
-FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors);
+// separator) with its own preprocessor, its includes taken from `includes`
+// when that is not null; errors go to `errors` when it is not null. Null
+// when the folder has no readable info file or its path is too long.
+// FolderInfo_OnFolder uses it with a null list.
+FolderInfo *FolderInfo_ReadFolder(const char *path, DynArray *errors, IncludeCache *includes);
 
 #endif

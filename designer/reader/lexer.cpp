@@ -42,14 +42,16 @@ static int HexValue(int b) {
     return b - 'A' + 10;
 }
 
-TokenIn *TokenIn_New(const char *path) {
+// A reader over the input, which it owns; null (the input closed) when the
+// record cannot be allocated.
+static TokenIn *NewReader(FileIn *file) {
+    if (!file) return nullptr;
     TokenIn *t = static_cast<TokenIn *>(calloc(1, sizeof(TokenIn)));
-    if (!t) return nullptr;
-    t->file = FileIn_Open(path);
-    if (!t->file) {
-        free(t);
+    if (!t) {
+        FileIn_Close(file);
         return nullptr;
     }
+    t->file = file;
     t->line = 0;
     t->ch = 0;
     t->top = TOKENIN_STACK_SIZE;
@@ -57,6 +59,10 @@ TokenIn *TokenIn_New(const char *path) {
     TokenIn_NextChar(t);
     return t;
 }
+
+TokenIn *TokenIn_New(const char *path) { return NewReader(FileIn_Open(path)); }
+
+TokenIn *TokenIn_NewMemory(const void *bytes, size_t size) { return NewReader(FileIn_OpenMemory(bytes, size)); }
 
 void TokenIn_Free(TokenIn *t) {
     if (!t) return;

@@ -15,6 +15,7 @@
 
 #include "picbase.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum {
@@ -132,6 +133,8 @@ struct TokenIn {
 
 // ---- lexer.cpp ----
 TokenIn *TokenIn_New(const char *path);
+// A reader over bytes the caller keeps until TokenIn_Free.
+TokenIn *TokenIn_NewMemory(const void *bytes, size_t size);
 void TokenIn_Free(TokenIn *t);
 int TokenIn_IsEof(TokenIn *t);
 int32_t TokenIn_NextChar(TokenIn *t);

@@ -22,7 +22,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 static const char kMsgArgCount[] = "マクロ引数の個数が違います。";
@@ -63,7 +65,52 @@ static bool IsText(const Token &t, const char *text) { return strcmp(t.text, tex
 
 // ---- errors ----
 
+// ---- learning what an included file does ----
+//
+// The first time a file from the include cache is included, its reading is
+// watched until the file ends: every "define" and "undef" is noted, and
+// anything else (a token handed out, a macro expanded, an error, a nested
+// include) marks it as a file that has to be read each time. A file of
+// definitions alone is then included again by repeating its lines.
+
+struct PreProcRecording {
+    IncludedFile *file;
+    int32_t top;  // includeTop while the file is the current one
+    bool macrosOnly;
+    std::vector<IncludeMacroLine> lines;
+};
+
+static void NotMacrosOnly(PreProc *pp) {
+    if (pp->recording) pp->recording->macrosOnly = false;
+}
+
+static void NoteMacroLine(PreProc *pp, IncludeMacroLine line) {
+    if (pp->recording && pp->recording->macrosOnly) pp->recording->lines.push_back(std::move(line));
+}
+
+// At the end of the watched file: what it does is known from now on.
+static void EndRecording(PreProc *pp) {
+    PreProcRecording *r = pp->recording;
+    r->file->effect = r->macrosOnly ? INCLUDE_EFFECT_MACROS : INCLUDE_EFFECT_OTHER;
+    if (r->macrosOnly) {
+        std::vector<IncludeMacroLine> &table = r->file->fromEmpty;
+        for (const IncludeMacroLine &line : r->lines) {
+            for (size_t i = 0; i < table.size(); i++) {
+                if (table[i].name == line.name && line.named) {
+                    table.erase(table.begin() + static_cast<ptrdiff_t>(i));
+                    break;
+                }
+            }
+            if (!line.undef) table.push_back(line);
+        }
+        r->file->macros = std::move(r->lines);
+    }
+    delete r;
+    pp->recording = nullptr;
+}
+
 static void ErrorAt(PreProc *pp, int32_t line, const char *message) {
+    NotMacrosOnly(pp);
     pp->failed = 1;
     if (!pp->errors) return;
     PreProcError *e = static_cast<PreProcError *>(calloc(1, sizeof(PreProcError)));
@@ -92,14 +139,16 @@ static void OnLexerFault(void *user, int32_t line, const char *message) {
     ErrorAt(static_cast<PreProc *>(user), line, message);
 }
 
-static TokenIn *OpenReader(PreProc *pp, const char *path) {
-    TokenIn *in = TokenIn_New(path);
+// The reader reports its faults as errors of this preprocessor.
+static TokenIn *Hooked(PreProc *pp, TokenIn *in) {
     if (in) {
         in->onFault = OnLexerFault;
         in->faultUser = pp;
     }
     return in;
 }
+
+static TokenIn *OpenReader(PreProc *pp, const char *path) { return Hooked(pp, TokenIn_New(path)); }
 
 void PreProcError_Free(void *error) {
     PreProcError *e = static_cast<PreProcError *>(error);
@@ -156,15 +205,18 @@ static Macro *MacroAt(const DynArray *macros, int32_t i) {
     return static_cast<Macro *>(DynArray_At(macros, i));
 }
 
+// A macro's body and name share one heap block, which `body` owns (the
+// name follows the body): one allocation per definition.
 static void Macro_Release(void *elem) {
     Macro *m = static_cast<Macro *>(elem);
-    free(m->name);
     free(m->body);
 }
 
 int32_t Macro_Find(const DynArray *macros, const char *name) {
     for (int32_t i = 0; i < macros->count; i++) {
-        if (strcmp(MacroAt(macros, i)->name, name) == 0) return i;
+        // The first byte rules out most names without a call.
+        const char *other = MacroAt(macros, i)->name;
+        if (other[0] == name[0] && strcmp(other, name) == 0) return i;
     }
     return -1;
 }
@@ -433,9 +485,51 @@ static void JoinDbcs(PreProc *pp, Token *out) {
 
 static void Directive_Undef(PreProc *pp) {
     ReadLook(pp);
-    if (pp->look.type == TOKEN_IDENT) Macro_Remove(pp->macros, pp->look.text);
+    bool named = pp->look.type == TOKEN_IDENT;
+    if (named) Macro_Remove(pp->macros, pp->look.text);
     Debug_Printf("[undef %s]\n", pp->look.text);
+    NoteMacroLine(pp, {true, named, pp->look.text, -1, {}});
     ReadLook(pp);
+}
+
+// Appends a macro; nothing when memory runs out.
+static void Macro_Append(PreProc *pp, const char *name, int32_t paramCount, const std::string &body) {
+    const size_t nameSize = strlen(name) + 1;
+    Macro m;
+    m.body = static_cast<uint8_t *>(malloc(body.size() + nameSize));
+    if (!m.body) return;
+    memcpy(m.body, body.data(), body.size());
+    m.name = reinterpret_cast<char *>(m.body + body.size());
+    memcpy(m.name, name, nameSize);
+    m.paramCount = paramCount;
+    if (DynArray_Append(pp->macros, &m) < 0) Macro_Release(&m);
+}
+
+// Replaces any macro of the name with a new one.
+static void Macro_Define(PreProc *pp, const char *name, int32_t paramCount, const std::string &body) {
+    Macro_Remove(pp->macros, name);
+    Macro_Append(pp, name, paramCount, body);
+}
+
+// Including a file of definitions that has been read before: its lines
+// again, with the traces they gave.
+static void RepeatMacroLines(PreProc *pp, const IncludedFile *file) {
+    if (Debug_IsOn()) {
+        for (const IncludeMacroLine &line : file->macros)
+            Debug_Printf(line.undef ? "[undef %s]\n" : "[define %s]\n", line.name.c_str());
+    }
+    if (pp->macros->count == 0) {
+        // Nothing to replace: the definitions it leaves, appended.
+        for (const IncludeMacroLine &line : file->fromEmpty)
+            Macro_Append(pp, line.name.c_str(), line.paramCount, line.body);
+        return;
+    }
+    for (const IncludeMacroLine &line : file->macros) {
+        if (!line.undef)
+            Macro_Define(pp, line.name.c_str(), line.paramCount, line.body);
+        else if (line.named)
+            Macro_Remove(pp->macros, line.name.c_str());
+    }
 }
 
 static void OpenInclude(PreProc *pp, const char *path) {
@@ -450,11 +544,28 @@ static void OpenInclude(PreProc *pp, const char *path) {
         Error(pp, message);
         return;
     }
-    TokenIn *in = OpenReader(pp, path);
+    NotMacrosOnly(pp);
+    // With a cache, the file's bytes (or why it cannot be read) come from
+    // the first include of it; otherwise it is opened now.
+    int status = FILE_STATUS_OK;
+    TokenIn *in = nullptr;
+    IncludedFile *file = IncludeCache_File(pp->includes, path);
+    if (file && file->effect == INCLUDE_EFFECT_MACROS) {
+        pp->includesOpened++;
+        RepeatMacroLines(pp, file);
+        return;
+    }
+    if (file) {
+        status = file->status;
+        in = file->bytes ? Hooked(pp, TokenIn_NewMemory(file->bytes, file->size)) : nullptr;
+    } else {
+        in = OpenReader(pp, path);
+    }
     char *name = in ? Str_Dup(path) : nullptr;
     if (!in || !name) {
         TokenIn_Free(in);
-        switch (FILE_Status(path, FILEIN_MAX_BYTES)) {
+        if (status == FILE_STATUS_OK) status = FILE_Status(path, FILEIN_MAX_BYTES);
+        switch (status) {
             case FILE_STATUS_FOLDER: snprintf(message, sizeof message, kMsgIncludeFolder, path); break;
             case FILE_STATUS_NOT_REGULAR: snprintf(message, sizeof message, kMsgIncludeNotFile, path); break;
             case FILE_STATUS_TOO_LARGE:
@@ -474,6 +585,8 @@ static void OpenInclude(PreProc *pp, const char *path) {
     pp->includeTop -= 2;
     pp->in = in;
     pp->fileName = name;
+    if (file && file->effect == INCLUDE_EFFECT_UNKNOWN && !pp->recording)
+        pp->recording = new (std::nothrow) PreProcRecording{file, pp->includeTop, true, {}};
 }
 
 static void Directive_Include(PreProc *pp) {
@@ -568,11 +681,8 @@ static void Directive_Define(PreProc *pp) {
     }
     Macro_Remove(pp->macros, name.c_str());
     std::string body = Macro_EncodeBody(pp, name.c_str(), params);
-    Macro m;
-    m.name = Str_Dup(name.c_str());
-    m.paramCount = paramCount;
-    m.body = static_cast<uint8_t *>(Mem_Dup(body.data(), body.size()));
-    if (!m.name || !m.body || DynArray_Append(pp->macros, &m) < 0) Macro_Release(&m);
+    Macro_Define(pp, name.c_str(), paramCount, body);
+    NoteMacroLine(pp, {false, true, name, paramCount, body});
     ReadLook(pp);
 }
 
@@ -593,6 +703,7 @@ static bool Directive(PreProc *pp, Token *out) {
             return false;
         }
     }
+    NotMacrosOnly(pp);
     out->type = TOKEN_SHARP;
     strcpy(out->text, "#");
     return true;
@@ -600,9 +711,12 @@ static bool Directive(PreProc *pp, Token *out) {
 
 // ---- the preprocessor ----
 
-PreProc *PreProc_New(const char *path, DynArray *errors) {
+PreProc *PreProc_New(const char *path, DynArray *errors) { return PreProc_NewShared(path, errors, nullptr); }
+
+PreProc *PreProc_NewShared(const char *path, DynArray *errors, IncludeCache *includes) {
     PreProc *pp = static_cast<PreProc *>(calloc(1, sizeof(PreProc)));
     if (!pp) return nullptr;
+    pp->includes = includes;
     pp->in = OpenReader(pp, path);
     pp->fileName = Str_Dup(path);
     pp->macros = DynArray_Create(32, 16, sizeof(Macro));
@@ -625,6 +739,7 @@ PreProc *PreProc_New(const char *path, DynArray *errors) {
 
 // The current file is used up: back to the file that included it.
 static void LeaveInclude(PreProc *pp) {
+    if (pp->recording && pp->recording->top == pp->includeTop) EndRecording(pp);
     while (pp->active->count > 0 && ExpansionAt(pp, pp->active->count - 1)->in == pp->in)
         DropNewestExpansion(pp);
     TokenIn_Free(pp->in);
@@ -646,6 +761,7 @@ void PreProc_GetToken(PreProc *pp, Token *out) {
             LeaveInclude(pp);
             continue;
         }
+        if (pp->recording && pp->look.type != TOKEN_SHARP && !IsText(pp->look, "\n")) NotMacrosOnly(pp);
         switch (pp->look.type) {
             case TOKEN_IDENT:
                 if (ExpandMacro(pp)) continue;
@@ -673,6 +789,7 @@ int PreProc_IsEof(PreProc *pp) { return TokenIn_IsEof(pp->in); }
 
 void PreProc_Free(PreProc *pp) {
     if (!pp) return;
+    delete pp->recording;  // a file not read to its end teaches nothing
     while (pp->active->count > 0) DropNewestExpansion(pp);
     DynArray_Free(pp->active);
     DynArray_Release(pp->macros, Macro_Release);

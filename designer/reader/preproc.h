@@ -10,6 +10,7 @@
 #define FIG_READER_PREPROC_H
 
 #include "dynarray.h"
+#include "reader/include_cache.h"
 #include "reader/lexer.h"
 
 #include <stdint.h>
@@ -28,7 +29,8 @@
 
 // One macro, stored by value in PreProc::macros. The body is the
 // replacement text in which 0x00 followed by an index stands for a
-// parameter; it ends with 0x00 0xFF.
+// parameter; it ends with 0x00 0xFF. The name is stored after the body in
+// the one heap block that `body` points to.
 struct Macro {
     char *name;
     int32_t paramCount;  // -1 for an object-like macro
@@ -65,10 +67,15 @@ struct PreProc {
     int32_t expandedBytes;   // all expansion text pushed back so far
     int32_t includesOpened;  // every include opened so far
     int32_t limitReported;   // the expansion limit has been reported
+    IncludeCache *includes;  // where included files come from, or null (opened each time); not owned
+    struct PreProcRecording *recording;  // the first reading of a cached include, or null
 };
 
 // ---- preproc.cpp ----
 PreProc *PreProc_New(const char *path, DynArray *errors);
+// As PreProc_New, with the files it includes taken from (and kept in) a
+// cache that other preprocessors share; the cache must outlive it.
+PreProc *PreProc_NewShared(const char *path, DynArray *errors, IncludeCache *includes);
 void PreProc_GetToken(PreProc *pp, Token *out);
 int PreProc_IsEof(PreProc *pp);
 void PreProc_Free(PreProc *pp);

@@ -54,6 +54,17 @@ static bool NativeIsFolder(const std::string &path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The entry's type as the listing gives it; only an entry whose type the
+// file system does not report, or a symbolic link (which counts by what it
+// points to), costs a stat.
+static bool IsFolderEntry(const std::string &base, const struct dirent &entry) {
+#if defined(DT_DIR)
+    if (entry.d_type == DT_DIR) return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+#endif
+    return NativeIsFolder(base + entry.d_name);
+}
+
 void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context) {
     size_t nameOffset = Path_NameOffset(pattern);
     const char *wildcard = pattern + nameOffset;
@@ -74,7 +85,7 @@ void OsDir_ListFolders(const char *pattern, OsDir_ListProc proc, void *context) 
             if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
             char designer[FIG_NATIVE_MAX_PATH];
             if (!Name_FromNative(name, designer, sizeof designer)) continue;
-            if (WildcardMatch(wildcard, designer) && NativeIsFolder(base + name)) names.push_back(designer);
+            if (WildcardMatch(wildcard, designer) && IsFolderEntry(base, *entry)) names.push_back(designer);
         }
         closedir(dir);
     }

@@ -22,25 +22,18 @@ uint8_t *PixelAt(DIB dib, int x, int y) {
            static_cast<size_t>(x) * (h->bitCount / 8);
 }
 
-}  // namespace picbase
-
-using namespace picbase;
-
-void DIB_InitGlobal(void) {
-    BmpInfo_InitGlobal();
-    Codec_InitGlobal();
-}
-
-DIB DIB_Create(int bits, int width, int height) {
+DIB NewDib(int bits, int width, int height, bool zeroed) {
     if (bits != 16 && bits != 24 && bits != 32) return nullptr;
     // Sides are bounded so that the row and block sizes stay far inside int.
     if (width < 1 || height < 1 || width > 65536 || height > 65536) return nullptr;
     int pitch = RowPitch(bits, width);
     unsigned long long image = static_cast<unsigned long long>(pitch) * height;
     if (image > 0x40000000ull) return nullptr;
-    DIB dib = static_cast<DIB>(calloc(1, sizeof(DibHeader) + static_cast<size_t>(image)));
+    size_t bytes = sizeof(DibHeader) + static_cast<size_t>(image);
+    DIB dib = static_cast<DIB>(zeroed ? calloc(1, bytes) : malloc(bytes));
     if (!dib) return nullptr;
     DibHeader *h = Header(dib);
+    memset(h, 0, sizeof(DibHeader));
     h->size = sizeof(DibHeader);
     h->width = width;
     h->height = height;
@@ -51,6 +44,17 @@ DIB DIB_Create(int bits, int width, int height) {
     h->xPelsPerMeter = h->yPelsPerMeter = 2835;  // 72 dots per inch
     return dib;
 }
+
+}  // namespace picbase
+
+using namespace picbase;
+
+void DIB_InitGlobal(void) {
+    BmpInfo_InitGlobal();
+    Codec_InitGlobal();
+}
+
+DIB DIB_Create(int bits, int width, int height) { return NewDib(bits, width, height, true); }
 
 DIB DIB_MakeCopy(DIB dib) {
     if (!dib) return nullptr;

@@ -55,14 +55,44 @@ static int StatusOfStat(const struct stat &st, int64_t maxBytes) {
 // (-1: any size). A FIFO, a device or a folder would block or never end, so
 // the kind is known before the first byte is read: natively the file is
 // opened without blocking and then examined, so that what is read is what
-// was examined.
-FILE *OpenRegular(const char *path, int64_t maxBytes, int *status) {
+// was examined. O_NONBLOCK stays set: it changes nothing for a regular file.
+// *size (may be null) gets the file's size as examined.
+#if !defined(_WIN32)
+static int OpenRegularFd(const char *path, int64_t maxBytes, int *status, int64_t *size) {
+    int dummy;
+    if (!status) status = &dummy;
+    *status = FILE_STATUS_MISSING;
+    if (!path) return -1;
+    std::string native = NativePath(path);
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st;
+        if (errno == ENOENT || errno == ENOTDIR)
+            *status = FILE_STATUS_MISSING;
+        else if (stat(native.c_str(), &st) == 0 && StatusOfStat(st, -1) != FILE_STATUS_OK)
+            *status = StatusOfStat(st, -1);
+        else
+            *status = FILE_STATUS_UNREADABLE;
+        return -1;
+    }
+    struct stat st;
+    *status = fstat(fd, &st) == 0 ? StatusOfStat(st, maxBytes) : FILE_STATUS_UNREADABLE;
+    if (*status != FILE_STATUS_OK) {
+        close(fd);
+        return -1;
+    }
+    if (size) *size = static_cast<int64_t>(st.st_size);
+    return fd;
+}
+#endif
+
+FILE *OpenRegular(const char *path, int64_t maxBytes, int *status, int64_t *size) {
     int dummy;
     if (!status) status = &dummy;
     *status = FILE_STATUS_MISSING;
     if (!path) return nullptr;
-    std::string native = NativePath(path);
 #if defined(_WIN32)
+    std::string native = NativePath(path);
     struct _stat64 st;
     if (_stat64(native.c_str(), &st) != 0) {
         *status = errno == ENOENT || errno == ENOTDIR ? FILE_STATUS_MISSING : FILE_STATUS_UNREADABLE;
@@ -75,33 +105,11 @@ FILE *OpenRegular(const char *path, int64_t maxBytes, int *status) {
     if (*status != FILE_STATUS_OK) return nullptr;
     FILE *f = fopen(native.c_str(), "rb");
     if (!f) *status = FILE_STATUS_UNREADABLE;
+    if (f && size) *size = static_cast<int64_t>(st.st_size);
     return f;
 #else
-    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        struct stat st;
-        if (errno == ENOENT || errno == ENOTDIR)
-            *status = FILE_STATUS_MISSING;
-        else if (stat(native.c_str(), &st) == 0 && StatusOfStat(st, -1) != FILE_STATUS_OK)
-            *status = StatusOfStat(st, -1);
-        else
-            *status = FILE_STATUS_UNREADABLE;
-        return nullptr;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        *status = FILE_STATUS_UNREADABLE;
-        return nullptr;
-    }
-    *status = StatusOfStat(st, maxBytes);
-    // Reads of a regular file never block; the flag only kept the open
-    // from waiting for a FIFO's writer.
-    if (*status != FILE_STATUS_OK || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        if (*status == FILE_STATUS_OK) *status = FILE_STATUS_UNREADABLE;
-        close(fd);
-        return nullptr;
-    }
+    int fd = OpenRegularFd(path, maxBytes, status, size);
+    if (fd < 0) return nullptr;
     FILE *f = fdopen(fd, "rb");
     if (!f) {
         close(fd);
@@ -111,36 +119,74 @@ FILE *OpenRegular(const char *path, int64_t maxBytes, int *status) {
 #endif
 }
 
-bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes) {
-    bytes->clear();
-    FILE *f = OpenRegular(path, PICTURE_FILE_MAX_BYTES, nullptr);
-    if (!f) return false;
-    uint8_t chunk[16384];
-    size_t got;
-    // The bound holds even for a file that grows while it is read.
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0 && bytes->size() <= size_t(PICTURE_FILE_MAX_BYTES))
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    bool ok = !ferror(f) && bytes->size() <= size_t(PICTURE_FILE_MAX_BYTES);
-    fclose(f);
-    return ok;
-}
-
 }  // namespace picbase
 
 using namespace picbase;
 
 int FILE_Status(const char *path, int64_t maxBytes) {
     int status;
-    FILE *f = OpenRegular(path, maxBytes, &status);
+#if defined(_WIN32)
+    FILE *f = OpenRegular(path, maxBytes, &status, nullptr);
     if (f) fclose(f);
+#else
+    int fd = OpenRegularFd(path, maxBytes, &status, nullptr);
+    if (fd >= 0) close(fd);
+#endif
     return status;
 }
+
+uint8_t *FILE_ReadAll(const char *path, int64_t maxBytes, size_t *size, int *status) {
+    int dummy;
+    if (!status) status = &dummy;
+    size_t sizeDummy;
+    if (!size) size = &sizeDummy;
+    *size = 0;
+    int64_t expected = 0;
+#if defined(_WIN32)
+    FILE *f = OpenRegular(path, maxBytes, status, &expected);
+    if (!f) return nullptr;
+#else
+    int fd = OpenRegularFd(path, maxBytes, status, &expected);
+    if (fd < 0) return nullptr;
+#endif
+    // One byte more than the size keeps malloc(0) out of the way; a file
+    // that shrank since it was examined gives what it still holds.
+    uint8_t *bytes = static_cast<uint8_t *>(malloc(size_t(expected) + 1));
+    size_t got = 0;
+    bool failed = !bytes;
+#if defined(_WIN32)
+    if (bytes) {
+        got = fread(bytes, 1, size_t(expected), f);
+        failed = ferror(f) != 0;
+    }
+    fclose(f);
+#else
+    while (bytes && got < size_t(expected)) {
+        ssize_t n = read(fd, bytes + got, size_t(expected) - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        got += size_t(n);
+    }
+    close(fd);
+#endif
+    if (failed) {
+        free(bytes);
+        *status = FILE_STATUS_UNREADABLE;
+        return nullptr;
+    }
+    *size = got;
+    return bytes;
+}
+
 
 int FILE_Open(const char *path, const char *mode) {
     if (!path || !mode) return 0;
     // Reading is for regular files only; writing may name a device.
     bool reading = mode[0] == 'r' && !strchr(mode, '+');
-    FILE *f = reading ? OpenRegular(path, -1, nullptr) : fopen(NativePath(path).c_str(), mode);
+    FILE *f = reading ? OpenRegular(path, -1, nullptr, nullptr) : fopen(NativePath(path).c_str(), mode);
     if (!f) return 0;
     std::lock_guard<std::mutex> lock(g_tableLock);
     for (size_t i = 0; i < g_files.size(); ++i) {
@@ -234,58 +280,50 @@ int FILE_Remove(const char *path) {
     return remove(NativePath(path).c_str()) == 0 ? 1 : 0;
 }
 
-// Character input: one read-ahead buffer refilled on demand, so that the
-// end is known exactly when the caller asks for it.
+// Character input over the whole file, read in one piece when it is opened
+// (or over bytes the caller keeps), so the end is known exactly and the file
+// is closed before the first character is taken.
 struct FileIn {
-    FILE *f;
-    int64_t left;  // bytes still allowed: the bound holds for a file that grows
+    uint8_t *owned;  // the file's bytes, or null for borrowed ones
+    const uint8_t *bytes;
+    size_t size;
     size_t pos;
-    size_t len;
-    unsigned char buf[4096];
 };
-
-static bool FillIfEmpty(FileIn *in) {
-    if (in->pos < in->len) return true;
-    in->pos = 0;
-    size_t want = in->left < int64_t(sizeof in->buf) ? size_t(in->left) : sizeof in->buf;
-    in->len = want > 0 ? fread(in->buf, 1, want, in->f) : 0;
-    in->left -= int64_t(in->len);
-    return in->len > 0;
-}
 
 FileIn *FileIn_Open(const char *path) {
     if (!path) return nullptr;
-#if defined(_WIN32)
-    // The C runtime allows 512 streams by default; nested includes of
-    // definition files keep one open per level.
-    static std::once_flag raised;
-    std::call_once(raised, [] { _setmaxstdio(2048); });
-#endif
-    FILE *f = OpenRegular(path, FILEIN_MAX_BYTES, nullptr);
-    if (!f) return nullptr;
-    FileIn *in = static_cast<FileIn *>(malloc(sizeof(FileIn)));
+    size_t size = 0;
+    uint8_t *bytes = FILE_ReadAll(path, FILEIN_MAX_BYTES, &size, nullptr);
+    if (!bytes) return nullptr;
+    FileIn *in = FileIn_OpenMemory(bytes, size);
     if (!in) {
-        fclose(f);
+        free(bytes);
         return nullptr;
     }
-    in->f = f;
-    in->left = FILEIN_MAX_BYTES;
-    in->pos = in->len = 0;
+    in->owned = bytes;
+    return in;
+}
+
+FileIn *FileIn_OpenMemory(const void *bytes, size_t size) {
+    if (!bytes && size) return nullptr;
+    FileIn *in = static_cast<FileIn *>(malloc(sizeof(FileIn)));
+    if (!in) return nullptr;
+    in->owned = nullptr;
+    in->bytes = static_cast<const uint8_t *>(bytes);
+    in->size = size;
+    in->pos = 0;
     return in;
 }
 
 int FileIn_GetChar(FileIn *in) {
-    if (!in || !FillIfEmpty(in)) return -1;
-    return in->buf[in->pos++];
+    if (!in || in->pos >= in->size) return -1;
+    return in->bytes[in->pos++];
 }
 
-int FileIn_IsEof(FileIn *in) {
-    if (!in) return 1;
-    return FillIfEmpty(in) ? 0 : 1;
-}
+int FileIn_IsEof(FileIn *in) { return !in || in->pos >= in->size ? 1 : 0; }
 
 void FileIn_Close(FileIn *in) {
     if (!in) return;
-    fclose(in->f);
+    free(in->owned);
     free(in);
 }

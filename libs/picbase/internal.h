@@ -22,6 +22,9 @@ inline const DibHeader *Header(const uint8_t *dib) { return reinterpret_cast<con
 
 // Pixel byte (x, y) with y counted from the top of the image.
 uint8_t *PixelAt(DIB dib, int x, int y);
+// DIB_Create, with the pixel rows left as the allocator gave them unless
+// `zeroed`: for a caller that writes every row in full, padding included.
+DIB NewDib(int bits, int width, int height, bool zeroed);
 
 // Blends `color` (0x00BBGGRR) with coverage a (0..255) into the pixel of a
 // 24-bit picture, or over the pixel of a 32-bit one by straight alpha, where
@@ -47,11 +50,8 @@ inline void BlendCoverage(uint8_t *p, int bits, uint32_t color, int a) {
 std::string NativePath(const char *path);
 
 // A regular file opened for reading, or null; status (may be null) gets a
-// FILE_STATUS_* value.
-FILE *OpenRegular(const char *path, int64_t maxBytes, int *status);
-// The whole file, or false when it is not a regular file of at most
-// PICTURE_FILE_MAX_BYTES or cannot be read.
-bool ReadWholeFile(const char *path, std::vector<uint8_t> *bytes);
+// FILE_STATUS_* value, size (may be null) the file's size.
+FILE *OpenRegular(const char *path, int64_t maxBytes, int *status, int64_t *size);
 
 // What the PNG signature and chunks say before any pixel is decoded.
 struct PngFacts {
@@ -74,10 +74,12 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts);
 // taken as damaged rather than allocated.
 const int kMaxPngSide = 16384;
 
-// The platform codec. Decode gives straight (not premultiplied) blue, green,
-// red, alpha rows top-down, width * 4 bytes each; 16-bit channels are
-// reduced to 8 bits with Reduce16. False for damaged data.
-bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra);
+// The platform codec. Decode fills every stored row of `dib`, made by the
+// caller with the facts' size and 32 bits when the file has alpha (else 24),
+// padding bytes included: straight (not premultiplied) blue, green, red and
+// alpha; 16-bit channels are reduced to 8 bits with Reduce16. The chunks'
+// CRCs have been checked by ScanPng. False for damaged data.
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, DIB dib);
 // Encodes top-down rows: 4 bytes per pixel (blue, green, red, alpha) when
 // withAlpha, else 3 (blue, green, red).
 bool Codec_Encode(const uint8_t *rows, int width, int height, bool withAlpha, std::vector<uint8_t> *png);
@@ -87,8 +89,6 @@ void Codec_InitGlobal();
 // use it so that 16-bit files give the same bytes everywhere.
 inline uint8_t Reduce16(unsigned v) { return static_cast<uint8_t>((v * 255u + 32767u) / 65535u); }
 
-// Picture from decoded PNG bytes (see DIB_CreateFromFile).
-DIB DibFromPng(const uint8_t *bytes, size_t size);
 
 }  // namespace picbase
 

@@ -24,19 +24,32 @@ static bool DepthFitsType(int depth, int type) {
 }
 
 // The CRC-32 of PNG chunks (the zlib polynomial), for the checks below.
+// Every image data chunk is checked here, once, so the codecs need not check
+// them again; eight bytes at a time through eight tables ("slicing by 8"),
+// about as fast as zlib's own.
 static uint32_t Crc32(const uint8_t *p, size_t n) {
-    static uint32_t table[256];
+    static uint32_t table[8][256];
     static bool ready = [] {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+            table[0][i] = c;
         }
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int t = 1; t < 8; ++t) table[t][i] = table[0][table[t - 1][i] & 0xFF] ^ (table[t - 1][i] >> 8);
         return true;
     }();
     (void)ready;
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    for (; n >= 8; n -= 8, p += 8) {
+        // Little-endian words, read byte by byte so that any host and any
+        // alignment gives the same value.
+        uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        uint32_t hi = uint32_t(p[4]) | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 | uint32_t(p[7]) << 24;
+        c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^ table[4][lo >> 24] ^
+            table[3][hi & 0xFF] ^ table[2][(hi >> 8) & 0xFF] ^ table[1][(hi >> 16) & 0xFF] ^ table[0][hi >> 24];
+    }
+    for (; n > 0; --n) c = table[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -101,39 +114,31 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
     return false;  // no image data
 }
 
-DIB DibFromPng(const uint8_t *bytes, size_t size) {
-    PngFacts facts;
-    if (!ScanPng(bytes, size, &facts)) return nullptr;
-    std::vector<uint8_t> bgra;
-    if (!Codec_Decode(bytes, size, facts, &bgra)) return nullptr;
-    if (bgra.size() != size_t(facts.width) * facts.height * 4) return nullptr;
-    bool alpha = facts.HasAlpha();
-    DIB dib = DIB_Create(alpha ? 32 : 24, facts.width, facts.height);
-    if (!dib) return nullptr;
-    for (int y = 0; y < facts.height; ++y) {
-        const uint8_t *s = bgra.data() + size_t(y) * facts.width * 4;
-        uint8_t *d = PixelAt(dib, 0, y);
-        if (alpha) {
-            memcpy(d, s, size_t(facts.width) * 4);
-        } else {
-            for (int x = 0; x < facts.width; ++x, s += 4, d += 3) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-            }
-        }
-    }
-    return dib;
-}
-
 }  // namespace picbase
 
 using namespace picbase;
 
+DIB DIB_CreateFromPng(const void *bytes, size_t size) {
+    const uint8_t *png = static_cast<const uint8_t *>(bytes);
+    PngFacts facts;
+    if (!ScanPng(png, size, &facts)) return nullptr;
+    // Every pixel is written by the codec, so the rows are not cleared first.
+    DIB dib = NewDib(facts.HasAlpha() ? 32 : 24, facts.width, facts.height, false);
+    if (!dib) return nullptr;
+    if (!Codec_Decode(png, size, facts, dib)) {
+        DIB_Delete_(dib);
+        return nullptr;
+    }
+    return dib;
+}
+
 DIB DIB_CreateFromFile(const char *path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, &bytes)) return nullptr;
-    return DibFromPng(bytes.data(), bytes.size());
+    size_t size = 0;
+    uint8_t *bytes = FILE_ReadAll(path, PICTURE_FILE_MAX_BYTES, &size, nullptr);
+    if (!bytes) return nullptr;
+    DIB dib = DIB_CreateFromPng(bytes, size);
+    free(bytes);
+    return dib;
 }
 
 // 32-bit pictures are encoded with their alpha, 24-bit ones as RGB, and

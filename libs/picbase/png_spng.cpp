@@ -24,42 +24,86 @@ struct Ctx {
 
 void Codec_InitGlobal() {}
 
-bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra) {
+namespace {
+
+// One decoded row (RGBA8, or host-endian RGBA16 when `wide`) into row y of
+// the picture: blue, green, red and alpha, or without alpha on a 24-bit one.
+void StoreRow(DIB dib, int y, const uint8_t *row, int width, bool wide) {
+    uint8_t *d = PixelAt(dib, 0, y);
+    const bool alpha = DIB_Bits(dib) == 32;
+    if (wide) {
+        const uint16_t *s = reinterpret_cast<const uint16_t *>(row);
+        for (int x = 0; x < width; ++x, s += 4) {
+            *d++ = Reduce16(s[2]);
+            *d++ = Reduce16(s[1]);
+            *d++ = Reduce16(s[0]);
+            if (alpha) *d++ = Reduce16(s[3]);
+        }
+    } else if (alpha) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Red and blue swap places in each 32-bit pixel.
+        const __m128i ga = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * x));
+            const __m128i rb = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                            _mm_slli_epi32(_mm_and_si128(v, low), 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 4 * x), _mm_or_si128(_mm_and_si128(v, ga), rb));
+        }
+#endif
+        for (; x < width; ++x) {
+            d[4 * x] = row[4 * x + 2];
+            d[4 * x + 1] = row[4 * x + 1];
+            d[4 * x + 2] = row[4 * x];
+            d[4 * x + 3] = row[4 * x + 3];
+        }
+        return;
+    } else {
+        for (int x = 0; x < width; ++x, row += 4, d += 3) {
+            d[0] = row[2];
+            d[1] = row[1];
+            d[2] = row[0];
+        }
+    }
+    // The padding of a 24-bit row (a 32-bit row has none).
+    const uint8_t *end = PixelAt(dib, 0, y) + DIB_Pitch(dib);
+    while (d < end) *d++ = 0;
+}
+
+}  // namespace
+
+// The rows are decoded one at a time into a buffer that stays in the cache
+// and stored straight into the picture; an interlaced file is decoded whole
+// first, since its passes fill every row several times. The chunk CRCs of
+// the header, palette and image data were checked by ScanPng, so libspng is
+// told not to compute them a second time.
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, DIB dib) {
     Ctx c(0);
     if (!c.ctx) return false;
-    // A damaged ancillary chunk is dropped, as the Windows codec does; a
-    // damaged critical chunk fails the file.
-    spng_set_crc_action(c.ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+    // A damaged ancillary chunk is dropped, as the Windows codec does.
+    spng_set_crc_action(c.ctx, SPNG_CRC_USE, SPNG_CRC_DISCARD);
     spng_set_image_limits(c.ctx, kMaxPngSide, kMaxPngSide);
     spng_set_chunk_limits(c.ctx, 1u << 26, 1u << 28);
     if (spng_set_png_buffer(c.ctx, bytes, size)) return false;
-    bool wide = facts.bitDepth == 16;
-    int fmt = wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    const bool wide = facts.bitDepth == 16;
+    const int fmt = wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     size_t outSize = 0;
     if (spng_decoded_image_size(c.ctx, fmt, &outSize)) return false;
-    size_t pixels = size_t(facts.width) * facts.height;
-    if (outSize != pixels * (wide ? 8 : 4)) return false;
-    std::vector<uint8_t> rgba(outSize);
-    if (spng_decode_image(c.ctx, rgba.data(), outSize, fmt, SPNG_DECODE_TRNS)) return false;
-    bgra->resize(pixels * 4);
-    uint8_t *d = bgra->data();
-    if (wide) {
-        // Host-endian 16-bit channels.
-        const uint16_t *s = reinterpret_cast<const uint16_t *>(rgba.data());
-        for (size_t i = 0; i < pixels; ++i, s += 4, d += 4) {
-            d[0] = Reduce16(s[2]);
-            d[1] = Reduce16(s[1]);
-            d[2] = Reduce16(s[0]);
-            d[3] = Reduce16(s[3]);
-        }
-    } else {
-        const uint8_t *s = rgba.data();
-        for (size_t i = 0; i < pixels; ++i, s += 4, d += 4) {
-            d[0] = s[2];
-            d[1] = s[1];
-            d[2] = s[0];
-            d[3] = s[3];
-        }
+    const size_t rowBytes = size_t(facts.width) * (wide ? 8 : 4);
+    if (outSize != rowBytes * facts.height) return false;
+    if (facts.interlaced) {
+        std::vector<uint8_t> image(outSize);
+        if (spng_decode_image(c.ctx, image.data(), outSize, fmt, SPNG_DECODE_TRNS)) return false;
+        for (int y = 0; y < facts.height; ++y) StoreRow(dib, y, image.data() + rowBytes * y, facts.width, wide);
+        return true;
+    }
+    if (spng_decode_image(c.ctx, nullptr, 0, fmt, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) return false;
+    std::vector<uint8_t> row(rowBytes);
+    for (int y = 0; y < facts.height; ++y) {
+        // SPNG_EOI comes with the last row.
+        const int r = spng_decode_row(c.ctx, row.data(), rowBytes);
+        if (r != 0 && !(r == SPNG_EOI && y == facts.height - 1)) return false;
+        StoreRow(dib, y, row.data(), facts.width, wide);
     }
     return true;
 }

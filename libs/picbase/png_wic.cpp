@@ -9,6 +9,8 @@
 
 #include "internal.h"
 
+#include <string.h>
+
 namespace picbase {
 
 namespace {
@@ -70,11 +72,8 @@ bool Reduce16Bit(IWICBitmapSource *frame, UINT w, UINT h, int channels, const Pn
     return true;
 }
 
-}  // namespace
-
-void Codec_InitGlobal() { CoInitialize(nullptr); }
-
-bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra) {
+// The whole picture as BGRA rows top-down, width * 4 bytes each.
+bool DecodeBgra(const uint8_t *bytes, size_t size, const PngFacts &facts, std::vector<uint8_t> *bgra) {
     ComScope com;
     Com<IWICImagingFactory> factory;
     if (!CreateFactory(&factory)) return false;
@@ -107,6 +106,33 @@ bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, std:
     bgra->resize(pixels * 4);
     if (FAILED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra->size()), bgra->data())))
         return false;
+    return true;
+}
+
+}  // namespace
+
+void Codec_InitGlobal() { CoInitialize(nullptr); }
+
+bool Codec_Decode(const uint8_t *bytes, size_t size, const PngFacts &facts, DIB dib) {
+    std::vector<uint8_t> bgra;
+    if (!DecodeBgra(bytes, size, facts, &bgra) || bgra.size() != size_t(facts.width) * facts.height * 4)
+        return false;
+    const bool alpha = DIB_Bits(dib) == 32;
+    for (int y = 0; y < facts.height; ++y) {
+        const uint8_t *s = bgra.data() + size_t(y) * facts.width * 4;
+        uint8_t *d = PixelAt(dib, 0, y);
+        if (alpha) {
+            memcpy(d, s, size_t(facts.width) * 4);
+            continue;
+        }
+        for (int x = 0; x < facts.width; ++x, s += 4, d += 3) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+        // The padding of the 24-bit row.
+        memset(d, 0, size_t(PixelAt(dib, 0, y) + DIB_Pitch(dib) - d));
+    }
     return true;
 }
 

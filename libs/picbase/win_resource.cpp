@@ -11,5 +11,5 @@ DIB DIB_CreateFromResource(HMODULE module, const char *name) {
     HGLOBAL loaded = LoadResource(module, found);
     const void *bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes || !size) return nullptr;
-    return picbase::DibFromPng(static_cast<const uint8_t *>(bytes), size);
+    return DIB_CreateFromPng(bytes, size);
 }

@@ -63,11 +63,31 @@ void ReferenceBlend(BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea
     }
 }
 
+// Rows in the walk's order when the surfaces are apart (else from the top);
+// while a surface falls, a chunk at a time, with the same chunk of its next
+// row asked for ahead.
 void FastBlend(const Kernels &k, BlendOp op, BmpInfo *dst, const BmpInfo *src, const BlitArea &a,
                int opacity) {
-    for (int i = 0; i < a.h; ++i)
-        k.blendA24[op](Pixel(dst, a.dx, a.dy + i), Pixel(src, a.sx, a.sy + i), opacity,
-                       static_cast<size_t>(a.w));
+    const RowWalk walk = Disjoint(dst, src) ? WalkRows(0, a.h, {{dst, 6}, {src, 4}}) : RowWalk{0, a.h, false};
+    const size_t width = static_cast<size_t>(a.w), chunk = kStreamChunk / 3;
+    const bool falls = walk.Falls(dst) || walk.Falls(src);
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int i = walk.At(r), ni = walk.Next(i);
+        uint8_t *d = Pixel(dst, a.dx, a.dy + i);
+        const uint8_t *s = Pixel(src, a.sx, a.sy + i);
+        if (!falls) {
+            k.blendA24[op](d, s, opacity, width);
+            continue;
+        }
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, a.dx, a.dy + ni)),
+                      *ns = walk.IfFalls(src, Pixel(src, a.sx, a.sy + ni));
+        for (size_t j = 0; j < width; j += chunk) {
+            const size_t n = width - j < chunk ? width - j : chunk;
+            Ahead({nd}, 3 * j, 3 * n);
+            Ahead({ns}, 4 * j, 4 * n);
+            k.blendA24[op](d + 3 * j, s + 4 * j, opacity, n);
+        }
+    }
 }
 
 }  // namespace

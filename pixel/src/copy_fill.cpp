@@ -1,7 +1,7 @@
 // Raw copies, tiling, rectangle fills, pattern masks, the stepped wipe, the
 // darken-only grey-and-alpha blit and grey palette remapping. None of these
-// needs the global tables. The tiling, the fills and the wipe have fast paths
-// beside the reference loops, which draw the same bytes.
+// needs the global tables. The tiling, the fills, the pattern mask and the
+// wipe have fast paths beside the reference loops, which draw the same bytes.
 #include "internal.h"
 
 #include <cstring>
@@ -125,6 +125,37 @@ void FastWipe(const Kernels &k, BmpInfo *surface, uint32_t color, int cell, int 
     }
 }
 
+// BmpInfo24_Mask by rows in the walk's order (so a bottom-up surface is
+// read and written at rising addresses too). The pixels of a row repeat
+// their pattern word every eight pixels, so the colour and the byte mask of
+// each word are laid out once over kChunk pixels (a multiple of eight), and
+// the kernel keeps the row's bytes where the mask is clear; a word of eight
+// set bits fills the row.
+void FastMask(const Kernels &k, BmpInfo *surface, const int *pattern, uint32_t color) {
+    static_assert(kChunk % 8 == 0, "a chunk holds whole pattern periods");
+    alignas(32) uint8_t colour[3 * kChunk], mask[8][3 * kChunk];
+    k.fill24(colour, color, kChunk);
+    for (int r = 0; r < 8; ++r)
+        for (int j = 0; j < kChunk; ++j)
+            std::memset(mask[r] + 3 * j, (pattern[r] & (0x80 >> (j % 8))) ? 0xFF : 0, 3);
+    const RowWalk walk = WalkRows(0, surface->height, {{surface, 3}});
+    const int w = surface->width;
+    for (int n = 0; n < walk.Count(); ++n) {
+        const int i = walk.At(n);
+        const unsigned p = static_cast<unsigned>(pattern[i % 8]) & 0xFF;
+        if (!p) continue;
+        uint8_t *row = Row(surface, i);
+        if (p == 0xFF) {
+            k.fill24(row, color, static_cast<size_t>(w));
+            continue;
+        }
+        for (int j0 = 0; j0 < w; j0 += kChunk) {
+            const size_t m = 3 * static_cast<size_t>(w - j0 < kChunk ? w - j0 : kChunk);
+            k.select(row + 3 * j0, row + 3 * j0, colour, mask[i % 8], m);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -203,6 +234,8 @@ BLITCORE_API int BLITCORE_CALL BmpInfo24_FillRect(BmpInfo *dst, BlitRect *clip, 
 }
 
 BLITCORE_API void BLITCORE_CALL BmpInfo24_Mask(BmpInfo *surface, const int *pattern, uint32_t color) {
+    if (surface->width <= 0) return;
+    if (const Kernels *k = FastKernels()) return FastMask(*k, surface, pattern, color);
     for (int i = 0; i < surface->height; ++i) {
         const unsigned p = static_cast<unsigned>(pattern[i % 8]);
         if (!(p & 0xFF)) continue;

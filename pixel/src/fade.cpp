@@ -34,9 +34,15 @@ inline void ShadePixel(uint8_t *d, const uint8_t *left, const uint8_t *right, co
 }
 
 // The first and last pixels of a row count themselves for the missing
-// neighbour; the bytes between are the four-neighbour mean of the kernel.
+// neighbour; the bytes between are the four-neighbour mean of the kernel,
+// a chunk at a time. The rows go in the walk's order; the source row that
+// the next destination row adds is asked for ahead, and the destination's
+// next row when it falls.
 void FastShade(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitArea &a) {
-    for (int i = 0; i < a.h; ++i) {
+    const RowWalk walk = WalkRows(0, a.h, {{dst, 3}, {src, 3}});
+    const size_t last = 3 * static_cast<size_t>(a.w - 1);
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int i = walk.At(r), fresh = walk.Next(walk.Next(i));
         uint8_t *d = Pixel(dst, a.dx, a.dy + i);
         const uint8_t *row = Pixel(src, a.sx, a.sy + i);
         const uint8_t *up = i > 0 ? Pixel(src, a.sx, a.sy + i - 1) : row;
@@ -45,9 +51,14 @@ void FastShade(const Kernels &k, BmpInfo *dst, const BmpInfo *src, const BlitAre
             ShadePixel(d, row, row, up, down);
             continue;
         }
-        const size_t last = 3 * static_cast<size_t>(a.w - 1);
+        const uint8_t *ns = Pixel(src, a.sx, a.sy + fresh);
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, a.dx, a.dy + walk.Next(i)));
         ShadePixel(d, row, row + 3, up, down);
-        k.mean4(d + 3, row, row + 6, up + 3, down + 3, last - 3);
+        for (size_t b = 3; b < last; b += kStreamChunk) {
+            const size_t n = last - b < kStreamChunk ? last - b : kStreamChunk;
+            Ahead({ns, nd}, b, n);
+            k.mean4(d + b, row + b - 3, row + b + 3, up + b, down + b, n);
+        }
         ShadePixel(d + last, row + last - 3, row + last, up + last, down + last);
     }
 }

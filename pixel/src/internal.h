@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace blit {
 
@@ -66,6 +67,13 @@ inline bool Disjoint(const BmpInfo *a, const BmpInfo *b) {
     return a1 <= b0 || b1 <= a0;
 }
 
+// Disjoint from every one of the sources (null ones left out).
+inline bool Apart(const BmpInfo *dst, std::initializer_list<const BmpInfo *> sources) {
+    for (const BmpInfo *s : sources)
+        if (s && !Disjoint(dst, s)) return false;
+    return true;
+}
+
 // Calls f(d, s) for every destination and source pixel address of the area,
 // rows from the top, pixels from the left.
 template <class F>
@@ -97,6 +105,69 @@ int BlendA24(BlendOp op, BmpInfo *dst, BlitRect *dstClip, BlitPoint *dstAt, cons
 // A chunk is written well before the vector loads read it back, so the loads
 // do not wait on the small stores (a store-forwarding stall).
 constexpr int kChunk = 256;
+
+// ---- row order of the whole-area fast paths ----
+//
+// A fast path whose destination shares no byte with its sources gives the
+// same bytes whatever order it draws its rows in. It walks them so that most
+// of the bytes it moves lie at rising addresses, the direction the
+// processor's own prefetching follows from one row into the next, and asks
+// for the next row of each surface that falls in memory during the walk
+// itself, chunk by chunk (Ahead). A path that reads two or three rows of a
+// surface at once asks for that surface's new rows whichever way it runs:
+// the processor follows one stream past a row's end, not several.
+
+// Image rows y0 .. y1 - 1, from the top or (upward) from the bottom.
+struct RowWalk {
+    int y0, y1;
+    bool upward;
+    int Count() const { return y1 - y0; }
+    int At(int k) const { return upward ? y1 - 1 - k : y0 + k; }
+    // The image row drawn after row y, or y itself at the end of the walk.
+    int Next(int y) const { return upward ? (y > y0 ? y - 1 : y) : (y + 1 < y1 ? y + 1 : y); }
+    // Whether the rows of s fall in memory as the walk goes on.
+    bool Falls(const BmpInfo *s) const { return ((s->flags & BMPINFO_BOTTOMUP) != 0) != upward; }
+    // p, a pointer into the next row of s, when s falls; else null.
+    const uint8_t *IfFalls(const BmpInfo *s, const uint8_t *p) const { return Falls(s) ? p : nullptr; }
+};
+
+// The walk over rows y0 .. y1 - 1 for a destination and its sources, each
+// surface weighed by the bytes a pixel moves there: upward when the
+// bottom-up surfaces carry more of the bytes. Streams with a null surface are
+// left out.
+struct Stream {
+    const BmpInfo *s;
+    int bytes;
+};
+inline RowWalk WalkRows(int y0, int y1, std::initializer_list<Stream> streams) {
+    int up = 0, down = 0;
+    for (const Stream &st : streams)
+        if (st.s) ((st.s->flags & BMPINFO_BOTTOMUP) ? up : down) += st.bytes;
+    return RowWalk{y0, y1, up > down};
+}
+
+// Asks for n bytes from p, a request per 64-byte line. Only the fast paths
+// call it, on processors with SSE2; it is written as the instruction because
+// this file is compiled for any x86 processor, where the compiler's built-in
+// emits nothing.
+inline void PrefetchSpan(const uint8_t *p, size_t n) {
+    if (!n) return;
+    for (size_t i = 0; i < n; i += 64) __asm__ volatile("prefetcht0 %0" : : "m"(p[i]));
+    __asm__ volatile("prefetcht0 %0" : : "m"(p[n - 1]));
+}
+
+// Bytes a fast path hands its kernels at a time (a multiple of 2, 3 and 4),
+// so that the next row's bytes of a falling surface are asked for a row
+// ahead of their use, a few lines at a time: requests issued in one long
+// burst are mostly lost.
+constexpr size_t kStreamChunk = 768;
+
+// The next row's bytes [offset, offset + n) of each falling surface: row
+// pointers of the next row, null for the surfaces that rise.
+inline void Ahead(std::initializer_list<const uint8_t *> next, size_t offset, size_t n) {
+    for (const uint8_t *p : next)
+        if (p) PrefetchSpan(p + offset, n);
+}
 
 }  // namespace blit
 

@@ -51,6 +51,31 @@ void Double(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, in
     }
 }
 
+// Rows jy0 .. jy1 - 1 of the halving of n pixels a row to (dx, dy + jy) from
+// (sx, sy + 2jy), in the walk's order, a chunk of each row at a time: the
+// next pair of source rows is asked for ahead, and the destination's next
+// row when it falls.
+void FastHalve(const Kernels &k, BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int n,
+               int jy0, int jy1) {
+    const RowWalk walk = WalkRows(jy0, jy1, {{dst, 3}, {src, 12}});
+    // 6k + 3 pixels: the kernels step six pixels at a time while nine
+    // remain, so each chunk leaves them three pixels for their byte loop
+    const size_t chunk = kStreamChunk / 3 - 1;
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int jy = walk.At(r), ny = walk.Next(jy);
+        uint8_t *d = Pixel(dst, dx, dy + jy);
+        const uint8_t *top = Pixel(src, sx, sy + 2 * jy), *bottom = Pixel(src, sx, sy + 2 * jy + 1);
+        const uint8_t *nd = walk.IfFalls(dst, Pixel(dst, dx, dy + ny));
+        const uint8_t *nt = Pixel(src, sx, sy + 2 * ny), *nb = Pixel(src, sx, sy + 2 * ny + 1);
+        for (size_t j = 0; j < static_cast<size_t>(n); j += chunk) {
+            const size_t m = n - j < chunk ? n - j : chunk;
+            Ahead({nd}, 3 * j, 3 * m);
+            Ahead({nt, nb}, 6 * j, 6 * m);
+            k.halve24(d + 3 * j, top + 6 * j, bottom + 6 * j, m);
+        }
+    }
+}
+
 // Writes w x h destination pixels at (dx, dy), each the mean of the 2 x 2
 // source block at (sx + 2j, sy + 2i).
 void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int w, int h) {
@@ -58,12 +83,8 @@ void Halve(BmpInfo *dst, int dx, int dy, const BmpInfo *src, int sx, int sy, int
     const int jy0 = Max3(0, -dy, -FloorDiv2(sy)),
               jy1 = Min3(h, dst->height - dy, FloorDiv2(src->height - sy));
     const Kernels *k = FastKernels();
-    if (k && jx0 < jx1 && Disjoint(dst, src)) {
-        for (int jy = jy0; jy < jy1; ++jy)
-            k->halve24(Pixel(dst, dx + jx0, dy + jy), Pixel(src, sx + 2 * jx0, sy + 2 * jy),
-                       Pixel(src, sx + 2 * jx0, sy + 2 * jy + 1), static_cast<size_t>(jx1 - jx0));
-        return;
-    }
+    if (k && jx0 < jx1 && Disjoint(dst, src))
+        return FastHalve(*k, dst, dx + jx0, dy, src, sx + 2 * jx0, sy, jx1 - jx0, jy0, jy1);
     for (int jy = jy0; jy < jy1; ++jy) {
         uint8_t *d = Pixel(dst, dx + jx0, dy + jy);
         const uint8_t *top = Pixel(src, sx + 2 * jx0, sy + 2 * jy);
@@ -238,6 +259,9 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltSize(BmpInfo *dst, const BmpInfo *s
     const int64_t sw = src->width, sh = src->height, dw = dst->width, dh = dst->height;
     if (sw < 1 || sh < 1 || dw < 1 || dh < 1) return;
     const Kernels *k = FastKernels();
+    // boxes of exactly 2 x 2 pixels are the halving's
+    if (k && sw == 2 * dw && sh == 2 * dh && Disjoint(dst, src))
+        return FastHalve(*k, dst, 0, 0, src, 0, 0, static_cast<int>(dw), 0, static_cast<int>(dh));
     if (k && FastSize(*k, dst, src)) return;
     for (int64_t y = 0; y < dh; ++y) {
         const int y0 = static_cast<int>(y * sh / dh);

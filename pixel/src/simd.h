@@ -52,6 +52,12 @@ struct Kernels {
     // pixel, otherwise w = 4t mixes (B·w + A·(255 − w)) / 256, per byte 0-2
     // of 32-bit pixels (byte 3 of d kept) or per 5:6:5 field.
     void (*mask32)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
+    // The 24-bit masked transition over n pixels: t = level + (m XOR flip)
+    // per mask byte m (flip 0 or 255, level within -768..512), weight w = 0
+    // for t < 0, 255 for t >= 64, 4t between, and each byte of the pixel
+    // becomes ⌊b·w/255⌋ + ⌊a·(255 − w)/255⌋.
+    void (*mask24)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                   size_t n);
     void (*mask565)(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, size_t n);
     // 32-bit words out[j] = table[idx[j]] for n indexes, little-endian.
     void (*lookup32)(uint8_t *out, const uint8_t *idx, const uint32_t *table, size_t n);
@@ -59,7 +65,7 @@ struct Kernels {
     void (*shift8)(uint8_t *out, const uint8_t *a, const uint8_t *b, int level, size_t n);
     // out = clamp(src + level), level −255..255.
     void (*addClamp)(uint8_t *out, const uint8_t *src, int level, size_t n);
-    // out = mask ? b : a, mask bytes 0 or 0xFF.
+    // out = mask ? b : a, mask bytes 0 or 0xFF; out may be a.
     void (*select)(uint8_t *out, const uint8_t *a, const uint8_t *b, const uint8_t *mask, size_t n);
     // n pixels of 3 bytes: blue, green and red from bits 16-23, 8-15 and 0-7
     // of color.

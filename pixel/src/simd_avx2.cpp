@@ -45,6 +45,9 @@ struct Avx2 {
     static R subsat8(R a, R b) { return _mm256_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm256_or_si256(a, b); }
     static R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    static R avg8(R a, R b) { return _mm256_avg_epu8(a, b); }
+    static R sub8(R a, R b) { return _mm256_sub_epi8(a, b); }
+    static R xor_(R a, R b) { return _mm256_xor_si256(a, b); }
     // The alpha-source blend of a row, defined below.
     template <int op>
     static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
@@ -67,6 +70,8 @@ struct Avx2 {
     static void Rgb24to32(uint8_t *out, const uint8_t *s, size_t n);
     static void Rgb24to565(uint8_t *out, const uint8_t *s, size_t n);
     static void KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n);
+    static void Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                       size_t n);
 };
 
 #include "simd_kernels.inl"
@@ -91,7 +96,7 @@ void Avx2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     // The eight blended pixels at j, packed into the low 24 bytes. The upper
     // half of the destination is loaded from byte 12, reading four bytes past
     // the pixels, or, for the last pixels of a row, from byte 8 and shifted.
-    auto blend8 = [&](size_t j, bool last) {
+    auto blend8 = [&](size_t j, bool last) __attribute__((always_inline)) {
         const uint8_t *dp = d + 3 * j;
         const __m128i upper =
             last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp + 8)), 4)
@@ -269,6 +274,45 @@ void Avx2::KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int
         Store24(d + 3 * j, _mm256_blendv_epi8(dx, mixed, _mm256_srai_epi32(e, 31)));
     }
     for (; j < n; ++j) KeyAlphaPixel(d + 3 * j, table[idx[j]], keep);
+}
+
+// 32 pixels a step, their weights computed in 16-bit lanes and packed to 32
+// bytes in order. Each 16-byte lane of the three 96-byte weight registers is
+// shuffled from 16 of those bytes: the lanes repeat the patterns P, Q and R
+// below (bytes 0-15, 16-31 and 32-47 of the per-byte layout of 16 pixels).
+void Avx2::Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                  size_t n) {
+    using O = Ops<Avx2>;
+    const __m128i p = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i q = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i r = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    const __m256i spread[3] = {_mm256_setr_m128i(p, q), _mm256_setr_m128i(r, p), _mm256_setr_m128i(q, r)};
+    const __m256i vl = set16(level), vflip = set8(flip), k255 = set16(255);
+    size_t j = 0;
+    for (; j + 32 <= n; j += 32) {
+        const __m256i mv = _mm256_xor_si256(load(m + j), vflip);
+        auto weights = [&](__m128i bytes) {
+            const __m256i t = _mm256_add_epi16(_mm256_cvtepu8_epi16(bytes), vl);
+            return _mm256_min_epi16(_mm256_slli_epi16(_mm256_max_epi16(t, zero()), 2), k255);
+        };
+        const __m256i w =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(weights(_mm256_castsi256_si128(mv)),
+                                                         weights(_mm256_extracti128_si256(mv, 1))),
+                                     0xD8);
+        const __m128i first = _mm256_castsi256_si128(w), second = _mm256_extracti128_si256(w, 1);
+        const __m256i from[3] = {_mm256_broadcastsi128_si256(first), _mm256_setr_m128i(first, second),
+                                 _mm256_broadcastsi128_si256(second)};
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = 3 * j + 32 * k;
+            const __m256i vw = _mm256_shuffle_epi8(from[k], spread[k]);
+            const __m256i va = load(a + at), vb = load(b + at);
+            const __m256i wl = lo(vw), wh = hi(vw);
+            const __m256i rl = add16(O::Mul(lo(vb), wl), O::Mul(lo(va), sub16(k255, wl)));
+            const __m256i rh = add16(O::Mul(hi(vb), wh), O::Mul(hi(va), sub16(k255, wh)));
+            store(d + at, pack(rl, rh));
+        }
+    }
+    for (; j < n; ++j) Mask24Pixel(d + 3 * j, a + 3 * j, b + 3 * j, m[j], level, flip);
 }
 
 }  // namespace

@@ -33,25 +33,28 @@ struct Ops {
             case kOpSub: return V::max16(V::sub16(d, s), V::zero());
             case kOpMul: return Mul(d, s);
             case kOpScreen: return V::sub16(k255, Mul(V::sub16(k255, d), V::sub16(k255, s)));
-            case kOpOverlay:
+            // The upper branches are the lower ones on 255 − d and 255 − s,
+            // mirrored: for bytes 255 − x is x XOR 255, so one product with
+            // its factors and result flipped by u (255 in the upper branch)
+            // serves both.
+            case kOpOverlay: {
+                const R u = V::and_(V::gt16(d, V::set16(127)), k255);
+                const R x = V::xor_(d, u);
+                return V::xor_(Mul(V::add16(x, x), V::xor_(s, u)), u);
+            }
             case kOpHardlight: {
-                const R lo = Mul(V::add16(d, d), s);
-                const R nd = V::sub16(k255, d), ns = V::sub16(k255, s);
-                const R hi = op == kOpOverlay ? V::sub16(k255, Mul(V::add16(nd, nd), ns))
-                                              : V::sub16(k255, Mul(nd, V::add16(ns, ns)));
-                const R upper = V::gt16(op == kOpOverlay ? d : s, V::set16(127));
-                return V::blend(lo, hi, upper);
+                const R u = V::and_(V::gt16(s, V::set16(127)), k255);
+                const R y = V::xor_(s, u);
+                return V::xor_(Mul(V::xor_(d, u), V::add16(y, y)), u);
             }
             case kOpColordodge: {
                 const R m = Mul(d, s);
                 return V::min16(V::add16(d, V::add16(m, m)), k255);
             }
             case kOpColorburn: {
-                const R lo = Mul(V::add16(d, d), s);
-                const R nd = V::sub16(k255, d);
-                const R hi = V::sub16(k255, Mul(V::add16(nd, nd), s));
-                const R upper = V::gt16(d, V::set16(127));
-                return V::min16(V::add16(d, V::blend(lo, hi, upper)), k255);
+                const R u = V::and_(V::gt16(d, V::set16(127)), k255);
+                const R x = V::xor_(d, u);
+                return V::min16(V::add16(d, V::xor_(Mul(V::add16(x, x), s), u)), k255);
             }
             case kOpDarken: return V::min16(d, s);
             case kOpLighten: return V::max16(d, s);
@@ -176,6 +179,47 @@ void Mask32(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, in
                 d[4 * j + c] = static_cast<uint8_t>((b[4 * j + c] * w + a[4 * j + c] * (255 - w)) >> 8);
         }
     }
+}
+
+inline int MaskWeight24(int t) {
+    const int u = 4 * (t < 0 ? 0 : t);
+    return u > 255 ? 255 : u;
+}
+
+// The 24-bit masked transition by a row of weights laid out per byte, a
+// chunk at a time: the weights of whole registers of mask bytes are computed
+// in 16-bit lanes, those of the last bytes one by one, each then spread over
+// its pixel's three bytes; the interpolation kernel runs over them.
+template <class V>
+void Mask24ByWeights(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                     size_t n) {
+    constexpr size_t kPixels = 256;
+    alignas(32) uint8_t weight[3 * kPixels + 4], bytes[kPixels];
+    const auto vl = V::set16(level), vflip = V::set8(flip), k255 = V::set16(255);
+    auto weights = [&](typename V::R t) {
+        return V::min16(V::sll16(V::max16(V::add16(t, vl), V::zero()), 2), k255);
+    };
+    for (size_t j0 = 0; j0 < n; j0 += kPixels) {
+        const size_t c = n - j0 < kPixels ? n - j0 : kPixels;
+        size_t j = 0;
+        for (; j + V::N <= c; j += V::N) {
+            const auto mv = V::xor_(V::load(m + j0 + j), vflip);
+            V::store(bytes + j, V::pack(weights(V::lo(mv)), weights(V::hi(mv))));
+        }
+        for (; j < c; ++j) bytes[j] = static_cast<uint8_t>(MaskWeight24(level + (m[j0 + j] ^ flip)));
+        for (j = 0; j < c; ++j) {
+            const uint32_t w = bytes[j] * 0x01010101u;
+            std::memcpy(weight + 3 * j, &w, 4);
+        }
+        Lerp<V>(d + 3 * j0, a + 3 * j0, b + 3 * j0, weight, 3 * c);
+    }
+}
+
+// One pixel of it, for row tails.
+inline void Mask24Pixel(uint8_t *d, const uint8_t *a, const uint8_t *b, int m, int level, int flip) {
+    const int w = MaskWeight24(level + (m ^ flip));
+    for (int c = 0; c < 3; ++c)
+        d[c] = static_cast<uint8_t>(ByteDiv255(b[c] * w) + ByteDiv255(a[c] * (255 - w)));
 }
 
 template <class V>
@@ -384,12 +428,17 @@ inline void KeyAlphaPixel(uint8_t *d, uint32_t e, int keep) {
         d[c] = static_cast<uint8_t>(((e >> (8 * c)) & 0xFF) + ByteDiv255(d[c] * keep));
 }
 
-// ⌊(a + b + c + d) / 4⌋ of four byte registers, in 16-bit lanes.
+// ⌊(a + b + c + d) / 4⌋ of four byte registers, in bytes: with h = ⌊(a + b)/2⌋,
+// l = (a + b) mod 2 and h', l' the same of c and d, the mean is
+// ⌊(h + h' + (l AND l'))/2⌋. The rounding-up byte average of x and y is
+// ⌊(x + y)/2⌋ + ((x XOR y) AND 1), which gives each floor.
 template <class V>
 typename V::R Mean4Bytes(typename V::R a, typename V::R b, typename V::R c, typename V::R d) {
-    const auto lo = V::add16(V::add16(V::lo(a), V::lo(b)), V::add16(V::lo(c), V::lo(d)));
-    const auto hi = V::add16(V::add16(V::hi(a), V::hi(b)), V::add16(V::hi(c), V::hi(d)));
-    return V::pack(V::srl16(lo, 2), V::srl16(hi, 2));
+    const auto one = V::set8(1);
+    const auto l1 = V::and_(V::xor_(a, b), one), l2 = V::and_(V::xor_(c, d), one);
+    const auto h1 = V::sub8(V::avg8(a, b), l1), h2 = V::sub8(V::avg8(c, d), l2);
+    const auto odd = V::and_(V::xor_(h1, h2), one);
+    return V::sub8(V::avg8(h1, h2), V::andnot(V::and_(l1, l2), odd));
 }
 
 template <class V>
@@ -415,6 +464,7 @@ Kernels MakeKernels() {
          V::template BlendA24<kOpColorburn>, V::template BlendA24<kOpDarken>,
          V::template BlendA24<kOpLighten>, V::template BlendA24<kOpDifference>},
         Mask32<V>,
+        V::Mask24,
         Mask565<V>,
         Lookup32Rows,
         Shift8<V>,

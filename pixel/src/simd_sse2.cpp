@@ -46,6 +46,9 @@ struct Sse2 {
     static R subsat8(R a, R b) { return _mm_subs_epu8(a, b); }
     static R or_(R a, R b) { return _mm_or_si128(a, b); }
     static R and_(R a, R b) { return _mm_and_si128(a, b); }
+    static R avg8(R a, R b) { return _mm_avg_epu8(a, b); }
+    static R sub8(R a, R b) { return _mm_sub_epi8(a, b); }
+    static R xor_(R a, R b) { return _mm_xor_si128(a, b); }
     // The alpha-source blend of a row, defined below.
     template <int op>
     static void BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n);
@@ -63,6 +66,8 @@ struct Sse2 {
     static void Rgb24to32(uint8_t *out, const uint8_t *s, size_t n);
     static void Rgb24to565(uint8_t *out, const uint8_t *s, size_t n);
     static void KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int keep, size_t n);
+    static void Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                       size_t n);
 };
 
 #include "simd_kernels.inl"
@@ -93,7 +98,7 @@ template <int op>
 void Sse2::BlendA24(uint8_t *d, const uint8_t *s, int opacity, size_t n) {
     using O = Ops<Sse2>;
     const __m128i k255 = _mm_set1_epi16(255), vop = _mm_set1_epi16(static_cast<short>(opacity));
-    auto blend4 = [&](size_t j, bool last) {
+    auto blend4 = [&](size_t j, bool last) __attribute__((always_inline)) {
         const uint8_t *dp = d + 3 * j;
         const __m128i raw =
             last ? _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(dp - 4)), 4)
@@ -239,6 +244,12 @@ void Sse2::KeyAlpha24(uint8_t *d, const uint8_t *idx, const uint32_t *table, int
         for (; i < bytes; ++i)
             if (mask[i]) p[i] = static_cast<uint8_t>(colour[i] + ByteDiv255(p[i] * keep));
     }
+}
+
+// Without a byte shuffle the weights are laid out per byte in memory first.
+void Sse2::Mask24(uint8_t *d, const uint8_t *a, const uint8_t *b, const uint8_t *m, int level, int flip,
+                  size_t n) {
+    Mask24ByWeights<Sse2>(d, a, b, m, level, flip, n);
 }
 
 }  // namespace

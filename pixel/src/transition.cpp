@@ -33,6 +33,58 @@ inline const uint8_t *At(const BmpInfo *s, const BlitPoint *at, int x, int y) {
 
 bool Is24(const BmpInfo *s) { return s->bitsPerPixel == 24; }
 
+// The walk of a transition's rows: in the order that lets most bytes rise
+// when the destination is apart from every source, else from the top.
+RowWalk TransitionWalk(const Cover &c, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask,
+                       int bytes) {
+    if (!Apart(dst, {a, b, mask})) return RowWalk{c.y0, c.y1, false};
+    return WalkRows(c.y0, c.y1, {{dst, bytes}, {a, bytes}, {b, bytes}, {mask, 1}});
+}
+
+// The fast paths' row loop: draw(y, d, a, b, m, n) for chunks of n pixels of
+// every covered row, in the walk's order, with pointers to the chunk's first
+// pixel in each surface (m null without a mask). A chunk holds at most `most`
+// pixels (0: a whole row); while a surface falls, a chunk is kStreamChunk
+// bytes at most, and the same chunk of its next row is asked for first.
+template <class Draw>
+void EachChunk(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b, const BlitPoint *atB,
+               const BmpInfo *mask, const Cover &c, size_t most, Draw draw) {
+    const size_t bytes = static_cast<size_t>(dst->bitsPerPixel / 8), width = static_cast<size_t>(c.x1 - c.x0);
+    const RowWalk walk = TransitionWalk(c, dst, a, b, mask, static_cast<int>(bytes));
+    const bool falls = walk.Falls(dst) || walk.Falls(a) || walk.Falls(b) || (mask && walk.Falls(mask));
+    size_t chunk = most ? most : width;
+    if (falls && chunk > kStreamChunk / bytes) chunk = kStreamChunk / bytes;
+    // each surface's row pointer, stepped from one walked row to the next
+    const int first = walk.At(0);
+    const ptrdiff_t dir = walk.upward ? -1 : 1;
+    uint8_t *d = Pixel(dst, c.x0, first);
+    const uint8_t *pa = At(a, atA, c.x0, first), *pb = At(b, atB, c.x0, first);
+    const uint8_t *pm = mask ? Pixel(mask, c.x0, first) : nullptr;
+    const ptrdiff_t sd = dir * RowStep(dst), sa = dir * RowStep(a), sb = dir * RowStep(b),
+                    sm = mask ? dir * RowStep(mask) : 0;
+    for (int r = 0; r < walk.Count(); ++r) {
+        const int y = walk.At(r);
+        const bool ahead = falls && r + 1 < walk.Count();
+        const uint8_t *na = ahead ? walk.IfFalls(a, pa + sa) : nullptr,
+                      *nb = ahead ? walk.IfFalls(b, pb + sb) : nullptr;
+        const uint8_t *nd = ahead ? walk.IfFalls(dst, d + sd) : nullptr;
+        const uint8_t *nm = ahead && mask ? walk.IfFalls(mask, pm + sm) : nullptr;
+        for (size_t j = 0; j < width; j += chunk) {
+            const size_t n = width - j < chunk ? width - j : chunk;
+            if (ahead) {
+                Ahead({na, nb, nd}, bytes * j, bytes * n);
+                Ahead({nm}, j, n);
+            }
+            draw(y, d + bytes * j, pa + bytes * j, pb + bytes * j, pm ? pm + j : nullptr, n);
+        }
+        if (r + 1 == walk.Count()) break;
+        d += sd;
+        pa += sa;
+        pb += sb;
+        if (mask) pm += sm;
+    }
+}
+
 // ---- cross-fade ----
 
 void ReferenceCrossFade(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
@@ -81,14 +133,10 @@ void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
         for (int j = 0; j < kChunk && j < width; ++j)
             std::memset(mask[phase] + 3 * j, (m & kColumn[(c.x0 + j) % 4]) ? 0xFF : 0, 3);
     }
-    for (int y = c.y0; y < c.y1; ++y) {
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        for (int j0 = 0; j0 < width; j0 += kChunk) {
-            const int n = width - j0 < kChunk ? width - j0 : kChunk;
-            k.select(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, mask[y % 4], 3 * static_cast<size_t>(n));
-        }
-    }
+    EachChunk(dst, a, atA, b, atB, nullptr, c, kChunk,
+              [&](int y, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *, size_t n) {
+                  k.select(d, pa, pb, mask[y % 4], 3 * n);
+              });
 }
 
 // ---- masked transitions ----
@@ -96,10 +144,6 @@ void FastDither(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoin
 // Step value of a mask byte; beyond these bounds every level behaves the same,
 // so clamping the level keeps the arithmetic in range.
 inline int Step(int level, int m, int mode) { return mode ? level - 1 - m : level + m; }
-
-// 24-bit weight of a step: 0 shows A, 255 shows B, 4t inside the band (the
-// interpolation gives exactly A and B at 0 and 255).
-inline int Weight24(int t) { return t < 0 ? 0 : t >= 64 ? 255 : 4 * t; }
 
 void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                      const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
@@ -121,22 +165,15 @@ void ReferenceMask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const
     }
 }
 
+// The inverted mode's step level − 1 − m is (level − 256) + (255 − m): the
+// kernel's step with the mask bytes flipped.
 void FastMask24(const Kernels &k, BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b,
                 const BlitPoint *atB, const BmpInfo *mask, int level, int mode, const Cover &c) {
-    uint32_t weightOf[256];
-    for (int m = 0; m < 256; ++m)
-        weightOf[m] = static_cast<uint32_t>(Weight24(Step(level, m, mode))) * 0x01010101u;
-    alignas(32) uint8_t weight[3 * kChunk + 4];
-    for (int y = c.y0; y < c.y1; ++y) {
-        uint8_t *d = Pixel(dst, c.x0, y);
-        const uint8_t *pa = At(a, atA, c.x0, y), *pb = At(b, atB, c.x0, y);
-        const uint8_t *pm = Pixel(mask, c.x0, y);
-        for (int j0 = 0; j0 < c.x1 - c.x0; j0 += kChunk) {
-            const int n = c.x1 - c.x0 - j0 < kChunk ? c.x1 - c.x0 - j0 : kChunk;
-            for (int j = 0; j < n; ++j) std::memcpy(weight + 3 * j, &weightOf[pm[j0 + j]], 4);
-            k.lerp(d + 3 * j0, pa + 3 * j0, pb + 3 * j0, weight, 3 * static_cast<size_t>(n));
-        }
-    }
+    const int from = mode ? level - 256 : level, flip = mode ? 255 : 0;
+    EachChunk(dst, a, atA, b, atB, mask, c, 0,
+              [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *pm, size_t n) {
+                  k.mask24(d, pa, pb, pm, from, flip, n);
+              });
 }
 
 void Mask24(BmpInfo *dst, const BmpInfo *a, const BlitPoint *atA, const BmpInfo *b, const BlitPoint *atB,
@@ -168,11 +205,13 @@ bool WholeCover(const BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const Bm
 
 using MaskRow = void (*)(uint8_t *, const uint8_t *, const uint8_t *, const uint8_t *, int, size_t);
 
+// The 16-bit and 32-bit fast paths.
 void MaskRows(MaskRow row, BmpInfo *dst, const BmpInfo *a, const BmpInfo *b, const BmpInfo *mask, int level,
               const Cover &c) {
-    for (int y = c.y0; y < c.y1; ++y)
-        row(Pixel(dst, c.x0, y), Pixel(a, c.x0, y), Pixel(b, c.x0, y), Pixel(mask, c.x0, y), level,
-            static_cast<size_t>(c.x1 - c.x0));
+    EachChunk(dst, a, nullptr, b, nullptr, mask, c, 0,
+              [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *pm, size_t n) {
+                  row(d, pa, pb, pm, level, n);
+              });
 }
 
 inline uint16_t Word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -191,9 +230,10 @@ BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapEx(BmpInfo *dst, const BmpIn
     level = ClampInt(level, 0, 255);
     const Kernels *k = FastKernels();
     if (!k) return ReferenceCrossFade(dst, a, atA, b, atB, level, c);
-    for (int y = c.y0; y < c.y1; ++y)
-        k->lerpConst(Pixel(dst, c.x0, y), At(a, atA, c.x0, y), At(b, atB, c.x0, y), level,
-                     3 * static_cast<size_t>(c.x1 - c.x0));
+    EachChunk(dst, a, atA, b, atB, nullptr, c, 0,
+              [&](int, uint8_t *d, const uint8_t *pa, const uint8_t *pb, const uint8_t *, size_t n) {
+                  k->lerpConst(d, pa, pb, level, 3 * n);
+              });
 }
 
 BLITCORE_API void BLITCORE_CALL BmpInfo24_BltOverlapDither(BmpInfo *dst, const BmpInfo *a,

@@ -280,6 +280,44 @@ TEST_F(ImageTest, RequestsForLayersWithoutASlotAreWorkedAndChangeNothing) {
     EXPECT_EQ(LoadQueue_Count(preview), 0);
 }
 
+// A request looks at its file once, when it is queued: the loader decodes
+// the bytes read then, whatever happened to the file since, and a file that
+// was missing then stays an empty layer.
+TEST_F(ImageTest, TheLoaderDecodesWhatTheQueueRead) {
+    std::string path = WriteSolidPng("probed.png", 4, 3, {9, 8, 7, 255});
+    std::string late = ScratchPath("late.png");
+    remove(pbtest::HostPath(late).c_str());
+    LayerNode *a = NewLayer(LAYER_ID_ROLE_A);
+    LayerNode *b = NewLayer(LAYER_ID_ROLE_B);
+    EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(a, path.c_str(), nullptr)), 1);
+    EXPECT_EQ(LoadQueue_Append(preview, LoadRequest_New(b, late.c_str(), nullptr)), 0);
+    ASSERT_EQ(remove(pbtest::HostPath(path).c_str()), 0);
+    WriteSolidPng("late.png", 2, 2, {1, 1, 1, 255});
+    Recorder r;
+    EXPECT_EQ(Run(&r), 2);
+    DIB image = Slot_GetImage(a);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(DIB_Width(image), 4);
+    EXPECT_EQ(Px(image, 3, 2), (std::vector<int>{9, 8, 7, 255}));
+    EXPECT_EQ(Slot_GetImage(b), nullptr);
+    // A missing file is not worth a message.
+    EXPECT_EQ(ImageCache_TakeUnreadable(preview->imageCache, nullptr, 0), 0);
+}
+
+// A request filled without being queued reads its file for that fill.
+TEST_F(ImageTest, ARequestThatWasNeverQueuedIsReadWhenFilled) {
+    std::string path = WriteSolidPng("unqueued.png", 3, 2, {4, 5, 6, 255});
+    LayerNode *layer = NewLayer(LAYER_ID_ROLE_A);
+    LoadRequest *request = LoadRequest_New(layer, path.c_str(), nullptr);
+    ASSERT_NE(request, nullptr);
+    Loader_FillLayer(preview->imageCache, request);
+    ASSERT_NE(Slot_GetImage(layer), nullptr);
+    EXPECT_EQ(Px(Slot_GetImage(layer), 2, 1), (std::vector<int>{4, 5, 6, 255}));
+    EXPECT_EQ(preview->imageCache->loadedCount, 1);
+    EXPECT_EQ(request->probed, 0);
+    LoadRequest_Free(request);
+}
+
 TEST_F(ImageTest, AnUndecodableFileLeavesTheCountAndTheLayerEmpty) {
     std::string bad = ScratchPath("damaged.png");
     const char damaged[] = "\x89PNG\r\n\x1a\n-not-really";
@@ -327,9 +365,11 @@ TEST_F(ImageTest, UnreadablePicturesAreNotedOnceAndMissingOnesNot) {
             EXPECT_STREQ(names, "");
         }
     }
-    // Names that do not fit are counted but cut at a whole line.
-    Queue(NewLayer(2010), ScratchPath("cut2.png"));
+    // Names that do not fit are counted but cut at a whole line. (The file
+    // is written before it is queued: the queue's probe is the request's
+    // only look at it.)
     ASSERT_TRUE(pbtest::WriteBytes(ScratchPath("cut2.png"), std::vector<uint8_t>(damaged, damaged + 8)));
+    Queue(NewLayer(2010), ScratchPath("cut2.png"));
     Recorder r;
     Run(&r);
     char tiny[4];

@@ -158,6 +158,21 @@ TEST_F(Folders, FindWithRelativePatternKeepsTheDesignerForm) {
     EXPECT_EQ(inside, (std::vector<std::string>{"data\\eye\\\x95\x5C\\.", "data\\eye\\\x95\x5C\\.."}));
 }
 
+#if !defined(_WIN32)
+// The listing's own entry types decide, except for symbolic links, which
+// count by what they point to.
+TEST_F(Folders, FindFollowsSymbolicLinksToFolders) {
+    MakeEyeFolder();
+    const std::filesystem::path eye = nativeRoot_ / "data" / "eye";
+    ASSERT_EQ(symlink("a_one", (eye / "to_folder").c_str()), 0);
+    ASSERT_EQ(symlink("zzz", (eye / "to_file").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (eye / "dangling").c_str()), 0);
+    std::vector<std::string> got = Find(Path("data\\eye\\*"));
+    for (std::string &p : got) p = FilePath_GetName(p.c_str());
+    EXPECT_EQ(got, (std::vector<std::string>{".", "..", "a_one", "b_two", "c_three", "to_folder", kTable}));
+}
+#endif
+
 TEST_F(Folders, FindReportsNothingForMissingFoldersOrOtherKinds) {
     MakeEyeFolder();
     EXPECT_TRUE(Find(Path("missing\\*")).empty());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
@@ -173,6 +174,79 @@ TEST_P(PicbaseFileIn, DeliversEveryByteThenEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PicbaseFileIn, ::testing::Values(0, 1, 2, 4095, 4096, 4097, 8192, 10001));
+
+// The whole file in one block, or null with the reason.
+TEST(PicbaseFileReadAll, GivesTheWholeFileOrWhyNot) {
+    for (size_t n : {size_t(0), size_t(1), size_t(4096), size_t(100001)}) {
+        std::string path = ScratchPath("whole_" + std::to_string(n) + ".bin");
+        std::vector<uint8_t> data = Pattern(n);
+        ASSERT_TRUE(WriteBytes(path, data));
+        size_t size = 99;
+        int status = -1;
+        uint8_t *bytes = FILE_ReadAll(path.c_str(), -1, &size, &status);
+        ASSERT_NE(bytes, nullptr) << n;
+        EXPECT_EQ(status, FILE_STATUS_OK);
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), data);
+        free(bytes);
+        // A bound below the size refuses the file; one at the size takes it.
+        if (n > 0) {
+            EXPECT_EQ(FILE_ReadAll(path.c_str(), int64_t(n) - 1, &size, &status), nullptr);
+            EXPECT_EQ(status, FILE_STATUS_TOO_LARGE);
+            EXPECT_EQ(size, 0u);
+            bytes = FILE_ReadAll(path.c_str(), int64_t(n), nullptr, nullptr);
+            EXPECT_NE(bytes, nullptr);
+            free(bytes);
+        }
+    }
+    std::string folder = ScratchPath("whole_folder");
+    MakeDir(folder);
+    const struct {
+        std::string path;
+        int status;
+    } failures[] = {
+        {ScratchPath("whole_missing.bin"), FILE_STATUS_MISSING},
+        {ScratchPath("no_such_dir\\x.bin"), FILE_STATUS_MISSING},
+        {folder, FILE_STATUS_FOLDER},
+    };
+    for (const auto &f : failures) {
+        int status = -1;
+        EXPECT_EQ(FILE_ReadAll(f.path.c_str(), -1, nullptr, &status), nullptr) << f.path;
+        EXPECT_EQ(status, f.status) << f.path;
+        EXPECT_EQ(FILE_Status(f.path.c_str(), -1), f.status) << f.path;
+    }
+    EXPECT_EQ(FILE_ReadAll(nullptr, -1, nullptr, nullptr), nullptr);
+}
+
+#if !defined(_WIN32)
+// A FIFO is refused at once: nothing waits for a writer.
+TEST(PicbaseFileReadAll, FifoIsNotARegularFile) {
+    std::string path = ScratchPath("whole_fifo");
+    remove(HostPath(path).c_str());
+    ASSERT_EQ(mkfifo(HostPath(path).c_str(), 0600), 0);
+    int status = -1;
+    EXPECT_EQ(FILE_ReadAll(path.c_str(), -1, nullptr, &status), nullptr);
+    EXPECT_EQ(status, FILE_STATUS_NOT_REGULAR);
+    EXPECT_EQ(FileIn_Open(path.c_str()), nullptr);
+    remove(HostPath(path).c_str());
+}
+#endif
+
+// Character input over bytes the caller keeps.
+TEST(PicbaseFileIn, ReadsBytesInMemory) {
+    const char text[] = "a\x95\x5Cz";
+    FileIn *in = FileIn_OpenMemory(text, 4);
+    ASSERT_NE(in, nullptr);
+    std::vector<int> got;
+    while (!FileIn_IsEof(in)) got.push_back(FileIn_GetChar(in));
+    EXPECT_EQ(got, (std::vector<int>{'a', 0x95, 0x5C, 'z'}));
+    EXPECT_EQ(FileIn_GetChar(in), -1);
+    FileIn_Close(in);
+    FileIn *empty = FileIn_OpenMemory(nullptr, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(FileIn_IsEof(empty), 0);
+    FileIn_Close(empty);
+    EXPECT_EQ(FileIn_OpenMemory(nullptr, 3), nullptr);
+}
 
 TEST(PicbaseFileInOpen, MissingFileGivesNull) {
     EXPECT_EQ(FileIn_Open(ScratchPath("missing.txt").c_str()), nullptr);

@@ -235,6 +235,11 @@ TEST_P(PicbasePngDecode, GivesExpectedPixels) {
     DIB dib = DIB_CreateFromFile(path.c_str());
     ExpectPixels(dib, fx.image.width, fx.image.height, fx.bits, fx.expect);
     DIB_Delete_(dib);
+    // The same bytes in memory.
+    const std::vector<uint8_t> png = pngfix::Encode(fx.image);
+    dib = DIB_CreateFromPng(png.data(), png.size());
+    ExpectPixels(dib, fx.image.width, fx.image.height, fx.bits, fx.expect);
+    DIB_Delete_(dib);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PicbasePngDecode, ::testing::Range(0, int(Fixtures().size())),

@@ -55,6 +55,25 @@ TEST_F(CatalogueLoad, ListsAreSortedByFolderWhateverTheNames) {
     for (DynArray *empty : {c->brows, c->cheeks, c->mouths, c->dresses}) EXPECT_EQ(PtrArray_Count(empty), 0);
 }
 
+// Every part folder includes the shared definitions two folders up; each
+// build reads them anew, so a build after a change sees the change.
+TEST_F(CatalogueLoad, EveryFolderGetsTheSharedDefinitionsOfItsBuild) {
+    const std::string info = "#include \"..\\..\\common.inf\"\n";
+    Write("data\\eye\\e1\\tav.inf", info + Info("目", "e1", "RED"));
+    Write("data\\eye\\e2\\tav.inf", info + Info("目", "e2", "BLUE"));
+    Write("data\\hair\\h1\\tav.inf", info + Info("髪", "h1", "RED"));
+    for (int red : {0xFF, 0x80}) {
+        Write("data\\common.inf", "#define RED " + std::to_string(red) + "\n#define BLUE 0x7F0000\n");
+        Catalogue_Load();
+        const Catalogue *c = Catalogue_Get();
+        ASSERT_EQ(PtrArray_Count(c->eyes), 2);
+        ASSERT_EQ(PtrArray_Count(c->hairs), 1);
+        EXPECT_EQ(At(c->eyes, 0)->color.saturation, red);
+        EXPECT_EQ(At(c->eyes, 1)->color.hue, 0x7F);
+        EXPECT_EQ(At(c->hairs, 0)->color.saturation, red);
+    }
+}
+
 TEST_F(CatalogueLoad, AccessoriesStartWithNone) {
     Write("data\\accesary\\b\\tav.inf", Info("リボン", "ribbon"));
     Write("data\\accesary\\a\\tav.inf", Info("帽子", "hat"));

@@ -386,6 +386,76 @@ TEST(KernelTables, MeanOfFourIsExactForEveryPairOfTheFirstTwo) {
     });
 }
 
+// The mean depends on the pairs (a, b) and (c, d) only through their sums,
+// in the arithmetic of the kernels too: every pair of sums covers them all.
+TEST(KernelTables, MeanOfFourIsExactForEveryPairOfSums) {
+    const size_t n = 511 * 511;
+    std::vector<uint8_t> a(n), b(n), c(n), d(n);
+    for (int s1 = 0; s1 <= 510; ++s1)
+        for (int s2 = 0; s2 <= 510; ++s2) {
+            const size_t i = static_cast<size_t>(s1) * 511 + s2;
+            a[i] = static_cast<uint8_t>(s1 < 255 ? s1 : 255);
+            b[i] = static_cast<uint8_t>(s1 - a[i]);
+            c[i] = static_cast<uint8_t>(s2 / 2);
+            d[i] = static_cast<uint8_t>(s2 - c[i]);
+        }
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        Out out(n);
+        k.mean4(out.at(), a.data(), b.data(), c.data(), d.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(out.at()[i], (a[i] + b[i] + c[i] + d[i]) >> 2) << "sums " << i / 511 << ", " << i % 511;
+        ASSERT_TRUE(out.GuardFrom(n));
+    });
+}
+
+// The 24-bit masked transition's row kernel at every step around the band,
+// for both ways of reading the mask, over every pair of A and B bytes; then
+// mask bytes of every value, and every row length for the row ends.
+TEST(KernelTables, MaskedTransition24IsExactForEveryStepAndPair) {
+    const size_t n = 65536;
+    std::vector<uint8_t> a(3 * n), b(3 * n), m(n);
+    for (size_t j = 0; j < n; ++j)
+        for (int c = 0; c < 3; ++c) {
+            a[3 * j + c] = static_cast<uint8_t>((j + 85 * c) & 0xFF);
+            b[3 * j + c] = static_cast<uint8_t>(j >> 8);
+        }
+    auto weight = [](int t) { return t < 0 ? 0 : t >= 64 ? 255 : 4 * t; };
+    auto expect = [&](size_t i, int t) {
+        const int w = weight(t);
+        return blit::Mul(b[i], w) + blit::Mul(a[i], 255 - w);
+    };
+    ForEachFastLevel([&](const blit::Kernels &k) {
+        for (int flip : {0, 255}) {
+            std::fill(m.begin(), m.end(), static_cast<uint8_t>(flip));  // each byte reads as 0
+            for (int level = -3; level <= 66; level += (level < 0 || level > 62 ? 1 : kWeightStep)) {
+                Out out(3 * n);
+                k.mask24(out.at(), a.data(), b.data(), m.data(), level, flip, n);
+                for (size_t i = 0; i < 3 * n; ++i)
+                    ASSERT_EQ(out.at()[i], expect(i, level))
+                        << "step " << level << " flip " << flip << " byte " << i;
+                ASSERT_TRUE(out.GuardFrom(3 * n));
+            }
+            for (size_t j = 0; j < n; ++j) m[j] = static_cast<uint8_t>(j * 37 + (j >> 8));
+            for (int level : {-768, -300, -256, -100, -1, 0, 40, 200, 512}) {
+                Out out(3 * n);
+                k.mask24(out.at(), a.data(), b.data(), m.data(), level, flip, n);
+                for (size_t i = 0; i < 3 * n; ++i)
+                    ASSERT_EQ(out.at()[i], expect(i, level + (m[i / 3] ^ flip)))
+                        << "level " << level << " byte " << i;
+            }
+            for (size_t len = 0; len <= 70; ++len) {
+                const size_t from = n - len;
+                Out out(3 * len);
+                k.mask24(out.at(), a.data() + 3 * from, b.data() + 3 * from, m.data() + from, -20, flip, len);
+                for (size_t i = 0; i < 3 * len; ++i)
+                    ASSERT_EQ(out.at()[i], expect(3 * from + i, -20 + (m[from + i / 3] ^ flip)))
+                        << "length " << len;
+                ASSERT_TRUE(out.GuardFrom(3 * len)) << "length " << len;
+            }
+        }
+    });
+}
+
 // Every pair of horizontal neighbours in the top row, against a bottom row
 // that changes with each pass; then every row length for the row ends.
 TEST(KernelTables, HalvingIsExactForEveryPairOfNeighbours) {
@@ -659,6 +729,51 @@ TEST(FastPaths, PaletteBlitsAndConversions) {
                 default: BmpInfoX_BltBmpInfo24(&dst.info, c, &at, &src->info, s);
             }
         });
+    });
+}
+
+// ---- random cases of the fast paths added with the row walks ----
+
+TEST(FastPaths, PatternMask) {
+    CheckCase("pattern mask", [](uint64_t seed) {
+        Random r(seed);
+        // pattern words of every kind: empty, full, partial, above 8 bits
+        int pattern[8];
+        for (int &p : pattern) {
+            const int k = r.Range(0, 4);
+            p = k == 0 ? 0 : k == 1 ? 0xFF : k == 2 ? r.Range(1, 254) : static_cast<int>(r.Next());
+        }
+        const uint32_t colour = r.Next() & 0xFFFFFF;
+        return WithDestination(r, 24, [&](TestSurface &dst) { BmpInfo24_Mask(&dst.info, pattern, colour); });
+    });
+}
+
+TEST(FastPaths, BoxAverageAtExactlyHalf) {
+    CheckCase("box average 1/2", [](uint64_t seed) {
+        Random r(seed);
+        const int w = r.Size(), h = r.Range(1, 24);
+        std::unique_ptr<TestSurface> from(r.Surface(2 * w, 2 * h, 24));
+        std::unique_ptr<TestSurface> dst(r.Surface(w, h, 24));
+        BmpInfo24_BltSize(&dst->info, &from->info);
+        return dst->Memory();
+    });
+}
+
+// Drawn into A itself, the transitions keep the reference's row order.
+TEST(FastPaths, TransitionsIntoTheirFirstImage) {
+    CheckCase("transitions in place", [](uint64_t seed) {
+        Random r(seed);
+        const int w = r.Size(), h = r.Range(1, 24);
+        std::unique_ptr<TestSurface> a(r.Surface(w, h, 24)),
+            b(r.Surface(w + r.Range(0, 3), h + r.Range(0, 3), 24));
+        std::unique_ptr<TestSurface> mask(r.Surface(w, h, 8));
+        const BlitPoint atB = {r.Range(-1, 3), r.Range(-1, 3)};
+        if (r.Coin())
+            BmpInfo24_BltOverlapEx(&a->info, &a->info, nullptr, &b->info, &atB, r.Range(0, 255));
+        else
+            BmpInfo24_BltAlphaMask(&a->info, &a->info, &b->info, &mask->info, r.Range(-300, 340),
+                                   r.Range(0, 1));
+        return a->Memory();
     });
 }
 

@@ -1,5 +1,5 @@
 fig_add_test(reader_test
-    SOURCES lexer_test.cpp preproc_test.cpp folder_info_test.cpp
+    SOURCES lexer_test.cpp preproc_test.cpp include_cache_test.cpp folder_info_test.cpp
     LIBS figcore)
 
 # A short fixed libFuzzer run over the seed corpus (the long runs are made by

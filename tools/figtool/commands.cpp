@@ -14,6 +14,7 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -95,32 +96,37 @@ uint32_t BigEndian32(const uint8_t *p) {
 
 // What keeps a picture from being drawn as a layer of the canvas; empty
 // when it decodes to a 360 x 480 picture with alpha. "missing" when there
-// is no such file.
+// is no such file. The file is read once; everything is judged from those
+// bytes.
 std::string PictureFault(const std::string &path) {
     if (Figtool_NativePath(path).empty()) return kNoSystemForm;
-    std::string why = StatusText(FILE_Status(path.c_str(), PICTURE_FILE_MAX_BYTES), PICTURE_FILE_MAX_BYTES);
-    if (!why.empty()) return why;
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    uint8_t head[24] = {0};
-    int f = FILE_Open(path.c_str(), "rb");
-    size_t got = f ? FILE_Read(head, 1, sizeof head, f) : 0;
-    FILE_Close(f);
-    if (!f) return "unreadable";
-    if (got < 8 || memcmp(head, kSignature, 8) != 0) return "not a PNG";
-    if (got == sizeof head && memcmp(head + 12, "IHDR", 4) == 0) {
-        uint32_t w = BigEndian32(head + 16), h = BigEndian32(head + 20);
-        if (w > 16384 || h > 16384)
-            return Format("declares %u x %u pixels, more than the decoders take (16384 per side)", w, h);
+    size_t size = 0;
+    int status = FILE_STATUS_OK;
+    uint8_t *bytes = FILE_ReadAll(path.c_str(), PICTURE_FILE_MAX_BYTES, &size, &status);
+    if (!bytes) {
+        std::string why = StatusText(status, PICTURE_FILE_MAX_BYTES);
+        return why.empty() ? "unreadable" : why;
     }
-    DIB dib = DIB_CreateFromFile(path.c_str());
-    if (!dib) return "a damaged or truncated PNG";
-    int w = DIB_Width(dib), h = DIB_Height(dib), bits = DIB_Bits(dib);
-    DIB_Delete_(dib);
-    if (w != PREVIEW_CANVAS_WIDTH || h != PREVIEW_CANVAS_HEIGHT)
-        return Format("%d x %d pixels, not the %d x %d canvas", w, h, PREVIEW_CANVAS_WIDTH,
-                      PREVIEW_CANVAS_HEIGHT);
-    if (bits != 32) return "without an alpha channel (layers need one)";
-    return "";
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::string why;
+    if (size < 8 || memcmp(bytes, kSignature, 8) != 0) {
+        why = "not a PNG";
+    } else if (size >= 24 && memcmp(bytes + 12, "IHDR", 4) == 0 &&
+               (BigEndian32(bytes + 16) > 16384 || BigEndian32(bytes + 20) > 16384)) {
+        why = Format("declares %u x %u pixels, more than the decoders take (16384 per side)",
+                     BigEndian32(bytes + 16), BigEndian32(bytes + 20));
+    } else if (DIB dib = DIB_CreateFromPng(bytes, size)) {
+        int w = DIB_Width(dib), h = DIB_Height(dib), bits = DIB_Bits(dib);
+        DIB_Delete_(dib);
+        if (w != PREVIEW_CANVAS_WIDTH || h != PREVIEW_CANVAS_HEIGHT)
+            why = Format("%d x %d pixels, not the %d x %d canvas", w, h, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
+        else if (bits != 32)
+            why = "without an alpha channel (layers need one)";
+    } else {
+        why = "a damaged or truncated PNG";
+    }
+    free(bytes);
+    return why;
 }
 
 int CollectFolder(void *user, const char *path) {
@@ -323,12 +329,12 @@ std::string TooLongText(const std::string &path) {
 
 // The info files of one list's folders: missing files, missing keys and the
 // preprocessor's errors.
-void CheckInfoFiles(int list, Report &report) {
+void CheckInfoFiles(int list, IncludeCache *includes, Report &report) {
     std::vector<std::string> folders;
     Folder_FindEx(Catalogue_ListPattern(list), FOLDER_FIND_FOLDERS, CollectFolder, &folders);
     for (const std::string &folder : folders) {
         DynArray *errors = DynArray_Create(8, 8, sizeof(void *));
-        FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors);
+        FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), errors, includes);
         std::string file = folder + "\\" FOLDER_INFO_FILE;
         if (!info) {
             if (file.size() >= FIG_MAX_PATH)
@@ -393,13 +399,17 @@ void CheckDuplicates(int list, Report &report) {
 
 // A picture that is there is decoded: what the designer cannot draw is a
 // fault even where a missing picture would only be a note.
-void CheckFile(const std::string &path, bool optional, const std::string &what, Report &report) {
-    std::string why = PictureFault(path);
+void Judge(const std::string &path, const std::string &why, bool optional, const std::string &what,
+           Report &report) {
     if (why.empty()) return;
     if (why != "missing")
         report.Fault(path, why + " (" + what + ")");
     else
         report.Missing(optional, path, what);
+}
+
+void CheckFile(const std::string &path, bool optional, const std::string &what, Report &report) {
+    Judge(path, PictureFault(path), optional, what, report);
 }
 
 // The face parts and both hair halves, per expression and role, as the
@@ -451,15 +461,16 @@ void CheckLayeredPictures(const DynArray *list, const char *key, bool body, Repo
         std::vector<std::string> missing;
         for (const char *suffix : {"_a.png", "_b.png", "_c.png"}) {
             std::string path = std::string(base) + suffix;
-            if (FILE_Status(path.c_str(), -1) == FILE_STATUS_MISSING)
+            std::string why = PictureFault(path);
+            if (why == "missing")
                 missing.push_back(path);
             else
-                CheckFile(path, false, Format("%s \"%s\"", key, e->folder), report);
+                Judge(path, why, false, Format("%s \"%s\"", key, e->folder), report);
         }
         bool none = missing.size() == 3;
         for (const std::string &path : missing)
-            CheckFile(path, !none, Format("%s \"%s\"%s", key, e->folder, none ? ", no layer at all" : ""),
-                      report);
+            Judge(path, "missing", !none, Format("%s \"%s\"%s", key, e->folder, none ? ", no layer at all" : ""),
+                  report);
     }
 }
 
@@ -472,12 +483,14 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err, CheckForm
         return 2;
     }
     Report report{out, format, dir && *dir ? Figtool_DesignerPath(dir) : std::string()};
+    IncludeCache *includes = IncludeCache_New();
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) {
         if (Catalogue_ListPattern(l)) {
             CheckLeftOutFolders(l, report);
-            CheckInfoFiles(l, report);
+            CheckInfoFiles(l, includes, report);
         }
     }
+    IncludeCache_Free(includes);
     Catalogue_Load();
     std::string dataFault = Figtool_DataFault();
     if (!dataFault.empty()) report.Add(false, ".\\data", 0, dataFault, dataFault);

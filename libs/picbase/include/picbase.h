@@ -46,6 +46,9 @@ DIB DIB_Create(int bits, int width, int height);
 // otherwise. 16-bit channels are rounded to 8 bits (v * 255 / 65535, to
 // nearest). Null for a missing, damaged or truncated file.
 DIB DIB_CreateFromFile(const char *path);
+// The same from the bytes of a PNG file in memory (DIB_CreateFromFile is
+// FILE_ReadAll, then this).
+DIB DIB_CreateFromPng(const void *bytes, size_t size);
 DIB DIB_MakeCopy(DIB dib);
 void DIB_Delete_(DIB dib);
 // Writes the picture as PNG into a file opened with FILE_Open(path, "wb"):
@@ -160,16 +163,26 @@ enum {
     FILE_STATUS_UNREADABLE = 5,   // there, but cannot be opened (permissions)
 };
 int FILE_Status(const char *path, int64_t maxBytes);
+// The whole of a regular file of at most maxBytes (-1: any size) in one
+// piece: natively one open, the fstat that examines it and one read of
+// exactly the size it gave (nothing is read past the end). A heap block the
+// caller frees with free(), *size bytes long (size may be null); null with
+// the FILE_Status reason in *status (may be null) when the file cannot be
+// read. An empty file gives a block of size 0.
+uint8_t *FILE_ReadAll(const char *path, int64_t maxBytes, size_t *size, int *status);
 // The largest definition file the character input opens, and the largest
 // picture file DIB_CreateFromFile reads; both are far beyond any real part
 // pack and keep a hostile one from exhausting memory.
 #define FILEIN_MAX_BYTES       (1 << 20)
 #define PICTURE_FILE_MAX_BYTES (64 << 20)
-// Buffered character input. Only regular files of at most FILEIN_MAX_BYTES
-// are opened. FileIn_IsEof is non-zero exactly when no byte is
-// left; FileIn_GetChar returns the next byte (0..255), or -1 at the end.
+// Character input. Only regular files of at most FILEIN_MAX_BYTES are
+// opened; the whole file is read when it is opened (FILE_ReadAll), so no
+// file stays open behind a FileIn. FileIn_IsEof is non-zero exactly when no
+// byte is left; FileIn_GetChar returns the next byte (0..255), or -1 at the
+// end. FileIn_OpenMemory reads bytes the caller keeps until FileIn_Close.
 typedef struct FileIn FileIn;
 FileIn *FileIn_Open(const char *path);
+FileIn *FileIn_OpenMemory(const void *bytes, size_t size);
 int FileIn_GetChar(FileIn *in);
 int FileIn_IsEof(FileIn *in);
 void FileIn_Close(FileIn *in);
