@@ -7,7 +7,7 @@
 // the two files it may include, "a.inf" and "b.inf" (any of them may include
 // any other, or itself). The readings: the raw reader with push-backs, the
 // preprocessor with an error list, and the folder search callback that builds
-// a catalogue entry. One reading per input keeps inputs that include
+// a catalogue entry when the file names one. One reading per input keeps inputs that include
 // themselves 511 levels deep affordable.
 #include "model/catalogue.h"
 #include "reader/folder_info.h"
@@ -78,10 +78,15 @@ static void Preprocess(void) {
     PtrArray_Destroy(errors, PreProcError_Free);
 }
 
+// A readable info file makes one entry exactly when it gives a name.
 static void ReadFolderInfo(void) {
+    FolderInfo *info = FolderInfo_ReadFolder(folder.c_str(), nullptr, nullptr);
+    if (!info) abort();
+    int32_t expected = info->name && info->name[0] ? 1 : 0;
+    FolderInfo_Free(info);
     DynArray *list = DynArray_Create(32, 16, sizeof(void *));
     FolderInfo_OnFolder(list, folder.c_str());
-    if (PtrArray_Count(list) != 1) abort();
+    if (PtrArray_Count(list) != expected) abort();
     PtrArray_Destroy(list, CatalogueEntry_Free);
 }
 

@@ -7,7 +7,7 @@ set -eu
 PACKAGES="make cmake pkg-config g++ clang libclang-rt-14-dev \
 g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb xauth x11-utils locales fonts-ipafont-gothic \
 libspng-dev zlib1g-dev libfreetype-dev googletest libgtest-dev libbenchmark-dev \
-libpixman-1-dev imagemagick unzip"
+libpixman-1-dev imagemagick unzip python3-jsonschema"
 
 step() { printf 'setup: %s\n' "$*"; }
 

@@ -24,7 +24,7 @@ int CommandLine_FirstArgument(const char *line, char *out, size_t size) {
         int bytes = Sjis_IsLead(*p) && p[1] ? 2 : 1;
         if (n + bytes >= size) {
             out[0] = '\0';
-            return 0;
+            return -1;
         }
         for (int i = 0; i < bytes; i++) out[n++] = static_cast<char>(*p++);
         p--;

@@ -9,7 +9,7 @@
 // the next space or tab, where a double-quoted part may hold spaces and
 // loses its quotes ("C:\my designs\a.tav"). Shift-JIS trail bytes are never
 // taken for a quote or a space. Returns 1 with the argument, 0 when the line
-// holds none or it does not fit in size bytes (out is then "").
+// holds none, -1 when it does not fit in size bytes (out is "" for both).
 int CommandLine_FirstArgument(const char *line, char *out, size_t size);
 
 #endif

@@ -91,12 +91,17 @@ int32_t DynArray_Append(DynArray *a, const void *elem) {
 
 // The element is appended and then moved to `index`; for -1, any other
 // negative index and indices at or past the end it stays last. The index is
-// returned as passed, -1 when the append fails.
+// returned as passed, -1 when the append fails or the move finds no memory
+// for its scratch copy (the array is then as it was: an element left at the
+// end would stand at another place than the caller asked for).
 int32_t DynArray_Insert(DynArray *a, int32_t index, const void *elem) {
     int32_t oldCount = a->count;
     if (DynArray_Append(a, elem) < 0) return -1;
     if (index == -1) return -1;
-    if (index < oldCount) DynArray_Move(a, a->count - 1, a->count - 1, index);
+    if (index >= 0 && index < oldCount && !DynArray_Move(a, a->count - 1, a->count - 1, index)) {
+        a->count--;
+        return -1;
+    }
     return index;
 }
 

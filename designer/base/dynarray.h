@@ -38,7 +38,8 @@ void *DynArray_At(const DynArray *a, int32_t index);
 int32_t DynArray_Count(const DynArray *a);
 int32_t DynArray_Append(DynArray *a, const void *elem);
 // Returns index as passed; with -1 or an index past the end the element is
-// appended. -1 when the array cannot grow.
+// appended. -1, the array unchanged, when the array cannot grow or memory
+// for moving the element into place runs out.
 int32_t DynArray_Insert(DynArray *a, int32_t index, const void *elem);
 // An index outside 0..count-1 is ignored.
 void DynArray_Remove(DynArray *a, int32_t index, DynArray_ElemProc proc);

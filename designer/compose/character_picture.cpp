@@ -40,9 +40,14 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
         for (int part : kParts)
             CharaModel_QueuePart(&choice, preview->root, part, dataFolder, QueueOnPreview, preview);
         CharaModel_QueueDress(&choice, preview->root, dataFolder, QueueOnPreview, preview);
-        CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder, QueueOnPreview,
-                                    preview);
+        int placed = CharaModel_PlaceAccessories(&choice, preview->root, preview->paintOrder, dataFolder,
+                                                 QueueOnPreview, preview);
         Loader_Run(preview, nullptr);
+        // An accessory layer not made, a part picture refused or a request
+        // dropped for memory would make this picture another than the
+        // design's.
+        int wanted = choice.accessoryCount < CHARA_ACCESSORIES_MAX ? choice.accessoryCount : CHARA_ACCESSORIES_MAX;
+        ok = placed == wanted && !PaintOrder_LacksPicture(preview->paintOrder) && LoadQueue_Dropped(preview) == 0;
         Preview_Compose(preview);
         out->canvas = DIB_MakeCopy(preview->canvas);
         out->picture = DIB_Create(32, DIB_Width(preview->canvas), DIB_Height(preview->canvas));
@@ -52,7 +57,7 @@ int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
                    static_cast<size_t>(DIB_Pitch(out->picture)) * DIB_Height(out->picture));
             PaintOrder_Draw(preview->paintOrder, out->picture);
         }
-        ok = out->canvas && out->picture;
+        ok = ok && out->canvas && out->picture;
     }
     PreviewData_Free(preview);
     if (!ok) CharacterPicture_Free(out);

@@ -21,7 +21,7 @@ struct CharacterPicture {
 // working folder, as the designer reads it). Pictures that are missing
 // leave their layers empty, as in the preview. Returns 1 with both pictures
 // set (the caller frees them with CharacterPicture_Free), 0 when memory ran
-// out (nothing to free).
+// out or a part picture was refused for the load budget (nothing to free).
 int CharacterPicture_Compose(const CharaModel *model, const char *dataFolder,
                              const CatalogueEntry *expression, CharacterPicture *out);
 // Deletes both pictures and clears the record. Accepts null.

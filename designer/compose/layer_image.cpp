@@ -4,8 +4,14 @@
 #include "compose/layer_image.h"
 
 #include <chrono>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+const char kPictureTooLargeNote[] = " (画像が大きすぎます)";
+const char kPictureNoMemoryNote[] = " (メモリが足りません)";
+// The last line of the list when some pictures could not even be noted.
+static const char kUnlistedFormat[] = "(ほか %d 個)";
 
 // --- Load requests -----------------------------------------------------------
 
@@ -60,6 +66,7 @@ int Slot_SetImage(LayerNode *layer, DIB image) {
     free(slot->palette);
     slot->palette = nullptr;
     slot->image = image;
+    slot->refused = 0;
     if (!image) return 0;
     Rect_SetSize(&layer->rect, DIB_Width(image), DIB_Height(image));
     return 1;
@@ -147,21 +154,38 @@ ImageCache *ImageCache_New(int32_t limit) {
     }
     cache->limit = limit;
     cache->clock = ImageCache_PlatformTicks;
+    cache->budget = IMAGE_LOAD_BUDGET_BYTES;
     return cache;
 }
 
+// A line of the lists names the path, alone or followed by one of the notes.
 static bool Listed(const DynArray *list, const char *path) {
-    for (int32_t i = 0; i < PtrArray_Count(list); ++i)
-        if (strcmp(static_cast<const char *>(PtrArray_Get(list, i)), path) == 0) return true;
+    size_t n = strlen(path);
+    for (int32_t i = 0; i < PtrArray_Count(list); ++i) {
+        const char *line = static_cast<const char *>(PtrArray_Get(list, i));
+        if (strncmp(line, path, n) != 0) continue;
+        const char *rest = line + n;
+        if (!*rest || strcmp(rest, kPictureTooLargeNote) == 0 || strcmp(rest, kPictureNoMemoryNote) == 0)
+            return true;
+    }
     return false;
 }
 
-// Notes a picture that is there but gave no picture, once per path.
-static void NoteUnreadable(ImageCache *cache, const char *path) {
+// Notes a picture that is there but gave no picture, once per path, with
+// the reason when it is known ("" when not).
+static void NoteUnreadable(ImageCache *cache, const char *path, const char *note) {
     if (!cache->unreadable || !cache->toldUnreadable) return;
     if (Listed(cache->unreadable, path) || Listed(cache->toldUnreadable, path)) return;
-    char *copy = Str_Dup(path);
-    if (copy && PtrArray_Append(cache->unreadable, copy) < 0) free(copy);
+    size_t n = strlen(path), m = strlen(note);
+    char *line = static_cast<char *>(malloc(n + m + 1));
+    if (line) {
+        memcpy(line, path, n);
+        memcpy(line + n, note, m + 1);
+    }
+    if (!line || PtrArray_Append(cache->unreadable, line) < 0) {
+        free(line);
+        cache->unlisted++;
+    }
 }
 
 int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
@@ -179,6 +203,16 @@ int32_t ImageCache_TakeUnreadable(ImageCache *cache, char *out, size_t size) {
         }
         if (PtrArray_Append(cache->toldUnreadable, path) < 0) free(path);
         n++;
+    }
+    if (cache->unlisted > 0) {
+        char more[32];
+        snprintf(more, sizeof more, kUnlistedFormat, static_cast<int>(cache->unlisted));
+        if (out && len + strlen(more) + 1 < size) {
+            if (len) out[len++] = '\n';
+            strcpy(out + len, more);
+        }
+        n += cache->unlisted;
+        cache->unlisted = 0;
     }
     return n;
 }
@@ -213,39 +247,92 @@ int32_t ImageCache_LookupRead(ImageCache *cache, const char *path) {
     return index;
 }
 
-// Deletes the least recently used picture when the cache is full; among
-// equal ticks the entry earliest in the list goes.
-static void Evict(ImageCache *cache) {
-    if (cache->limit == -1 || cache->loadedCount < cache->limit) return;
+// The entry holding the least recently used picture, `keep` passed over;
+// among equal ticks the entry earliest in the list.
+static CacheEntry *Oldest(ImageCache *cache, const CacheEntry *keep) {
     CacheEntry *oldest = nullptr;
     int32_t n = PtrArray_Count(cache->entries);
     for (int32_t i = 0; i < n; ++i) {
         CacheEntry *entry = ImageCache_Entry(cache, i);
-        if (entry->image && (!oldest || entry->lastUsed < oldest->lastUsed)) oldest = entry;
+        if (entry != keep && entry->image && (!oldest || entry->lastUsed < oldest->lastUsed)) oldest = entry;
     }
-    if (!oldest) return;
-    DIB_Delete_(oldest->image);
-    oldest->image = nullptr;
+    return oldest;
+}
+
+static void DropPicture(ImageCache *cache, CacheEntry *entry) {
+    cache->heldBytes -= static_cast<int64_t>(DIB_Bytes(entry->image));
+    DIB_Delete_(entry->image);
+    entry->image = nullptr;
     cache->loadedCount--;
 }
 
-// Without `read` bytes the file is read for the decode.
-static DIB GetImage(CacheEntry *entry, bool read, const uint8_t *bytes, size_t size) {
+// Deletes the least recently used picture when the cache is full.
+static void Evict(ImageCache *cache) {
+    if (cache->limit == -1 || cache->loadedCount < cache->limit) return;
+    if (CacheEntry *oldest = Oldest(cache, nullptr)) DropPicture(cache, oldest);
+}
+
+// Deletes least recently used pictures (never keep's) until `extra` more
+// bytes fit in the budget beside `reserved` and what the cache holds; false,
+// with nothing deleted, when even a cache holding only keep's picture
+// leaves no room for them.
+static bool MakeRoom(ImageCache *cache, int64_t reserved, int64_t extra, const CacheEntry *keep) {
+    if (cache->budget < 0) return true;
+    int64_t kept = keep ? static_cast<int64_t>(DIB_Bytes(keep->image)) : 0;
+    if (reserved + kept + extra > cache->budget) return false;
+    while (reserved + cache->heldBytes + extra > cache->budget) {
+        CacheEntry *oldest = Oldest(cache, keep);
+        if (!oldest) return false;
+        DropPicture(cache, oldest);
+    }
+    return true;
+}
+
+// Decodes the entry's picture (from `bytes` when they are given, else from
+// its file) when it fits twice in what the budget leaves beside `reserved`
+// and the cache's pictures.
+static DIB Decode(CacheEntry *entry, const uint8_t *bytes, size_t size, int64_t reserved, int *status,
+                  size_t *needed) {
+    ImageCache *cache = entry->cache;
+    size_t most = SIZE_MAX;
+    if (cache->budget >= 0) {
+        int64_t room = cache->budget - reserved - cache->heldBytes;
+        most = room > 0 ? static_cast<size_t>(room / 2) : 0;
+    }
+    return bytes ? DIB_CreateFromPngWithin(bytes, size, most, status, needed)
+                 : DIB_CreateFromFileWithin(entry->path, most, status, needed);
+}
+
+// The entry's picture within the budget; *status (DIB_LOAD_*) says why
+// there is none. Too large beside the cache's pictures, they make room and
+// the picture is decoded once more.
+static DIB GetImage(CacheEntry *entry, const uint8_t *bytes, size_t size, int64_t reserved, int *status) {
+    int ignored;
+    if (!status) status = &ignored;
+    *status = DIB_LOAD_FAILED;
     if (!entry) return nullptr;
     ImageCache *cache = entry->cache;
+    *status = DIB_LOAD_OK;
     if (!entry->image) {
         Evict(cache);
-        entry->image = read ? DIB_CreateFromPng(bytes, size) : DIB_CreateFromFile(entry->path);
-        if (entry->image) cache->loadedCount++;
+        size_t needed = 0;
+        entry->image = Decode(entry, bytes, size, reserved, status, &needed);
+        if (*status == DIB_LOAD_TOO_LARGE &&
+            MakeRoom(cache, reserved, 2 * static_cast<int64_t>(needed), entry))
+            entry->image = Decode(entry, bytes, size, reserved, status, &needed);
+        if (entry->image) {
+            cache->loadedCount++;
+            cache->heldBytes += static_cast<int64_t>(DIB_Bytes(entry->image));
+        }
     }
     entry->lastUsed = cache->clock ? cache->clock() : 0;
     return entry->image;
 }
 
-DIB ImageCache_GetImage(CacheEntry *entry) { return GetImage(entry, false, nullptr, 0); }
+DIB ImageCache_GetImage(CacheEntry *entry) { return GetImage(entry, nullptr, 0, 0, nullptr); }
 
 DIB ImageCache_GetImageFrom(CacheEntry *entry, const uint8_t *bytes, size_t size) {
-    return GetImage(entry, true, bytes, size);
+    return GetImage(entry, bytes, size, 0, nullptr);
 }
 
 static void FreeEntryProc(void *p) {
@@ -265,11 +352,57 @@ void ImageCache_Free(ImageCache *cache) {
 
 // --- Filling a layer from a request ------------------------------------------
 
+static int64_t SlotBytes(const LayerNode *node) {
+    if (!node->slot) return 0;
+    return static_cast<int64_t>(DIB_Bytes(node->slot->image)) + (node->slot->palette ? SLOT_PALETTE_BYTES : 0);
+}
+
+static int64_t TreeBytes(const LayerNode *node, const LayerNode *skip) {
+    int64_t sum = node == skip ? 0 : SlotBytes(node);
+    for (int32_t i = 0; i < PtrArray_Count(node->children); ++i)
+        sum += TreeBytes(static_cast<const LayerNode *>(PtrArray_Get(node->children, i)), skip);
+    return sum;
+}
+
+int64_t LayerTree_PictureBytes(const LayerNode *layer) {
+    if (!layer) return 0;
+    const LayerNode *root = layer;
+    while (root->parent) root = root->parent;
+    return TreeBytes(root, layer);
+}
+
+// A picture that is there but is not shown for want of memory: told with
+// its reason, and the layer marked, so that an export knows its picture
+// lacks it.
+static void Refuse(ImageCache *cache, LayerNode *layer, const char *path, const char *note) {
+    Slot_SetImage(layer, nullptr);
+    layer->slot->refused = 1;
+    NoteUnreadable(cache, path, note);
+}
+
+static bool TreeLacksPicture(const LayerNode *node) {
+    if (node->slot && node->slot->refused) return true;
+    for (int32_t i = 0; i < PtrArray_Count(node->children); ++i)
+        if (TreeLacksPicture(static_cast<const LayerNode *>(PtrArray_Get(node->children, i)))) return true;
+    return false;
+}
+
+int PaintOrder_LacksPicture(const DynArray *list) {
+    for (int32_t i = 0; i < PtrArray_Count(list); ++i) {
+        const LayerNode *entry = static_cast<const LayerNode *>(PtrArray_Get(list, i));
+        if (entry && TreeLacksPicture(entry)) return 1;
+    }
+    return 0;
+}
+
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     LayerNode *layer = request->layer;
     // Only image layers have a slot to fill (the root and plain groups
     // made by Layer_New have none).
     if (!layer || !layer->slot) return;
+    // The layer's old picture goes first: its bytes serve the new one.
+    Slot_SetImage(layer, nullptr);
+    const int64_t reserved = LayerTree_PictureBytes(layer);
     // A request that was never queued is probed here, the same one read.
     LoadRequest probe = {};
     if (!request->probed) {
@@ -278,28 +411,41 @@ void Loader_FillLayer(ImageCache *cache, const LoadRequest *request) {
     }
     const LoadRequest *read = request->probed ? request : &probe;
     DIB picture = nullptr;
+    CacheEntry *entry = nullptr;
+    int status = DIB_LOAD_FAILED;
     if (read->bytes) {
         int32_t k = ImageCache_LookupRead(cache, request->path);
-        if (k != -1) picture = ImageCache_GetImageFrom(ImageCache_Entry(cache, k), read->bytes, read->size);
+        // No entry for a file that was read: the cache's list found no memory.
+        status = DIB_LOAD_NO_MEMORY;
+        if (k != -1) picture = GetImage(entry = ImageCache_Entry(cache, k), read->bytes, read->size, reserved, &status);
     }
-    const int status = read->status;
+    const int file = read->status;
     free(probe.bytes);
     if (!picture) {
+        if (read->bytes && status == DIB_LOAD_TOO_LARGE)
+            return Refuse(cache, layer, request->path, kPictureTooLargeNote);
+        if ((read->bytes && status == DIB_LOAD_NO_MEMORY) || file == FILE_STATUS_NO_MEMORY)
+            return Refuse(cache, layer, request->path, kPictureNoMemoryNote);
         // A missing picture is an empty layer by design (optional layers);
         // one that is there and gives nothing is worth telling the user.
-        if (status != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path);
-        Slot_SetImage(layer, nullptr);
+        if (file != FILE_STATUS_MISSING) NoteUnreadable(cache, request->path, "");
         return;
     }
+    // The layer's own picture must fit beside everything else.
+    if (!MakeRoom(cache, reserved, static_cast<int64_t>(DIB_Bytes(picture)), entry))
+        return Refuse(cache, layer, request->path, kPictureTooLargeNote);
     if (request->color && DIB_Bits(picture) == 32) {
         // The slot holds the cache's bitmap only until it is converted;
         // Slot_MakeRecolourable does not delete it.
         Slot_SetImage(layer, picture);
         Slot_MakeRecolourable(layer);
+        // Without the conversion the picture would show its own colours.
+        if (!layer->slot->palette) return Refuse(cache, layer, request->path, kPictureNoMemoryNote);
         Slot_SetColor(layer, request->color);
-        return;
+    } else {
+        Slot_SetImage(layer, DIB_MakeCopy(picture));
     }
-    Slot_SetImage(layer, DIB_MakeCopy(picture));
+    if (!Slot_GetImage(layer)) Refuse(cache, layer, request->path, kPictureNoMemoryNote);
 }
 
 // --- Image layers -------------------------------------------------------------

@@ -10,6 +10,13 @@
 //
 // Ownership: a layer owns its slot, a slot owns its picture and palette, the
 // cache owns the decoded pictures; a slot never holds the cache's bitmap.
+//
+// Memory: what the pictures of a composition hold together (the cache's and
+// the layers' copies) is bounded by the cache's budget, so that a part pack
+// of huge but valid pictures is refused picture by picture, with the reason
+// told, instead of exhausting the memory of the process. A picture is
+// refused after its header was read and before its pixels are allocated;
+// the cache gives up its least recently used pictures first.
 #ifndef FIG_COMPOSE_LAYER_IMAGE_H
 #define FIG_COMPOSE_LAYER_IMAGE_H
 
@@ -35,6 +42,8 @@ struct LayerSlot {
     HlsColor color;    // last colour applied; meaningful while palette is set
     uint8_t *palette;  // owned; set exactly when image is a grey+alpha
                        // conversion made for recolouring
+    int refused;       // 1 while the layer lacks the picture of its last load
+                       // for want of memory (Loader_FillLayer)
 };
 
 struct LoadRequest {
@@ -80,6 +89,18 @@ DIB Slot_GetImage(const LayerNode *layer);
 
 // --- Image cache ------------------------------------------------------------
 
+// What the pictures of one composition may hold at most: the image cache's
+// decoded pictures and the layers' own pictures together. Real parts are a
+// few hundred kilobytes each; a single picture may take up to half of it
+// (it is held twice: in the cache and in its layer), for example 4096 x 8192
+// pixels with alpha.
+#define IMAGE_LOAD_BUDGET_BYTES (256 * 1024 * 1024)
+
+// Appended to a picture's path in the list of ImageCache_TakeUnreadable when
+// it could be read but not held: beyond the budget, or memory ran out.
+extern const char kPictureTooLargeNote[];
+extern const char kPictureNoMemoryNote[];
+
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 typedef uint32_t (*ImageCache_Clock)(void);
 uint32_t ImageCache_PlatformTicks(void);
@@ -104,6 +125,10 @@ struct ImageCache {
     // Written by the loader, taken by the UI thread once a load has ended.
     DynArray *unreadable;
     DynArray *toldUnreadable;
+    int32_t unlisted;  // unreadable pictures whose path could not be noted
+
+    int64_t budget;     // IMAGE_LOAD_BUDGET_BYTES unless a test sets one; -1: none
+    int64_t heldBytes;  // bytes of the pictures the cache holds (DIB_Bytes)
 };
 
 ImageCache *ImageCache_New(int32_t limit);
@@ -129,10 +154,23 @@ void ImageCache_Free(ImageCache *cache);
 // 1 when the file opens for reading now.
 int LayerImage_FileReadable(const char *path);
 
+// Bytes the pictures of the layers of a layer's tree hold (the pictures and
+// palettes of every slot of the tree it belongs to), that layer's own left
+// out.
+int64_t LayerTree_PictureBytes(const LayerNode *layer);
+
+// 1 when a layer drawn by the paint order (an entry or a layer below one)
+// lacks its picture for want of memory: a composition of it is not the
+// design's.
+int PaintOrder_LacksPicture(const DynArray *list);
+
 // Fills one layer from a request: a copy of the cached picture, a
-// recolourable conversion, or nothing when the file is missing or damaged.
-// The request's probe is the only look at the file: the cache decodes from
-// its bytes (a request that was never probed is read once for this fill).
+// recolourable conversion, or nothing when the file is missing or damaged,
+// or when the picture does not fit in the budget beside the pictures of the
+// other layers of its tree or memory runs out (told as unreadable, with the
+// reason, and the layer marked `refused`). The request's probe is the only
+// look at the file: the cache decodes from its bytes (a request that was
+// never probed is read once for this fill).
 void Loader_FillLayer(ImageCache *cache, const LoadRequest *request);
 
 #endif

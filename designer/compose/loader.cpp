@@ -4,7 +4,12 @@
 #include "picbase.h"
 
 int LoadQueue_Append(PreviewData *preview, LoadRequest *request) {
-    if (!preview || !request) return 0;
+    if (!preview) return 0;
+    if (!request) {
+        std::lock_guard<std::mutex> hold(preview->queueLock);
+        preview->requestsDropped++;
+        return 0;
+    }
     // The request's one probe, made before appending: once queued, a
     // running loader may take and free the request at any moment.
     int readable = LoadRequest_Probe(request);
@@ -16,9 +21,17 @@ int LoadQueue_Append(PreviewData *preview, LoadRequest *request) {
     if (index < 0) {
         // The queue could not grow: the request is dropped, not leaked.
         LoadRequest_Free(request);
+        std::lock_guard<std::mutex> hold(preview->queueLock);
+        preview->requestsDropped++;
         return 0;
     }
     return readable;
+}
+
+int32_t LoadQueue_Dropped(PreviewData *preview) {
+    if (!preview) return 0;
+    std::lock_guard<std::mutex> hold(preview->queueLock);
+    return preview->requestsDropped;
 }
 
 int32_t LoadQueue_Count(PreviewData *preview) {

@@ -19,8 +19,12 @@
 
 // Appends under the lock; 1 when the request's file can be opened now, 0
 // when it cannot or the request is null (a null request is not queued).
+// A null request is one that could not be made: it is counted as dropped.
 int LoadQueue_Append(PreviewData *preview, LoadRequest *request);
 int32_t LoadQueue_Count(PreviewData *preview);
+// Requests dropped since the preview was made (null, or the queue could not
+// grow): the layers they were for still show what they showed before.
+int32_t LoadQueue_Dropped(PreviewData *preview);
 
 // What the loader tells the world; every hook may be null.
 struct LoaderHooks {

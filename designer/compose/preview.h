@@ -49,6 +49,7 @@ struct PreviewData {
 
     // Guards loadQueue, and the loader bookkeeping below.
     std::mutex queueLock;
+    int32_t requestsDropped;  // requests that could not be made or queued
     int loadersAlive;  // loader threads started and not yet ended
     int windowGone;    // the window was destroyed
 };

@@ -49,7 +49,9 @@ const LayerChain kDressLayers[] = {
 struct CachedFile {
     std::string path;
     bool read = false;      // decoded (or found missing) since it was last let go
-    DIB decoded = nullptr;  // null: missing or damaged
+    DIB decoded = nullptr;  // null: missing, damaged, or not held (status)
+    int status = DIB_LOAD_OK;  // why `decoded` is null, once read (DIB_LOAD_*)
+    size_t needed = 0;         // bytes a picture refused as too large would take
     int left = 0, top = 0;  // of the cut
     DIB grey = nullptr;
     int32_t users = 0;
@@ -113,15 +115,35 @@ struct Composer {
     std::unordered_map<const LayerNode *, CachedFile *> shown;             // what each layer borrows
     size_t cachedBytes = 0;
     size_t cacheLimit = kComposerCacheBytes;
+    // What decoded pictures may take together, shown or not: a part picture
+    // that does not fit is refused from its header (IMAGE_LOAD_BUDGET_BYTES,
+    // as the preview's loader).
+    size_t budget = IMAGE_LOAD_BUDGET_BYTES;
     int32_t threads = 1;  // decoding at once
     uint64_t clock = 0;
     ComposerStats stats = {};
+    // Memory ran out in the composer's own lists, or a request or layer could
+    // not be made: the layers may no longer be the design's, so every
+    // picture from now on fails.
+    bool broken = false;
+    std::vector<std::string> refused;  // part pictures not held, with why
 };
 
 namespace {
 
+// A request that could not be made would leave its layer empty.
 void Queue(void *context, LoadRequest *request) {
-    if (request) static_cast<Composer *>(context)->queue.push_back(request);
+    Composer *c = static_cast<Composer *>(context);
+    if (!request) {
+        c->broken = true;
+        return;
+    }
+    try {
+        c->queue.push_back(request);
+    } catch (const std::exception &) {
+        LoadRequest_Free(request);
+        c->broken = true;
+    }
 }
 
 const char *DataFolder(const Composer *c) { return c->dataFolder.empty() ? nullptr : c->dataFolder.c_str(); }
@@ -167,8 +189,27 @@ CachedFile *EntryFor(Composer *c, const char *path) {
     return file;
 }
 
-void Decode(CachedFile *file) {
-    file->decoded = CutToCover(DIB_CreateFromFile(file->path.c_str()), &file->left, &file->top);
+// Decodes the file when its picture takes at most `most` bytes.
+void Decode(CachedFile *file, size_t most) {
+    file->decoded = CutToCover(DIB_CreateFromFileWithin(file->path.c_str(), most, &file->status, &file->needed),
+                               &file->left, &file->top);
+}
+
+// What the budget leaves for more decoded pictures.
+size_t Room(const Composer *c) { return c->cachedBytes < c->budget ? c->budget - c->cachedBytes : 0; }
+
+// Lets go of pictures no layer shows, least recently used first, until
+// `bytes` more fit in the budget; false when they cannot.
+bool MakeRoom(Composer *c, size_t bytes) {
+    while (Room(c) < bytes) {
+        CachedFile *oldest = nullptr;
+        for (CachedFile &f : c->files)
+            if (f.read && f.users == 0 && (f.decoded || f.grey) && (!oldest || f.lastUse < oldest->lastUse))
+                oldest = &f;
+        if (!oldest) return false;
+        LetGo(c, oldest);
+    }
+    return true;
 }
 
 // Books a decoded file into the cache.
@@ -179,12 +220,14 @@ void Note(Composer *c, CachedFile *file) {
     c->stats.decodes++;
 }
 
-// The entry for the path, decoded when it is not.
+// The entry for the path, decoded when it is not. A picture too large for
+// what the budget leaves gets the room of the pictures no layer shows.
 CachedFile *FileFor(Composer *c, const char *path) {
     CachedFile *file = EntryFor(c, path);
     if (!file->read) {
         Trim(c);
-        Decode(file);
+        Decode(file, Room(c));
+        if (file->status == DIB_LOAD_TOO_LARGE && MakeRoom(c, file->needed)) Decode(file, Room(c));
         Note(c, file);
     }
     file->lastUse = ++c->clock;
@@ -194,23 +237,28 @@ CachedFile *FileFor(Composer *c, const char *path) {
 // Decodes the files not read yet on up to c->threads threads at once: the
 // first picture of a run needs most of the parts, each decoded on its own.
 // Decoding and cutting touch nothing shared; the cache is booked here after.
+// Each file may take an even share of what the budget leaves; one refused
+// for its share is decoded again alone, with all the room (FileFor).
 void DecodeAhead(Composer *c, const std::vector<CachedFile *> &files) {
     if (files.size() < 2 || c->threads < 2) return;
     Trim(c);
+    const size_t share = Room(c) / files.size();
     std::atomic<size_t> next{0};
-    auto work = [&files, &next] {
-        for (size_t i; (i = next++) < files.size();) Decode(files[i]);
+    auto work = [&files, &next, share] {
+        for (size_t i; (i = next++) < files.size();) Decode(files[i], share);
     };
     std::vector<std::thread> helpers;
     try {
         for (int32_t t = 1; t < c->threads && static_cast<size_t>(t) < files.size(); t++)
             helpers.emplace_back(work);
-    } catch (const std::system_error &) {
-        // Fewer helpers: this thread takes the rest.
+    } catch (const std::exception &) {
+        // Fewer helpers (none could start, or their list found no memory):
+        // this thread takes the rest.
     }
     work();
     for (std::thread &t : helpers) t.join();
-    for (CachedFile *file : files) Note(c, file);
+    for (CachedFile *file : files)
+        if (file->status != DIB_LOAD_TOO_LARGE) Note(c, file);
 }
 
 const uint8_t *PaletteFor(Composer *c, const HlsColor &color) {
@@ -234,6 +282,16 @@ void Unshow(Composer *c, LayerNode *layer) {
     }
     layer->slot->image = nullptr;
     layer->slot->palette = nullptr;
+    layer->slot->refused = 0;
+}
+
+// A part picture that is there but not held for want of memory: the layer
+// is marked (a picture drawn without it is not the design's) and the file
+// named once, with the reason.
+void Refuse(Composer *c, LayerNode *layer, const CachedFile *file, int status) {
+    layer->slot->refused = 1;
+    std::string line = file->path + (status == DIB_LOAD_TOO_LARGE ? kPictureTooLargeNote : kPictureNoMemoryNote);
+    if (std::find(c->refused.begin(), c->refused.end(), line) == c->refused.end()) c->refused.push_back(line);
 }
 
 // Fills a layer as the loader does (Loader_FillLayer): a missing picture
@@ -245,7 +303,11 @@ void Fill(Composer *c, const LoadRequest *request) {
     c->stats.requests++;
     Unshow(c, layer);
     CachedFile *file = FileFor(c, request->path);
-    if (!file->decoded) return;
+    if (!file->decoded) {
+        if (file->status == DIB_LOAD_TOO_LARGE || file->status == DIB_LOAD_NO_MEMORY)
+            Refuse(c, layer, file, file->status);
+        return;
+    }
     DIB image = file->decoded;
     const uint8_t *palette = nullptr;
     if (request->color && DIB_Bits(image) == 32) {
@@ -254,12 +316,11 @@ void Fill(Composer *c, const LoadRequest *request) {
             if (file->grey) DIBGA8_BltDIBA24(file->grey, nullptr, nullptr, image, nullptr);
             c->cachedBytes += PictureBytes(file->grey);
         }
-        // Without memory for the conversion the picture shows in its own
-        // colours, as the loader's does.
-        if (file->grey) {
-            image = file->grey;
-            palette = PaletteFor(c, *request->color);
-        }
+        // Without memory for the conversion the picture would show in its
+        // own colours, as the loader's refuses it.
+        if (!file->grey) return Refuse(c, layer, file, DIB_LOAD_NO_MEMORY);
+        image = file->grey;
+        palette = PaletteFor(c, *request->color);
     }
     layer->slot->image = image;
     layer->slot->palette = const_cast<uint8_t *>(palette);
@@ -309,7 +370,11 @@ void QueueDress(Composer *c) {
         }
     RemoveAccessories(c);
     CharaModel_QueueDress(&c->model, c->root, DataFolder(c), Queue, c);
-    CharaModel_PlaceAccessories(&c->model, c->root, c->paintOrder, DataFolder(c), Queue, c);
+    int wanted = c->model.accessoryCount < CHARA_ACCESSORIES_MAX ? c->model.accessoryCount : CHARA_ACCESSORIES_MAX;
+    // An accessory layer that could not be made would be missing from every
+    // picture of the dress.
+    if (CharaModel_PlaceAccessories(&c->model, c->root, c->paintOrder, DataFolder(c), Queue, c) != wanted)
+        c->broken = true;
     BorrowOnly(c->root);
 }
 
@@ -319,19 +384,28 @@ Composer *Composer_New(const CharaModel *model, const Catalogue *catalogue, cons
     if (!model) return nullptr;
     Composer *c = new (std::nothrow) Composer();
     if (!c) return nullptr;
-    c->catalogue = catalogue;
-    c->dataFolder = dataFolder ? dataFolder : "";
-    c->model = *model;
-    c->root = Layer_New(LAYER_ID_ROOT, nullptr);
-    c->paintOrder = PaintOrder_Create();
-    if (!c->root || !c->paintOrder || !CharaModel_BuildTree(c->root, c->paintOrder)) {
+    try {
+        c->catalogue = catalogue;
+        c->dataFolder = dataFolder ? dataFolder : "";
+        c->model = *model;
+        c->root = Layer_New(LAYER_ID_ROOT, nullptr);
+        c->paintOrder = PaintOrder_Create();
+        if (!c->root || !c->paintOrder || !CharaModel_BuildTree(c->root, c->paintOrder)) {
+            Composer_Free(c);
+            return nullptr;
+        }
+        BorrowOnly(c->root);
+        QueueFace(c);
+        for (int part : kHairParts) CharaModel_QueuePart(&c->model, c->root, part, DataFolder(c), Queue, c);
+        QueueDress(c);
+    } catch (const std::exception &) {
         Composer_Free(c);
         return nullptr;
     }
-    BorrowOnly(c->root);
-    QueueFace(c);
-    for (int part : kHairParts) CharaModel_QueuePart(&c->model, c->root, part, DataFolder(c), Queue, c);
-    QueueDress(c);
+    if (c->broken) {
+        Composer_Free(c);
+        return nullptr;
+    }
     return c;
 }
 
@@ -348,21 +422,47 @@ void Composer_Free(Composer *c) {
     delete c;
 }
 
+// The composer's lists throw when memory runs out: the call is given up and
+// the composer marked broken, so that no picture it draws from then on is
+// passed off as the design's.
+template <typename Step>
+void Guarded(Composer *c, Step step) {
+    try {
+        step();
+    } catch (const std::exception &) {
+        c->broken = true;
+    }
+}
+
 void Composer_WearDress(Composer *c, const DressRecord *dress) {
     if (!c) return;
-    CharaModel_WearDress(&c->model, dress, c->catalogue ? c->catalogue->dresses : nullptr,
-                         c->catalogue ? c->catalogue->accessories : nullptr);
-    QueueDress(c);
+    Guarded(c, [&] {
+        CharaModel_WearDress(&c->model, dress, c->catalogue ? c->catalogue->dresses : nullptr,
+                             c->catalogue ? c->catalogue->accessories : nullptr);
+        QueueDress(c);
+    });
 }
 
 void Composer_SetExpression(Composer *c, const CatalogueEntry *expression) {
     if (!c || !expression || expression == c->model.expression) return;
-    c->model.expression = expression;
-    QueueFace(c);
+    Guarded(c, [&] {
+        c->model.expression = expression;
+        QueueFace(c);
+    });
 }
+
+static int DrawQueued(Composer *c, DIB picture);
 
 int Composer_Draw(Composer *c, DIB picture) {
     if (!c || !picture) return 0;
+    int drawn = 0;
+    Guarded(c, [&] { drawn = DrawQueued(c, picture); });
+    // A layer without the picture it was given, for want of memory, makes
+    // this picture another than the design's.
+    return drawn && !c->broken && !PaintOrder_LacksPicture(c->paintOrder);
+}
+
+static int DrawQueued(Composer *c, DIB picture) {
     // A layer ends with the picture of its last request: earlier ones (the
     // model's own expression or dress before the first change) are passed
     // over, so that nothing is decoded for them.
@@ -381,9 +481,12 @@ int Composer_Draw(Composer *c, DIB picture) {
             unread.push_back(file);
     }
     DecodeAhead(c, unread);
-    for (LoadRequest *r : c->queue) {
+    for (LoadRequest *&r : c->queue) {
+        // A request leaves the queue once it is filled: when Fill throws, it
+        // is still there to be freed with the queue.
         if (r) Fill(c, r);
         LoadRequest_Free(r);
+        r = nullptr;
     }
     c->queue.clear();
     memset(DIB_Pixels(picture), 0, PictureBytes(picture));
@@ -400,3 +503,18 @@ void Composer_SetCacheBytes(Composer *c, size_t bytes) {
 }
 
 ComposerStats Composer_Stats(const Composer *c) { return c ? c->stats : ComposerStats{}; }
+
+void Composer_TakeRefused(Composer *c, char *out, size_t size) {
+    if (!out || !size) return;
+    out[0] = '\0';
+    if (!c) return;
+    size_t len = 0;
+    for (const std::string &line : c->refused) {
+        size_t need = line.size() + (len ? 1 : 0);
+        if (len + need >= size) break;  // cut at a whole line
+        if (len) out[len++] = '\n';
+        memcpy(out + len, line.c_str(), line.size() + 1);
+        len += line.size();
+    }
+    c->refused.clear();
+}

@@ -17,7 +17,9 @@
 // once a layer recolours it, and one palette per colour; a layer's slot
 // borrows them (the composer's layers never free their slot pictures).
 // Pictures no layer shows are let go, least recently used first, once the
-// cache holds more than kComposerCacheBytes.
+// cache holds more than kComposerCacheBytes. All decoded pictures, shown or
+// not, stay within IMAGE_LOAD_BUDGET_BYTES: a part picture that does not fit
+// is refused from its header, before its pixels are allocated.
 //
 // A composer belongs to one thread at a time (it may start helpers of its
 // own to decode); it reads the catalogue it was given, which must outlive
@@ -56,7 +58,11 @@ void Composer_SetExpression(Composer *composer, const CatalogueEntry *expression
 
 // Loads what was queued and draws the character into the picture (32 bits,
 // any size; cleared to transparent black first, pixels no layer covers stay
-// so). 1 on success, 0 for a missing picture or composer.
+// so). 1 on success; 0 for a missing picture or composer, and when the
+// drawing is not the design's: a part picture it shows could not be held
+// (beyond IMAGE_LOAD_BUDGET_BYTES of decoded pictures, or memory ran out;
+// see Composer_TakeRefused), or memory ran out in the composer itself,
+// which then fails every later picture too.
 int Composer_Draw(Composer *composer, DIB picture);
 
 // Decodes the part files a picture needs on up to `threads` threads at once
@@ -74,5 +80,10 @@ struct ComposerStats {
     int32_t decodes;   // part files read and decoded (missing ones included)
 };
 ComposerStats Composer_Stats(const Composer *composer);
+
+// The part pictures not held so far, each once, one per line with the
+// reason (kPictureTooLargeNote or kPictureNoMemoryNote appended), cut at a
+// whole line to fit size bytes; the list starts afresh.
+void Composer_TakeRefused(Composer *composer, char *out, size_t size);
 
 #endif

@@ -1,11 +1,14 @@
 #include "export/export_design.h"
 
 #include "compose/preview.h"
+#include "export/sprite_export.h"
 #include "model/character.h"
 #include "model/dress.h"
 
+#include <stdio.h>
 #include <string.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ struct DesignRun {
     }
     ~DesignRun() {
         if (design->stats) *design->stats = Composer_Stats(composer);
+        if (design->refused) Composer_TakeRefused(composer, design->refused, design->refusedSize);
         Composer_Free(composer);
     }
 };
@@ -81,14 +85,45 @@ int ExportPicture_ShowsNothing(DIB picture) {
 
 int32_t ExportDesign_PictureCount(const ExportDesign *design) {
     const DynArray *expressions = design->catalogue ? design->catalogue->expressions : nullptr;
-    return design->record ? Dress_CountMarked(design->record->dresses) * PtrArray_Count(expressions) : 0;
+    if (!design->options)
+        return design->record ? Dress_CountMarked(design->record->dresses) * PtrArray_Count(expressions) : 0;
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; design->record && i < PtrArray_Count(design->record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(design->record->dresses, i));
+        dresses.push_back({d && d->folder ? d->folder : "", d ? d->output : 0, d});
+    }
+    std::vector<const char *> folders;
+    for (int32_t j = 0; j < PtrArray_Count(expressions); j++)
+        folders.push_back(Catalogue_EntryAt(expressions, j)->folder);
+    return SpriteExport_PictureCount(design->options, dresses.data(), (int32_t)dresses.size(), folders.data(),
+                                     (int32_t)folders.size());
 }
+
+static void ExportWith(const ExportDesign *design, const char *dataFolder, const char *root,
+                       ExportReport *report);
 
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report) {
+    if (design->refused && design->refusedSize) design->refused[0] = '\0';
+    try {
+        ExportWith(design, dataFolder, root, report);
+    } catch (const std::exception &) {
+        // Not even the run's lists fit: nothing is written, everything has
+        // failed.
+        memset(report, 0, sizeof *report);
+        report->failed = ExportDesign_PictureCount(design) + 1;
+        snprintf(report->firstFailed, sizeof report->firstFailed, "%s", root);
+    }
+}
+
+static void ExportWith(const ExportDesign *design, const char *dataFolder, const char *root,
+                       ExportReport *report) {
     DesignRun run(design, dataFolder);
-    std::vector<const char *> names;
-    for (const CatalogueEntry *e : run.expressions) names.push_back(e ? e->folder : "");
+    std::vector<const char *> names, displayNames;
+    for (const CatalogueEntry *e : run.expressions) {
+        names.push_back(e ? e->folder : "");
+        displayNames.push_back(e ? e->name : "");
+    }
 
     ExportJob job = {};
     job.name = design->record && design->record->name ? design->record->name : "";
@@ -102,6 +137,8 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     job.width = PREVIEW_CANVAS_WIDTH;
     job.height = PREVIEW_CANVAS_HEIGHT;
     job.threads = design->threads;
+    job.options = design->options;
+    job.expressionNames = displayNames.data();
     job.hooks.context = &run;
     job.hooks.selectDress = SelectDress;
     job.hooks.selectExpression = SelectExpression;
@@ -110,8 +147,20 @@ void Export_Design(const ExportDesign *design, const char *dataFolder, const cha
     Export_Execute(&job, report);
 }
 
+static void PicturesWith(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                         void *context);
+
 void Export_DesignPictures(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
                            void *context) {
+    try {
+        PicturesWith(design, dataFolder, picture, context);
+    } catch (const std::exception &) {
+        // The pictures not handed over by now are not made.
+    }
+}
+
+static void PicturesWith(const ExportDesign *design, const char *dataFolder, ExportPictureProc picture,
+                         void *context) {
     DesignRun run(design, dataFolder);
     DIB canvas = DIB_Create(32, PREVIEW_CANVAS_WIDTH, PREVIEW_CANVAS_HEIGHT);
     for (int32_t i = 0; i < (int32_t)run.dresses.size(); i++) {

@@ -31,6 +31,13 @@ struct ExportDesign {
     void *fileContext = nullptr;
     // When set, receives what the composer did.
     ComposerStats *stats = nullptr;
+    // When set, receives the part pictures the composer could not hold (too
+    // large for its budget, or memory ran out), one per line with the
+    // reason (Composer_TakeRefused); "" when there were none.
+    char *refused = nullptr;
+    size_t refusedSize = 0;
+    // What is written of the pictures (export_options.h); null: the defaults.
+    const ExportOptions *options = nullptr;
     // When set, a picture that shows nothing (ExportPicture_ShowsNothing:
     // no layer found a part picture) is not written but counted here, and
     // as a failure in the report. Null writes it as composed, as the
@@ -39,7 +46,7 @@ struct ExportDesign {
 };
 
 // The number of pictures the export writes: marked dresses times the
-// catalogue's expressions.
+// catalogue's expressions, or what the options take of them.
 int32_t ExportDesign_PictureCount(const ExportDesign *design);
 
 // 1 when no pixel of the 32-bit picture is covered: what is composed when
@@ -47,7 +54,8 @@ int32_t ExportDesign_PictureCount(const ExportDesign *design);
 int ExportPicture_ShowsNothing(DIB picture);
 
 // Writes the export under root, reading part pictures below dataFolder (the
-// folder that holds "data"; null or "" for the working folder).
+// folder that holds "data"; null or "" for the working folder). Memory
+// running out fails the pictures it touches, never the call.
 void Export_Design(const ExportDesign *design, const char *dataFolder, const char *root,
                    ExportReport *report);
 

@@ -2,8 +2,10 @@
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "export/export_folders.h"
 #include "export/export_paths.h"
 #include "export/macro_list.h"
+#include "export/sprite_export.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -28,11 +30,13 @@ int32_t Export_PictureCount(const ExportDress *dresses, int32_t dressCount, int3
     return k * expressionCount;
 }
 
-// The temporary file beside the final one: its folder plus "~.tmp". Never
-// longer than the final path, whose last component has at least 5 bytes.
+// The temporary file beside the final one: its folder plus "~" and the
+// writer's process id and counter (FILE_TempPath), so that exports into one
+// folder at once never write into each other's file.
 static int TempPathFor(const char *path, char out[FIG_MAX_PATH]) {
-    if (!FilePath_CopyFolder(path, out)) return 0;
-    return FilePath_SetName(out, "~.tmp");
+    char stem[FIG_MAX_PATH];
+    if (!FilePath_CopyFolder(path, stem) || !FilePath_SetName(stem, "~")) return 0;
+    return FILE_TempPath(stem, out, FIG_MAX_PATH);
 }
 
 static int OpenCreatingFolder(const char *path) {
@@ -90,13 +94,20 @@ struct PictureSlot {
     bool encoded = false;  // the worker is done with it (set under the lock)
     uint8_t *png = nullptr;
     size_t pngSize = 0;
+    int32_t dress = 0, expression = 0;
+    SpriteBox box = {0, 0, 0, 0};  // what the export options made of it
+    int empty = 0;
 };
 
 // The step every picture takes once it is composed, on whichever thread
-// encodes it: its PNG bytes. Null when they could not be made.
-uint8_t *EncodePicture(const ExportJob *job, DIB picture, size_t *size) {
-    (void)job;
-    return DIB_EncodePNG(picture, size);
+// encodes it: scaled and trimmed as the export options say, then its PNG
+// bytes. Null when they could not be made.
+uint8_t *EncodePicture(const SpriteExport *sprites, PictureSlot *slot, size_t *size) {
+    int owned;
+    DIB written = SpriteExport_Prepare(sprites, slot->picture, &slot->box, &slot->empty, &owned);
+    uint8_t *png = written ? DIB_EncodePNG(written, size) : nullptr;
+    if (owned) DIB_Delete_(written);
+    return png;
 }
 
 // The pictures of a job in its order. Each is composed into the next of
@@ -105,7 +116,8 @@ uint8_t *EncodePicture(const ExportJob *job, DIB picture, size_t *size) {
 // slots are taken in turn) before it takes a new picture.
 class PicturePipeline {
   public:
-    PicturePipeline(const ExportJob *job, ExportReport *report) : job_(job), report_(report) {
+    PicturePipeline(const ExportJob *job, SpriteExport *sprites, ExportReport *report)
+        : job_(job), sprites_(sprites), report_(report) {
         int32_t n = job->threads > 0 ? job->threads : Export_DefaultThreads();
         slots_.resize(static_cast<size_t>(n));
         // A worker that cannot be started leaves its share to the others, or
@@ -133,6 +145,8 @@ class PicturePipeline {
         Write(slot);
         snprintf(slot.path, sizeof slot.path, "%s", path);
         slot.pending = true;
+        slot.dress = i;
+        slot.expression = j;
         if (!slot.picture) slot.picture = DIB_Create(32, job_->width, job_->height);
         slot.composed = false;
         if (slot.picture) {
@@ -141,7 +155,7 @@ class PicturePipeline {
         }
         if (!slot.composed) return;
         if (workers_.empty()) {
-            slot.png = EncodePicture(job_, slot.picture, &slot.pngSize);
+            slot.png = EncodePicture(sprites_, &slot, &slot.pngSize);
             slot.encoded = true;
             return;
         }
@@ -168,7 +182,7 @@ class PicturePipeline {
             waiting_.pop_front();
             hold.unlock();
             size_t size = 0;
-            uint8_t *png = EncodePicture(job_, slot->picture, &size);
+            uint8_t *png = EncodePicture(sprites_, slot, &size);
             hold.lock();
             slot->png = png;
             slot->pngSize = size;
@@ -184,9 +198,10 @@ class PicturePipeline {
             std::unique_lock<std::mutex> hold(lock_);
             done_.wait(hold, [&slot] { return slot.encoded; });
         }
-        if (slot.composed && slot.png && Export_WriteBytes(slot.png, slot.pngSize, slot.path))
+        if (slot.composed && slot.png && Export_WriteBytes(slot.png, slot.pngSize, slot.path)) {
             report_->written++;
-        else
+            SpriteExport_Record(sprites_, slot.dress, slot.expression, slot.path, slot.box, slot.empty, report_);
+        } else
             Fail(report_, slot.path);
         free(slot.png);
         slot.png = nullptr;
@@ -194,6 +209,7 @@ class PicturePipeline {
     }
 
     const ExportJob *job_;
+    SpriteExport *sprites_;  // prepared on the workers, recorded on the job's thread
     ExportReport *report_;
     std::vector<PictureSlot> slots_;
     size_t next_ = 0;
@@ -211,20 +227,33 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
     char chara[EXPORT_CHARA_FOLDER_MAX + 1];
     ExportPath_CharaFolder(job->name, chara);
     const ExportHooks &hooks = job->hooks;
+    // The options: which pictures, where, and what of each is written.
+    SpriteExport sprites;
+    SpriteExport_Begin(&sprites, job, chara);
 
-    {
-        PicturePipeline pictures(job, report);
+    // Dresses that would meet in one folder: nothing is written at all.
+    int32_t first, second;
+    if (ExportFolders_FindClash(job->dresses, job->dressCount, &first, &second)) {
+        ExportPath_Describe(job->root, chara, job->dresses[second].folder,
+                            job->expressionCount ? job->expressions[0] : "", report->firstFailed);
+        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount, job->expressions,
+                                                   job->expressionCount) + 1;
+        return;
+    }
+
+    try {
+        PicturePipeline pictures(job, &sprites, report);
         for (int32_t i = 0; i < job->dressCount; i++) {
-            if (!ExportDress_IsMarked(&job->dresses[i])) continue;
+            if (!SpriteExport_TakesDress(&sprites, i)) continue;
             const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
             char path[FIG_MAX_PATH];
             // A dress whose pictures cannot be named is not selected at all.
-            if (!job->expressionCount ||
-                !ExportPath_Picture(job->root, chara, folder, job->expressions[0], path)) {
+            if (!job->expressionCount || !SpriteExport_Path(&sprites, folder, job->expressions[0], path)) {
                 // Earlier pictures are reported first.
                 pictures.Flush();
                 for (int32_t j = 0; j < job->expressionCount; j++) {
-                    ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
+                    if (!SpriteExport_TakesExpression(&sprites, j)) continue;
+                    SpriteExport_Describe(&sprites, folder, job->expressions[j], path);
                     Debug_Printf("export: refused %s\n", path);
                     Fail(report, path);
                 }
@@ -232,9 +261,10 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
             }
             if (hooks.selectDress) hooks.selectDress(hooks.context, i);
             for (int32_t j = 0; j < job->expressionCount; j++) {
+                if (!SpriteExport_TakesExpression(&sprites, j)) continue;
                 if (hooks.selectExpression) hooks.selectExpression(hooks.context, i, j);
-                if (!ExportPath_Picture(job->root, chara, folder, job->expressions[j], path)) {
-                    ExportPath_Describe(job->root, chara, folder, job->expressions[j], path);
+                if (!SpriteExport_Path(&sprites, folder, job->expressions[j], path)) {
+                    SpriteExport_Describe(&sprites, folder, job->expressions[j], path);
                     pictures.Flush();
                     Fail(report, path);
                     continue;
@@ -244,10 +274,20 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
                 pictures.Add(i, j, path);
             }
         }
+    } catch (const std::exception &) {
+        // The pipeline's lists found no memory: the pictures not written by
+        // now count as failed; the macro list is still tried.
+        int32_t left = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount, job->expressions,
+                                                 job->expressionCount) -
+                       report->written - report->failed;
+        if (left > 0 && !report->failed) snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
+        if (left > 0) report->failed += left;
     }
     if (hooks.finish) hooks.finish(hooks.context);
 
     char macroPath[FIG_MAX_PATH];
+    if (!SpriteExport_WriteManifest(&sprites, macroPath)) Fail(report, macroPath);
+    if (!SpriteExport_WritesMacroList(&sprites)) return;
     if (!ExportPath_Macro(job->root, chara, macroPath)) {
         ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
         Fail(report, macroPath);

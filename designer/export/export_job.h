@@ -20,6 +20,7 @@
 #include <stdint.h>
 
 struct DressRecord;
+struct ExportOptions;
 
 // A dress as the export sees it.
 struct ExportDress {
@@ -60,12 +61,17 @@ struct ExportJob {
     // encoded: 1 encodes each picture on the caller's thread before the
     // next is composed; 0 takes the number of cores (Export_DefaultThreads).
     int32_t threads;
+    // What is written of the pictures (export_options.h); null: the defaults.
+    const ExportOptions *options;
+    const char *const *expressionNames;  // display names beside `expressions`; null: the short names
 };
 
 struct ExportReport {
     int32_t written;                 // pictures written
     int32_t failed;                  // pictures and macro lists that could not be written
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
+    int32_t transparent;                  // trimmed pictures with nothing drawn
+    char firstTransparent[FIG_MAX_PATH];  // "" when there was none
 };
 
 // What the user is told when an export could not write everything: the
@@ -83,7 +89,8 @@ int32_t Export_DefaultThreads(void);
 
 // Runs the whole job. A dress or character name that is not a safe folder
 // name, or a path that does not fit, fails its pictures without touching the
-// file system.
+// file system; marked dresses that share a folder (ExportFolders_FindClash)
+// fail every file of the job before anything is written.
 void Export_Execute(const ExportJob *job, ExportReport *report);
 
 // Writes the picture as PNG at the path, creating missing folders, through

@@ -7,18 +7,10 @@
 #include <string.h>
 
 void ExportPath_CharaFolder(const char *name, char out[EXPORT_CHARA_FOLDER_MAX + 1]) {
-    size_t n = 0;
-    while (name[n]) {
-        size_t step = Sjis_IsLead((unsigned char)name[n]) && name[n + 1] ? 2 : 1;
-        if (n + step > EXPORT_CHARA_FOLDER_MAX) break;
-        n += step;
-    }
-    memcpy(out, name, n);
-    out[n] = '\0';
+    Name_CharaFolder(name, out);
 }
 
-// R with `tail` appended as its last component; 0 when it does not fit.
-static int JoinRoot(const char *root, const char *tail, char out[FIG_MAX_PATH]) {
+int ExportPath_Join(const char *root, const char *tail, char out[FIG_MAX_PATH]) {
     out[0] = '\0';
     if (strlen(root) >= FIG_MAX_PATH) return 0;
     strcpy(out, root);
@@ -37,7 +29,7 @@ int ExportPath_Picture(const char *root, const char *chara, const char *dress, c
     char tail[FIG_MAX_PATH];
     int n = snprintf(tail, sizeof tail, "%s\\%s\\%s.png", chara, dress, expression);
     if (n < 0 || n >= (int)sizeof tail) return 0;
-    return JoinRoot(root, tail, out);
+    return ExportPath_Join(root, tail, out);
 }
 
 int ExportPath_Macro(const char *root, const char *chara, char out[FIG_MAX_PATH]) {
@@ -46,7 +38,7 @@ int ExportPath_Macro(const char *root, const char *chara, char out[FIG_MAX_PATH]
     char tail[FIG_MAX_PATH];
     int n = snprintf(tail, sizeof tail, "%s\\macro.txt", chara);
     if (n < 0 || n >= (int)sizeof tail) return 0;
-    return JoinRoot(root, tail, out);
+    return ExportPath_Join(root, tail, out);
 }
 
 void ExportPath_Describe(const char *root, const char *chara, const char *dress, const char *expression,

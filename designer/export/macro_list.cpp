@@ -2,6 +2,8 @@
 
 #include "export/export_job.h"
 
+#include <exception>
+
 std::string MacroList_Format(const char *name, const char *const *expressions, int32_t count) {
     std::string text = "; macro.txt\r\n\r\n";
     for (int32_t i = 0; i < count; i++) {
@@ -21,6 +23,11 @@ std::string MacroList_Format(const char *name, const char *const *expressions, i
 }
 
 int MacroList_Write(const char *path, const char *name, const char *const *expressions, int32_t count) {
-    std::string text = MacroList_Format(name, expressions, count);
+    std::string text;
+    try {
+        text = MacroList_Format(name, expressions, count);
+    } catch (const std::exception &) {
+        return 0;  // memory ran out: the list is not written
+    }
     return Export_WriteBytes(text.data(), text.size(), path);
 }

@@ -1,12 +1,11 @@
 // Design files: the header, and reading and writing whole files.
 #include "model/design_file.h"
 
+#include "dirkit.h"
 #include "model/dress.h"
 #include "picbase.h"
 
 #include <string.h>
-
-#include <string>
 
 static const char kMagic[4] = {'T', 'A', 'V', '\0'};
 
@@ -41,10 +40,35 @@ CharacterRecord *Design_ReadFile(const char *path, DesignError *error) {
     return record;
 }
 
+DesignStamp Design_FileStamp(const char *path) {
+    DesignStamp stamp = {0, 0, 0xCBF29CE484222325ull};
+    int file = path ? FILE_Open(path, "rb") : 0;
+    if (!file) return stamp;
+    stamp.exists = 1;
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = FILE_Read(chunk, 1, sizeof chunk, file)) > 0) {
+        for (size_t i = 0; i < got; i++) stamp.hash = (stamp.hash ^ chunk[i]) * 0x100000001B3ull;
+        stamp.size += static_cast<int64_t>(got);
+    }
+    FILE_Close(file);
+    return stamp;
+}
+
+int Design_ChangedSince(const char *path, const DesignStamp *stamp) {
+    DesignStamp now = Design_FileStamp(path);
+    if (!now.exists) return 0;
+    return !stamp || !stamp->exists || now.size != stamp->size || now.hash != stamp->hash;
+}
+
 int Design_WriteFile(const CharacterRecord *record, const char *path) {
     if (!record || !path) return 0;
-    std::string temp = std::string(path) + ".tmp";
-    int file = FILE_Open(temp.c_str(), "wb");
+    // What saves killed before their rename left in this folder goes first.
+    char folder[FIG_MAX_PATH];
+    if (FilePath_CopyFolder(path, folder)) FILE_RemoveStaleTemps(folder, DESIGN_FILE_ENDING);
+    char temp[FIG_MAX_PATH];
+    if (!FILE_TempPath(path, temp, sizeof temp)) return 0;
+    int file = FILE_Open(temp, "wb");
     if (!file) return 0;
     uint8_t header[DESIGN_HEADER_SIZE];
     DesignHeader_Init(header);
@@ -53,7 +77,7 @@ int Design_WriteFile(const CharacterRecord *record, const char *path) {
     int ok =
         File_WriteBytes(file, header, sizeof header) && Character_Write(record, file) && FILE_Flush(file);
     FILE_Close(file);
-    if (ok && FILE_Replace(temp.c_str(), path)) return 1;
-    FILE_Remove(temp.c_str());
+    if (ok && FILE_Replace(temp, path)) return 1;
+    FILE_Remove(temp);
     return 0;
 }

@@ -38,6 +38,7 @@ DressFolderCheck DressFolder_Check(const char *folder, DressFolderTaken taken, v
     if (Text_IsBlank(folder)) return DRESS_FOLDER_BLANK;
     if (taken(folder, context)) return DRESS_FOLDER_IN_USE;
     if (strlen(folder) > NAME_FOLDER_MAX) return DRESS_FOLDER_TOO_LONG;
+    if (Text_IsDeviceName(folder)) return DRESS_FOLDER_DEVICE;
     if (!Text_CheckFolderName(folder)) return DRESS_FOLDER_BAD_END;
     return DRESS_FOLDER_OK;
 }

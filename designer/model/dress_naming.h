@@ -31,6 +31,7 @@ enum DressFolderCheck {
     // name would meet another dress's folder or leave the character's.
     DRESS_FOLDER_BAD_END,
     DRESS_FOLDER_TOO_LONG,  // longer than NAME_FOLDER_MAX
+    DRESS_FOLDER_DEVICE,    // a Windows device name (Text_IsDeviceName)
 };
 
 // The first check the folder name fails, or DRESS_FOLDER_OK.

@@ -25,19 +25,33 @@ int Text_CheckPlain(const char *text);
 int Text_CheckPathChars(const char *text);
 // 1 when the text is empty or holds only spaces, tabs and line feeds.
 int Text_IsBlank(const char *text);
+// 1 when Windows takes the text for a device rather than a file or folder:
+// CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, ASCII letters in any
+// case, alone or before an extension ("con.txt") and spaces ("NUL .png").
+// Opening such a path opens the device, in any folder.
+int Text_IsDeviceName(const char *text);
 // 1 when the text can name exactly one folder below another on Windows: not
 // "." or "..", not ending in '.' or a space (Windows drops those, so two
-// names would meet in one folder) and at most NAME_FOLDER_MAX bytes long.
-// The three checks above leave these through.
+// names would meet in one folder), no device name and at most
+// NAME_FOLDER_MAX bytes long. The three checks above leave these through.
 int Text_CheckFolderName(const char *text);
 
 // Every check, in the order the dialogs run them: 1 when the text may be
 // used as a folder of the export.
 int Text_IsSafeFolderName(const char *text);
 
+// Bytes of the character name that name its export folder (the name field
+// read into a 32-byte buffer).
+#define NAME_CHARA_FOLDER_MAX 31
+// The character's folder: the first NAME_CHARA_FOLDER_MAX bytes of the name,
+// never ending inside a double-byte character.
+void Name_CharaFolder(const char *name, char out[NAME_CHARA_FOLDER_MAX + 1]);
+
 // The message of the first check the character's name fails before an
-// export (plain characters, path characters, blank), null when it passes.
-// The SAVE page shows it in a box and the headless export prints it.
+// export (plain characters, path characters, blank, then what its folder,
+// the cut of Name_CharaFolder, may not be: ending in '.' or a space, a
+// device name), null when it passes. The SAVE page shows it in a box and
+// the headless export prints it.
 const char *Name_ExportProblem(const char *name);
 
 #endif

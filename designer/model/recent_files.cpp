@@ -26,15 +26,17 @@ bool SamePath(const char *a, const char *b) {
 
 }  // namespace
 
+int RecentFiles_IndexOf(const RecentFiles *list, const char *path) {
+    if (!path) return -1;
+    for (int i = 0; i < list->count; i++)
+        if (SamePath(list->paths[i], path)) return i;
+    return -1;
+}
+
 void RecentFiles_Add(RecentFiles *list, const char *path) {
     if (!path || !*path || strlen(path) >= RECENT_FILES_PATH) return;
-    int at = list->count < RECENT_FILES_MAX ? list->count : RECENT_FILES_MAX - 1;
-    for (int i = 0; i < list->count; i++) {
-        if (SamePath(list->paths[i], path)) {
-            at = i;
-            break;
-        }
-    }
+    int at = RecentFiles_IndexOf(list, path);
+    if (at < 0) at = list->count < RECENT_FILES_MAX ? list->count : RECENT_FILES_MAX - 1;
     if (at == list->count) list->count++;
     memmove(list->paths[1], list->paths[0], static_cast<size_t>(at) * RECENT_FILES_PATH);
     snprintf(list->paths[0], RECENT_FILES_PATH, "%s", path);

@@ -19,6 +19,9 @@ struct RecentFiles {
 void RecentFiles_Add(RecentFiles *list, const char *path);
 // Drops entry index (0 = newest); an index out of range changes nothing.
 void RecentFiles_Remove(RecentFiles *list, int index);
+// The index of the path in the list (compared as RecentFiles_Add compares
+// it), or -1.
+int RecentFiles_IndexOf(const RecentFiles *list, const char *path);
 // The menu text of entry index: "&N path" (N from 1) with every '&' of the
 // path doubled so that it shows as itself; "" for an index out of range or
 // a text that does not fit in size bytes.

@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <exception>
+
 static const char kMsgNotNumber[] = "%s の値が数値でも定義済みのマクロでもありません: %s";
 static const char kMsgNotString[] = "%s の値が文字列ではありません: %s";
 
@@ -42,12 +44,26 @@ static void ReplaceText(char **field, const char *text) {
 // Reads statements into the record. The end is checked after the token that
 // starts a statement and after every token a skip reads; a value is stored
 // before its ";" is read, so a last statement cut off by the end still counts.
+static void ReadStatements(PreProc *pp, FolderInfo *info);
+
+// The preprocessor's macro lists are standard containers: memory running
+// out while they grow leaves the folder out, as an unreadable file does.
 FolderInfo *FolderInfo_Read(PreProc *pp) {
     FolderInfo *info = static_cast<FolderInfo *>(calloc(1, sizeof(FolderInfo)));
     if (!info) return nullptr;
+    try {
+        ReadStatements(pp, info);
+    } catch (const std::exception &) {
+        FolderInfo_Free(info);
+        return nullptr;
+    }
+    return info;
+}
+
+static void ReadStatements(PreProc *pp, FolderInfo *info) {
     Token t;
     PreProc_GetToken(pp, &t);
-    if (PreProc_IsEof(pp)) return info;
+    if (PreProc_IsEof(pp)) return;
     for (;;) {
         InfoKey key = KeyOf(t);
         bool good = false;
@@ -89,12 +105,12 @@ FolderInfo *FolderInfo_Read(PreProc *pp) {
             // then the token after that.
             for (;;) {
                 PreProc_GetToken(pp, &t);
-                if (PreProc_IsEof(pp)) return info;
+                if (PreProc_IsEof(pp)) return;
                 if (t.type == TOKEN_SEMICOLON) break;
             }
             PreProc_GetToken(pp, &t);
         }
-        if (PreProc_IsEof(pp)) return info;
+        if (PreProc_IsEof(pp)) return;
     }
 }
 
@@ -142,6 +158,13 @@ int FolderInfo_OnFolderShared(void *target, const char *path) {
     if (len > 0 && path[len - 1] == '.') return 1;
     FolderInfo *info = FolderInfo_ReadFolder(path, nullptr, t->includes);
     if (!info) return 1;
+    // Without a name the entry would be an invisible choice (a garbage
+    // file gives none): such a folder is left out, and figtool check says so.
+    if (!info->name || !info->name[0]) {
+        Debug_Printf("no Name in %s\\%s: left out\n", path, FOLDER_INFO_FILE);
+        FolderInfo_Free(info);
+        return 1;
+    }
     CatalogueEntry *entry = CatalogueEntry_New(info->name, info->folder, info->path, &info->color);
     if (entry && PtrArray_Append(t->list, entry) < 0) CatalogueEntry_Free(entry);
     FolderInfo_Free(info);

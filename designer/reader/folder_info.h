@@ -27,7 +27,8 @@ struct FolderInfo {
 FolderInfo *FolderInfo_Read(PreProc *pp);
 void FolderInfo_Free(FolderInfo *info);
 // Folder search callback: `list` is the catalogue list (DynArray of
-// CatalogueEntry*) being built. Always returns 1.
+// CatalogueEntry*) being built; a folder whose info file gives no Name (or
+// an empty one) adds nothing. Always returns 1.
 int FolderInfo_OnFolder(void *list, const char *path);
 
 // A catalogue list being built and the include cache of its build (null:

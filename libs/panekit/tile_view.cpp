@@ -263,14 +263,23 @@ LRESULT OnListMessage(HWND wnd, TileViewRecord *rec, UINT msg, WPARAM wp, LPARAM
     int n = Count(rec);
     int index = static_cast<int>(wp);
     switch (msg) {
+        // A list that cannot grow answers as the system's list box does.
         case LB_ADDSTRING:
-            rec->items.push_back(reinterpret_cast<void *>(lp));
+            try {
+                rec->items.push_back(reinterpret_cast<void *>(lp));
+            } catch (const std::bad_alloc &) {
+                return LB_ERRSPACE;
+            }
             UpdateScrollBar(wnd, rec);
             Repaint(wnd, rec);
             return n;
         case LB_INSERTSTRING:
             if (index < 0 || index > n) index = n;
-            rec->items.insert(rec->items.begin() + index, reinterpret_cast<void *>(lp));
+            try {
+                rec->items.insert(rec->items.begin() + index, reinterpret_cast<void *>(lp));
+            } catch (const std::bad_alloc &) {
+                return LB_ERRSPACE;
+            }
             if (rec->selected >= index) rec->selected++;
             UpdateScrollBar(wnd, rec);
             Repaint(wnd, rec);

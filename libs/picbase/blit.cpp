@@ -173,7 +173,8 @@ void DIB24_GradeH(DIB dib, RECT *clip, uint32_t from, uint32_t to, int opacity, 
     // Channels in stored order: blue, green, red.
     const int f[3] = {int((from >> 16) & 0xFF), int((from >> 8) & 0xFF), int(from & 0xFF)};
     const int t[3] = {int((to >> 16) & 0xFF), int((to >> 8) & 0xFF), int(to & 0xFF)};
-    std::vector<uint8_t> row(size_t(w) * 3);
+    std::vector<uint8_t> row;
+    if (!picbase::NoThrow(false, [&] { return row.resize(size_t(w) * 3), true; })) return;
     for (int x = 0; x < w; ++x)
         for (int c = 0; c < 3; ++c)
             row[size_t(x) * 3 + c] = static_cast<uint8_t>(w > 1 ? f[c] + (t[c] - f[c]) * x / (w - 1) : f[c]);

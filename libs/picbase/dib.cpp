@@ -67,6 +67,12 @@ DIB DIB_MakeCopy(DIB dib) {
 
 void DIB_Delete_(DIB dib) { free(dib); }
 
+size_t DIB_Bytes(DIB dib) {
+    if (!dib) return 0;
+    const DibHeader *h = Header(dib);
+    return h->size + PaletteBytes(h) + PixelBytes(h);
+}
+
 int DIB_Width(DIB dib) { return dib ? Header(dib)->width : 0; }
 
 int DIB_Height(DIB dib) {

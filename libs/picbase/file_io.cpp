@@ -124,20 +124,23 @@ FILE *OpenRegular(const char *path, int64_t maxBytes, int *status, int64_t *size
 using namespace picbase;
 
 int FILE_Status(const char *path, int64_t maxBytes) {
-    int status;
+    int status = FILE_STATUS_NO_MEMORY;
+    try {
 #if defined(_WIN32)
-    FILE *f = OpenRegular(path, maxBytes, &status, nullptr);
-    if (f) fclose(f);
+        FILE *f = OpenRegular(path, maxBytes, &status, nullptr);
+        if (f) fclose(f);
 #else
-    int fd = OpenRegularFd(path, maxBytes, &status, nullptr);
-    if (fd >= 0) close(fd);
+        int fd = OpenRegularFd(path, maxBytes, &status, nullptr);
+        if (fd >= 0) close(fd);
 #endif
+    } catch (const std::exception &) {
+        // The path's system form found no memory: the file was not looked at.
+        status = FILE_STATUS_NO_MEMORY;
+    }
     return status;
 }
 
-uint8_t *FILE_ReadAll(const char *path, int64_t maxBytes, size_t *size, int *status) {
-    int dummy;
-    if (!status) status = &dummy;
+static uint8_t *ReadAll(const char *path, int64_t maxBytes, size_t *size, int *status) {
     size_t sizeDummy;
     if (!size) size = &sizeDummy;
     *size = 0;
@@ -173,17 +176,36 @@ uint8_t *FILE_ReadAll(const char *path, int64_t maxBytes, size_t *size, int *sta
     close(fd);
 #endif
     if (failed) {
+        *status = bytes ? FILE_STATUS_UNREADABLE : FILE_STATUS_NO_MEMORY;
         free(bytes);
-        *status = FILE_STATUS_UNREADABLE;
         return nullptr;
     }
     *size = got;
     return bytes;
 }
 
+// The path's system form is a standard string: memory running out there is
+// a file that could not be read, with its reason.
+uint8_t *FILE_ReadAll(const char *path, int64_t maxBytes, size_t *size, int *status) {
+    int dummy;
+    if (!status) status = &dummy;
+    try {
+        return ReadAll(path, maxBytes, size, status);
+    } catch (const std::exception &) {
+        if (size) *size = 0;
+        *status = FILE_STATUS_NO_MEMORY;
+        return nullptr;
+    }
+}
+
+static int OpenFile(const char *path, const char *mode);
 
 int FILE_Open(const char *path, const char *mode) {
     if (!path || !mode) return 0;
+    return NoThrow(0, [&] { return OpenFile(path, mode); });
+}
+
+static int OpenFile(const char *path, const char *mode) {
     // Reading is for regular files only; writing may name a device.
     bool reading = mode[0] == 'r' && !strchr(mode, '+');
     FILE *f = reading ? OpenRegular(path, -1, nullptr, nullptr) : fopen(NativePath(path).c_str(), mode);
@@ -195,7 +217,12 @@ int FILE_Open(const char *path, const char *mode) {
             return static_cast<int>(i + 1);
         }
     }
-    g_files.push_back(f);
+    try {
+        g_files.push_back(f);
+    } catch (const std::bad_alloc &) {
+        fclose(f);
+        return 0;
+    }
     return static_cast<int>(g_files.size());
 }
 
@@ -261,15 +288,27 @@ int FILE_Flush(int file) {
 #endif
 }
 
+static int RenameOver(const char *from, const char *to);
+
 int FILE_Replace(const char *from, const char *to) {
     if (!from || !to) return 0;
+    return NoThrow(0, [&] { return RenameOver(from, to); });
+}
+
+static int RenameOver(const char *from, const char *to) {
 #if defined(_WIN32)
     // MoveFileEx replaces the target in one step; rename() in the C runtime
-    // refuses an existing target.
-    return MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 1
-               : 0;
+    // refuses an existing target. While another writer replaces the same
+    // target (two exports into one folder) the target cannot be opened for
+    // a moment: the replace is tried again for up to half a second.
+    std::string source = NativePath(from), target = NativePath(to);
+    for (int attempt = 0;; attempt++) {
+        if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 1;
+        DWORD error = GetLastError();
+        if (attempt >= 50 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) return 0;
+        Sleep(10);
+    }
 #else
     return rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0 ? 1 : 0;
 #endif
@@ -277,7 +316,7 @@ int FILE_Replace(const char *from, const char *to) {
 
 int FILE_Remove(const char *path) {
     if (!path) return 0;
-    return remove(NativePath(path).c_str()) == 0 ? 1 : 0;
+    return NoThrow(0, [&] { return remove(NativePath(path).c_str()) == 0 ? 1 : 0; });
 }
 
 // Character input over the whole file, read in one piece when it is opened

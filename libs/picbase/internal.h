@@ -9,10 +9,25 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace picbase {
+
+// Runs f and gives its result, or `failed` when f throws: the library's
+// interface gives results, never exceptions, and its standard containers
+// throw when memory runs out (std::bad_alloc, or std::length_error for a
+// size beyond any memory).
+template <typename R, typename F>
+R NoThrow(R failed, F f) {
+    try {
+        return f();
+    } catch (const std::exception &) {
+        return failed;
+    }
+}
 
 // Bytes per stored row of a picture `width` pixels wide at `bits` per pixel.
 inline int RowPitch(int bits, int width) { return ((width * bits + 31) / 32) * 4; }

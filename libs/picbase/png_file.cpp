@@ -118,25 +118,69 @@ bool ScanPng(const uint8_t *bytes, size_t size, PngFacts *facts) {
 
 using namespace picbase;
 
-DIB DIB_CreateFromPng(const void *bytes, size_t size) {
-    const uint8_t *png = static_cast<const uint8_t *>(bytes);
+// The picture of PNG bytes when it takes at most maxBytes once decoded;
+// *status says why there is none.
+static DIB PngWithin(const uint8_t *png, size_t size, size_t maxBytes, int *status, size_t *needed) {
+    *status = DIB_LOAD_FAILED;
     PngFacts facts;
     if (!ScanPng(png, size, &facts)) return nullptr;
-    // Every pixel is written by the codec, so the rows are not cleared first.
-    DIB dib = NewDib(facts.HasAlpha() ? 32 : 24, facts.width, facts.height, false);
-    if (!dib) return nullptr;
-    if (!Codec_Decode(png, size, facts, dib)) {
-        DIB_Delete_(dib);
+    // The picture's size is known from the header: one too large for the
+    // caller is refused before any pixel is allocated.
+    uint64_t pictureBytes =
+        sizeof(DibHeader) + uint64_t(RowPitch(facts.HasAlpha() ? 32 : 24, facts.width)) * uint64_t(facts.height);
+    if (pictureBytes > maxBytes) {
+        *status = DIB_LOAD_TOO_LARGE;
+        if (needed) *needed = pictureBytes > SIZE_MAX ? SIZE_MAX : size_t(pictureBytes);
         return nullptr;
     }
+    // Every pixel is written by the codec, so the rows are not cleared first.
+    DIB dib = NewDib(facts.HasAlpha() ? 32 : 24, facts.width, facts.height, false);
+    if (!dib) {
+        *status = DIB_LOAD_NO_MEMORY;
+        return nullptr;
+    }
+    // The codec's rows are standard containers: memory running out there is
+    // told as such.
+    int decoded = 0;
+    try {
+        decoded = Codec_Decode(png, size, facts, dib) ? 1 : 0;
+    } catch (const std::exception &) {
+        decoded = -1;
+    }
+    if (decoded <= 0) {
+        DIB_Delete_(dib);
+        if (decoded < 0) *status = DIB_LOAD_NO_MEMORY;
+        return nullptr;
+    }
+    *status = DIB_LOAD_OK;
     return dib;
 }
 
-DIB DIB_CreateFromFile(const char *path) {
+DIB DIB_CreateFromPng(const void *bytes, size_t size) {
+    return DIB_CreateFromPngWithin(bytes, size, SIZE_MAX, nullptr, nullptr);
+}
+
+DIB DIB_CreateFromPngWithin(const void *bytes, size_t size, size_t maxBytes, int *status, size_t *needed) {
+    int ignored;
+    if (!status) status = &ignored;
+    if (needed) *needed = 0;
+    return PngWithin(static_cast<const uint8_t *>(bytes), size, maxBytes, status, needed);
+}
+
+DIB DIB_CreateFromFile(const char *path) { return DIB_CreateFromFileWithin(path, SIZE_MAX, nullptr, nullptr); }
+
+DIB DIB_CreateFromFileWithin(const char *path, size_t maxBytes, int *status, size_t *needed) {
+    int ignored;
+    if (!status) status = &ignored;
+    if (needed) *needed = 0;
     size_t size = 0;
-    uint8_t *bytes = FILE_ReadAll(path, PICTURE_FILE_MAX_BYTES, &size, nullptr);
-    if (!bytes) return nullptr;
-    DIB dib = DIB_CreateFromPng(bytes, size);
+    int fileStatus = FILE_STATUS_OK;
+    uint8_t *bytes = FILE_ReadAll(path, PICTURE_FILE_MAX_BYTES, &size, &fileStatus);
+    if (!bytes) {
+        *status = fileStatus == FILE_STATUS_NO_MEMORY ? DIB_LOAD_NO_MEMORY : DIB_LOAD_FAILED;
+        return nullptr;
+    }
+    DIB dib = PngWithin(bytes, size, maxBytes, status, needed);
     free(bytes);
     return dib;
 }
@@ -165,20 +209,26 @@ static bool EncodeDib(DIB dib, std::vector<uint8_t> *png) {
     return Codec_Encode(rows.data(), w, h, alpha, png);
 }
 
+// The encoder's rows and stream are standard containers: memory running out
+// while they grow is a failure like any other.
 int DIB_WritePNG(DIB dib, int file, int reserved) {
     (void)reserved;
-    std::vector<uint8_t> png;
-    if (!file || !EncodeDib(dib, &png)) return 0;
-    return FILE_Write(png.data(), 1, png.size(), file) == png.size() ? 1 : 0;
+    return NoThrow(0, [&] {
+        std::vector<uint8_t> png;
+        if (!file || !EncodeDib(dib, &png)) return 0;
+        return FILE_Write(png.data(), 1, png.size(), file) == png.size() ? 1 : 0;
+    });
 }
 
 uint8_t *DIB_EncodePNG(DIB dib, size_t *size) {
     if (size) *size = 0;
-    std::vector<uint8_t> png;
-    if (!size || !EncodeDib(dib, &png)) return nullptr;
-    uint8_t *bytes = static_cast<uint8_t *>(malloc(png.size()));
-    if (!bytes) return nullptr;
-    memcpy(bytes, png.data(), png.size());
-    *size = png.size();
-    return bytes;
+    return NoThrow<uint8_t *>(nullptr, [&]() -> uint8_t * {
+        std::vector<uint8_t> png;
+        if (!size || !EncodeDib(dib, &png)) return nullptr;
+        uint8_t *bytes = static_cast<uint8_t *>(malloc(png.size()));
+        if (!bytes) return nullptr;
+        memcpy(bytes, png.data(), png.size());
+        *size = png.size();
+        return bytes;
+    });
 }

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -230,7 +231,14 @@ struct Deflater {
         if (!ready) return;
         deflateTune(&z, 8, 16, 128, 32);  // level 6 but for max_chain, 128 there
         const uLong bound = deflateBound(&z, static_cast<uLong>(input));
-        out.reset(new uint8_t[bound]);
+        // Not a throwing new: a constructor that throws runs no destructor,
+        // and the stream would never be ended.
+        out.reset(new (std::nothrow) uint8_t[bound]);
+        if (!out) {
+            deflateEnd(&z);
+            ready = false;
+            return;
+        }
         z.next_out = out.get();
         z.avail_out = static_cast<uInt>(bound);
     }

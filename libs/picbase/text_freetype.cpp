@@ -95,8 +95,14 @@ int Advance(FT_Face f, uint32_t code) {
 
 const char *DIB_TextError(void) { return lastError.c_str(); }
 
+static int DrawLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color);
+
 int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color) {
     lastError.clear();
+    return picbase::NoThrow(0, [&] { return DrawLine(dib, rc, text, pixelHeight, color); });
+}
+
+static int DrawLine(DIB dib, const RECT *rc, const char *text, int pixelHeight, uint32_t color) {
     if (!dib || !text || pixelHeight < 1 || pixelHeight > 1024 ||
         (DIB_Bits(dib) != 24 && DIB_Bits(dib) != 32)) {
         lastError = "bad arguments";

@@ -16,9 +16,10 @@ int Reg_GetString(const char *keyPath, const char *valueName, char *buffer, int 
     int ok = 0;
     if (RegQueryValueExA(key, valueName, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
-        std::vector<char> value(bytes + 1, 0);
+        std::vector<char> value;
         DWORD got = bytes;
-        if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE *>(value.data()), &got) ==
+        if (picbase::NoThrow(false, [&] { return value.resize(size_t(bytes) + 1, 0), true; }) &&
+            RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE *>(value.data()), &got) ==
             ERROR_SUCCESS) {
             size_t len = strnlen(value.data(), got);  // the stored terminator is optional
             if (len < static_cast<size_t>(size)) {

@@ -36,14 +36,16 @@ TEST(CommandLine, FirstArgumentWithQuotesSpacesAndDoubleByteNames) {
     EXPECT_EQ(std::string(out), "");
 }
 
-TEST(CommandLine, ArgumentThatDoesNotFitIsNone) {
+TEST(CommandLine, ArgumentThatDoesNotFitIsTooLong) {
     char small[8];
     EXPECT_EQ(CommandLine_FirstArgument("1234567", small, sizeof small), 1);
     EXPECT_EQ(std::string(small), "1234567");
-    EXPECT_EQ(CommandLine_FirstArgument("12345678", small, sizeof small), 0);
+    EXPECT_EQ(CommandLine_FirstArgument("12345678", small, sizeof small), -1);
     EXPECT_EQ(std::string(small), "");
+    EXPECT_EQ(CommandLine_FirstArgument("\"1234 5678\" x", small, sizeof small), -1);
     // A double-byte character is never cut in half.
-    EXPECT_EQ(CommandLine_FirstArgument("123456\x95\x5C", small, sizeof small), 0);
+    EXPECT_EQ(CommandLine_FirstArgument("123456\x95\x5C", small, sizeof small), -1);
+    EXPECT_EQ(std::string(small), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "compose/loader.h"
 #include "compose/preview.h"
 
+#include "blank_png.h"
 #include "compose_test_util.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +376,99 @@ TEST_F(ImageTest, UnreadablePicturesAreNotedOnceAndMissingOnesNot) {
     char tiny[4];
     EXPECT_EQ(ImageCache_TakeUnreadable(preview->imageCache, tiny, sizeof tiny), 1);
     EXPECT_STREQ(tiny, "");
+}
+
+// Three valid 8192 x 8192 pictures (256 MB each once decoded) as the layers
+// of one accessory: each is refused from its header, before any pixel is
+// allocated, and told with the reason; a picture of a sound size beside
+// them is shown.
+TEST_F(ImageTest, HugePicturesAreRefusedBeforeDecodingAndTold) {
+    const std::vector<uint8_t> huge = blankpng::Make(8192, 8192);
+    std::vector<std::string> paths;
+    for (const char *role : {"h", "a", "b"}) {
+        paths.push_back(ScratchPath(std::string("huge_") + role + ".png"));
+        ASSERT_TRUE(pbtest::WriteBytes(paths.back(), huge));
+    }
+    std::string small = WriteSolidPng("beside.png", 20, 10, {1, 2, 3, 255});
+    std::vector<LayerNode *> layers;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        layers.push_back(NewLayer(LAYER_ID_ACCESSORY_FIRST + static_cast<int>(i)));
+        Queue(layers.back(), paths[i]);
+    }
+    LayerNode *other = NewLayer(LAYER_ID_BODY);
+    Queue(other, small);
+    Recorder r;
+    EXPECT_EQ(Run(&r), 4);
+    for (LayerNode *layer : layers) EXPECT_EQ(Slot_GetImage(layer), nullptr);
+    ASSERT_NE(Slot_GetImage(other), nullptr);
+    EXPECT_EQ(DIB_Width(Slot_GetImage(other)), 20);
+    ImageCache *cache = preview->imageCache;
+    for (LayerNode *layer : layers) EXPECT_EQ(layer->slot->refused, 1);
+    EXPECT_EQ(other->slot->refused, 0);
+    EXPECT_EQ(cache->loadedCount, 1);
+    EXPECT_LT(cache->heldBytes, 4096);
+    char names[1024];
+    EXPECT_EQ(ImageCache_TakeUnreadable(cache, names, sizeof names), 3);
+    std::string expected;
+    for (const std::string &p : paths) expected += (expected.empty() ? "" : "\n") + p + kPictureTooLargeNote;
+    EXPECT_EQ(std::string(names), expected);
+
+    // A composition of these layers is not the design's, until they hold
+    // pictures again.
+    for (LayerNode *layer : layers) PtrArray_Append(preview->paintOrder, layer);
+    EXPECT_EQ(PaintOrder_LacksPicture(preview->paintOrder), 1);
+    for (LayerNode *layer : layers) Queue(layer, small);
+    Recorder again;
+    Run(&again);
+    EXPECT_EQ(PaintOrder_LacksPicture(preview->paintOrder), 0);
+}
+
+// With a budget of five pictures, every layer's picture counts once for the
+// layer and once while the cache holds it: the cache gives up its least
+// recently used pictures to make room, and only when the layers' own
+// pictures leave no room is a picture refused.
+TEST_F(ImageTest, TheBudgetCountsTheLayersAndTheCacheAndTheCacheGivesWayFirst) {
+    ImageCache *cache = preview->imageCache;
+    const int64_t P = static_cast<int64_t>(sizeof(DibHeader)) + 64 * 64 * 4;  // one picture
+    cache->budget = 5 * P;
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(WriteSolidPng("budget" + std::to_string(i) + ".png", 64, 64, {i, 0, 0, 255}));
+    std::vector<LayerNode *> layers;
+    for (int i = 0; i < 5; ++i) layers.push_back(NewLayer(LAYER_ID_ACCESSORY_FIRST + i));
+    const struct {
+        int layer, file;
+        bool shown;
+        int64_t cacheHolds;  // in pictures, after the step
+        int refused;         // layers marked as lacking their picture
+    } steps[] = {
+        {0, 0, true, 1, 0},
+        {1, 1, true, 2, 0},
+        {2, 2, true, 2, 0},   // file 0 leaves the cache to make room
+        {3, 3, true, 1, 0},   // files 1 and 2 leave it
+        {4, 4, false, 1, 1},  // four layers' pictures leave no room for a fifth
+        {0, 5, true, 1, 1},   // layer 0's old picture goes first and makes room
+    };
+    for (const auto &step : steps) {
+        g_now += 10;
+        Queue(layers[step.layer], files[step.file]);
+        Recorder r;
+        Run(&r);
+        SCOPED_TRACE("file " + std::to_string(step.file));
+        DIB shown = Slot_GetImage(layers[step.layer]);
+        EXPECT_EQ(shown != nullptr, step.shown);
+        if (shown) {
+            EXPECT_EQ(Px(shown, 1, 1)[0], step.file);
+        }
+        EXPECT_EQ(cache->heldBytes, step.cacheHolds * P);
+        int refused = 0;
+        for (LayerNode *layer : layers) refused += layer->slot->refused;
+        EXPECT_EQ(refused, step.refused);
+        EXPECT_LE(cache->heldBytes + LayerTree_PictureBytes(preview->root), cache->budget);
+    }
+    char names[512];
+    EXPECT_EQ(ImageCache_TakeUnreadable(cache, names, sizeof names), 1);
+    EXPECT_EQ(std::string(names), files[4] + kPictureTooLargeNote);
 }
 
 TEST_F(ImageTest, RecolouredLayerShowsThePaletteAndColourChangesOnlyThePalette) {

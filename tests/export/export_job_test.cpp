@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +70,16 @@ bool Exists(const std::string &path) {
     return f != 0;
 }
 
+// The temporary files (*.tmp) a folder holds.
+std::vector<std::string> TempFiles(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(pbtest::HostPath(folder))) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+    }
+    return names;
+}
+
 std::vector<std::string> SubFolders(const std::string &folder) {
     std::vector<std::string> names;
     Folder_FindEx((folder + "\\*").c_str(), FOLDER_FIND_FOLDERS,
@@ -118,7 +130,8 @@ TEST(ExportJobTest, MarkedDressesTimesExpressionsInOrderThenMacroList) {
         EXPECT_EQ(Px(pic, 3, 3), (std::vector<int>{20, 20, 30, 255}));
         EXPECT_EQ(Px(pic, 4, 4), (std::vector<int>{0, 0, 0, 0}));
         DIB_Delete_(pic);
-        EXPECT_FALSE(Exists(root + "\\abc\\default\\~.tmp"));
+        EXPECT_EQ(TempFiles(root + "\\abc\\default"), std::vector<std::string>{});
+        EXPECT_EQ(TempFiles(root + "\\abc"), std::vector<std::string>{});
         std::vector<uint8_t> macro = ReadBytes(root + "\\abc\\macro.txt");
         std::string text = MacroList_Format("abc", kExpressions, 8);
         EXPECT_EQ(std::string(macro.begin(), macro.end()), text);
@@ -196,8 +209,58 @@ TEST(ExportJobTest, WriteFailuresAreCountedWithTheFirstPath) {
         EXPECT_EQ(std::string(report.firstFailed), root + "\\" + c.firstFailed);
         if (!c.fileInTheWay) {
             EXPECT_EQ(ReadBytes(root + "\\abc\\default\\nikkori.png"), (std::vector<uint8_t>{9, 9}));
-            EXPECT_FALSE(Exists(root + "\\abc\\default\\~.tmp"));
+            EXPECT_EQ(TempFiles(root + "\\abc\\default"), std::vector<std::string>{});
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Paints the whole picture in the colour of its writer.
+int ComposeInWriterColour(void *c, int32_t, int32_t, DIB picture) {
+    int colour = *static_cast<int *>(c);
+    for (int y = 0; y < DIB_Height(picture); y++)
+        for (int x = 0; x < DIB_Width(picture); x++) cmptest::SetPx(picture, x, y, {colour, colour, 0, 255});
+    return 1;
+}
+
+// Two exports of one character into one folder at the same moment (two
+// designers, or figtool twice): every picture of both is written, and each
+// file is whole, all of one writer's picture.
+TEST(ExportJobTest, TwoExportsIntoOneFolderAtOnceBothWriteWholePictures) {
+    std::string root = ScratchDir();
+    std::vector<ExportDress> dresses = {{"default", 1}, {"red", 1}};
+    const int kRuns = 12;
+    int colours[2] = {60, 200};
+    ExportReport reports[2][kRuns];
+    auto writer = [&](int w) {
+        for (int run = 0; run < kRuns; run++) {
+            ExportJob job = MakeJob(nullptr, root, "abc", dresses);
+            job.hooks = {&colours[w], nullptr, nullptr, nullptr, ComposeInWriterColour, nullptr};
+            Export_Execute(&job, &reports[w][run]);
+        }
+    };
+    std::thread first(writer, 0), second(writer, 1);
+    first.join();
+    second.join();
+    for (int w = 0; w < 2; w++)
+        for (int run = 0; run < kRuns; run++) {
+            EXPECT_EQ(reports[w][run].written, 16) << "writer " << w << " run " << run;
+            EXPECT_EQ(reports[w][run].failed, 0) << reports[w][run].firstFailed;
+        }
+    for (const char *folder : {"default", "red"}) {
+        for (const char *x : kExpressions) {
+            std::string path = root + "\\abc\\" + folder + "\\" + x + ".png";
+            DIB pic = DIB_CreateFromFile(path.c_str());
+            ASSERT_NE(pic, nullptr) << path;
+            int c = Px(pic, 0, 0)[0];
+            EXPECT_TRUE(c == colours[0] || c == colours[1]) << path;
+            EXPECT_EQ(Px(pic, 35, 47), Px(pic, 0, 0)) << path;
+            DIB_Delete_(pic);
+        }
+        EXPECT_EQ(TempFiles(root + "\\abc\\" + folder), std::vector<std::string>{});
     }
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -112,6 +114,28 @@ TEST(PicbaseFile, ReplaceSwapsInTheNewFileAndRemoveDeletes) {
     EXPECT_EQ(FILE_Remove(target.c_str()), 0);
     EXPECT_EQ(FILE_Replace(nullptr, target.c_str()), 0);
     EXPECT_EQ(FILE_Remove(nullptr), 0);
+}
+
+// Temporary names carry the process id and a counter: two calls never give
+// the same name, and a name that does not fit is refused.
+TEST(PicbaseFile, TempPathsAreOwnedByOneWriter) {
+#if defined(_WIN32)
+    const std::string pid = std::to_string(static_cast<unsigned long>(_getpid()));
+#else
+    const std::string pid = std::to_string(static_cast<unsigned long>(getpid()));
+#endif
+    char a[260], b[260];
+    ASSERT_EQ(FILE_TempPath("C:\\out\\hero.tav", a, sizeof a), 1);
+    ASSERT_EQ(FILE_TempPath("C:\\out\\hero.tav", b, sizeof b), 1);
+    const std::string prefix = "C:\\out\\hero.tav." + pid + "-";
+    EXPECT_EQ(std::string(a).compare(0, prefix.size(), prefix), 0) << a;
+    EXPECT_EQ(std::string(a).substr(std::string(a).size() - 4), ".tmp");
+    EXPECT_STRNE(a, b);
+    char tiny[12];
+    EXPECT_EQ(FILE_TempPath("C:\\out\\hero.tav", tiny, sizeof tiny), 0);
+    EXPECT_STREQ(tiny, "");
+    EXPECT_NE(FILE_ProcessRunning(std::stoul(pid)), 0);
+    EXPECT_EQ(FILE_ProcessRunning(999999999ul), 0);
 }
 
 // The file is made under its UTF-8 name, as every other program there names

@@ -128,19 +128,24 @@ TEST_F(CatalogueLoad, DataStateTellsAFolderThatGivesNoParts) {
     EXPECT_EQ((Catalogue_Load(), Catalogue_DataState()), CATALOGUE_DATA_OK);
 }
 
-TEST_F(CatalogueLoad, FolderWithoutNameOrFolderIsKeptWithEmptyTexts) {
-    Write("data\\accesary\\odd\\tav.inf", "Color = 5;\n");
+// A folder whose info file names nothing would be an invisible choice: it
+// is left out. One without a Folder is kept with an empty short name.
+TEST_F(CatalogueLoad, FolderWithoutNameIsLeftOutWithoutFolderKeptWithAnEmptyText) {
+    Write("data\\accesary\\odd\\tav.inf", "Name = \"o\";\nColor = 5;\n");
+    Write("data\\accesary\\garbage\\tav.inf", "\x01\x02 not = a ; tav.inf\n");
     Write("data\\dress\\n\\tav.inf", "Folder = \"f\";\n");
+    Write("data\\dress\\e\\tav.inf", "Name = \"\";\nFolder = \"e\";\n");
+    Write("data\\dress\\k\\tav.inf", "Name = \"k\";\nFolder = \"k\";\n");
     Catalogue_Load();
     const Catalogue *c = Catalogue_Get();
     ASSERT_EQ(PtrArray_Count(c->accessories), 2);
     // The lookup of the empty text still finds "なし" first.
     EXPECT_EQ(Catalogue_IndexOfFolder(c->accessories, ""), 0);
+    EXPECT_STREQ(At(c->accessories, 1)->name, "o");
     EXPECT_STREQ(At(c->accessories, 1)->folder, "");
     EXPECT_EQ(At(c->accessories, 1)->color.saturation, 5);
     ASSERT_EQ(PtrArray_Count(c->dresses), 1);
-    EXPECT_STREQ(At(c->dresses, 0)->name, "");
-    EXPECT_STREQ(At(c->dresses, 0)->folder, "f");
+    EXPECT_STREQ(At(c->dresses, 0)->name, "k");
 }
 
 TEST(CatalogueEntry, CompareIsUnsignedByteOrder) {

@@ -97,7 +97,7 @@ TEST_F(DesignFileTest, NewDesignIsWrittenByteForByte) {
                                .Int(1)
                                .s;
     EXPECT_EQ(Saved(r), expected);
-    EXPECT_FALSE(Exists(Path("d.tav.tmp")));
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
     FreeAll(r);
     Character_Free(nullptr);
 
@@ -275,13 +275,55 @@ TEST_F(DesignFileTest, AnInterruptedSaveLeavesThePreviousFileIntact) {
         File_SetWriteProc(before);
         EXPECT_EQ(ok, 0) << "failed at byte " << limit;
         EXPECT_EQ(Slurp(Path("keep.tav")), previous) << "failed at byte " << limit;
-        EXPECT_FALSE(Exists(Path("keep.tav.tmp"))) << limit;
+        EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << limit;
     }
     // With room for every byte the save goes through.
     EXPECT_EQ(Saved(r, "keep.tav"), complete);
     // A folder that does not exist cannot take the file; nothing is created.
     EXPECT_EQ(Design_WriteFile(r, Path("no\\such\\d.tav").c_str()), 0);
     FreeAll(r);
+}
+
+// Saves killed before their rename leave their temporary files; the next
+// save into the folder removes those whose writer is gone and leaves the
+// work of a designer still saving, and everything that is not a design's.
+TEST_F(DesignFileTest, ASaveRemovesTheDebrisOfKilledSaves) {
+    // No process has the id 999999999 (above every pid limit, and odd,
+    // which no Windows process id is).
+    const std::string running = std::to_string(static_cast<unsigned long>(getpid()));
+    const struct {
+        const char *name;
+        bool stays;
+    } files[] = {
+        {"hero.tav.tmp", false},                  // the single name of earlier saves
+        {"\x96\xBC.tav.tmp", false},              // a Shift-JIS name
+        {"other.tav.999999999-3.tmp", false},     // a killed designer's
+        {"mine.tav.RUNNING-1.tmp", true},         // a save in progress
+        {"picture.png.999999999-1.tmp", true},    // no design's
+        {"~.999999999-1.tmp", true},              // an export's
+        {"odd.tav.12x-1.tmp", true},              // not a temporary name of ours
+        {"hero.tav", true},
+    };
+    for (const auto &f : files) {
+        std::string name = f.name;
+        size_t at = name.find("RUNNING");
+        if (at != std::string::npos) name.replace(at, 7, running);
+        // Through picbase, so that the Shift-JIS name is the system's form.
+        int file = FILE_Open(Path(name).c_str(), "wb");
+        ASSERT_TRUE(file) << name;
+        FILE_Write("debris", 1, 6, file);
+        FILE_Close(file);
+    }
+    CharacterRecord *r = Character_New("C:\\work");
+    EXPECT_EQ(Design_WriteFile(r, Path("new.tav").c_str()), 1);
+    FreeAll(r);
+    for (const auto &f : files) {
+        std::string name = f.name;
+        size_t at = name.find("RUNNING");
+        if (at != std::string::npos) name.replace(at, 7, running);
+        EXPECT_EQ(Exists(Path(name)), f.stays) << name;
+    }
+    EXPECT_TRUE(Exists(Path("new.tav")));
 }
 
 }  // namespace

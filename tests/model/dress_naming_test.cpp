@@ -73,6 +73,17 @@ TEST(DressNamingTest, FolderChecksReportTheFirstFailureInOrder) {
         {"x ", DRESS_FOLDER_NOT_PLAIN},  // a trailing space is a space first
         {longest + "a", DRESS_FOLDER_TOO_LONG},
         {longest + ".", DRESS_FOLDER_TOO_LONG},
+        // Names Windows opens as devices, in any folder.
+        {"CON", DRESS_FOLDER_DEVICE},
+        {"nul", DRESS_FOLDER_DEVICE},
+        {"Aux.txt", DRESS_FOLDER_DEVICE},
+        {"com1", DRESS_FOLDER_DEVICE},
+        {"LPT9.png.bak", DRESS_FOLDER_DEVICE},
+        {"prn.", DRESS_FOLDER_DEVICE},
+        {"COM10", DRESS_FOLDER_OK},
+        {"LPT0", DRESS_FOLDER_OK},
+        {"console", DRESS_FOLDER_OK},
+        {"xcon", DRESS_FOLDER_OK},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(DressFolder_Check(c.folder.c_str(), TakenIn, &others), c.expected)

@@ -10,7 +10,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace figtest {
 
@@ -89,6 +92,16 @@ class ModelTest : public TempFolder {
         int f = FILE_Open(path.c_str(), "rb");
         if (f) FILE_Close(f);
         return f != 0;
+    }
+    // The names of the folder's temporary files (*.tmp), sorted.
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 };
 

@@ -45,6 +45,21 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAndAtMostEight) {
     EXPECT_EQ(Paths(r).back(), "C:\\d\\4.tav");
 }
 
+TEST(RecentFiles, IndexOfComparesAsWindowsDoes) {
+    RecentFiles r = {};
+    for (const char *p : {"C:\\a\\one.tav", "C:\\a\\\x83\x41.tav", "D:\\two.tav"}) RecentFiles_Add(&r, p);
+    const struct {
+        const char *path;
+        int index;
+    } cases[] = {
+        {"D:\\two.tav", 0},          {"d:\\TWO.TAV", 0},  {"C:\\a\\\x83\x41.tav", 1},
+        {"C:\\a\\\x83\x61.tav", -1},  // the trail byte is not folded
+        {"C:\\a\\one.tav", 2},       {"C:\\a\\one.ta", -1}, {"", -1},
+        {nullptr, -1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(RecentFiles_IndexOf(&r, c.path), c.index) << (c.path ? c.path : "null");
+}
+
 TEST(RecentFiles, MenuTextsNumberTheEntriesAndShowAmpersands) {
     RecentFiles r = {};
     RecentFiles_Add(&r, "C:\\a&b\\x.tav");

@@ -108,10 +108,15 @@ class FolderInfoCallback : public figtest::TempFolder {
 TEST_F(FolderInfoCallback, AppendsOneEntryPerReadableFolder) {
     Write("eye\\01\\tav.inf", "Name = \"青\";\nFolder = \"blue\";\nColor = 0x0A0B0C;\n");
     Write("eye\\02\\other.txt", "x");
-    Write("eye\\03\\tav.inf", "Color = 1;\n");
+    Write("eye\\03\\tav.inf", "Name = \"n\";\nColor = 1;\n");
+    Write("eye\\04\\tav.inf", "Color = 1;\nFolder = \"x\";\n");
+    Write("eye\\05\\tav.inf", "Name = \"\";\nFolder = \"y\";\n");
     EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\01").c_str()), 1);
     EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\02").c_str()), 1);
     EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\03").c_str()), 1);
+    // Without a Name, or with an empty one, the folder adds nothing.
+    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\04").c_str()), 1);
+    EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\05").c_str()), 1);
     // The folder itself and its parent are never read.
     Write("eye\\.\\tav.inf", "Folder = \"dot\";\n");
     EXPECT_EQ(FolderInfo_OnFolder(list_, Path("eye\\.").c_str()), 1);
@@ -124,9 +129,9 @@ TEST_F(FolderInfoCallback, AppendsOneEntryPerReadableFolder) {
     EXPECT_EQ(e->color.hue, 0x0A);
     EXPECT_EQ(e->color.luminance, 0x0B);
     EXPECT_EQ(e->color.saturation, 0x0C);
-    // Without Name and Folder the entry is kept with empty texts.
+    // Without Folder the entry is kept with an empty short name.
     e = static_cast<CatalogueEntry *>(PtrArray_Get(list_, 1));
-    EXPECT_STREQ(e->name, "");
+    EXPECT_STREQ(e->name, "n");
     EXPECT_STREQ(e->folder, "");
     EXPECT_EQ(e->color.saturation, 1);
     EXPECT_EQ(CountCaptured(Path("eye\\01\\tav.inf") + "\n"), 1);

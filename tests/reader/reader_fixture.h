@@ -23,16 +23,18 @@ namespace figtest {
 class TempFolder : public testing::Test {
   protected:
     void SetUp() override {
+        // A folder left by an earlier run whose process id came back may
+        // hold paths too long to remove (Wine keeps MAX_PATH there), so a
+        // test takes the next name nobody holds instead of clearing one.
         static int serial;
-        // A folder an earlier run left behind (a process of the same id whose
-        // folder held paths too long to remove) is passed over.
-        for (std::error_code ec;;) {
-            dir_ = std::filesystem::temp_directory_path() /
-                   ("fig_reader_" + std::to_string(static_cast<long>(getpid())) + "_" + std::to_string(serial++));
-            std::filesystem::remove_all(dir_, ec);
-            if (!std::filesystem::exists(dir_, ec)) break;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        const std::string stem = "fig_reader_" + std::to_string(static_cast<long>(getpid())) + "_";
+        for (;;) {
+            dir_ = temp / (stem + std::to_string(serial++));
+            std::error_code taken;
+            if (std::filesystem::create_directory(dir_, taken)) break;
+            ASSERT_FALSE(taken) << taken.message() << ": " << dir_.string();
         }
-        std::filesystem::create_directories(dir_);
         root_ = dir_.string();
 #if defined(_WIN32)
         std::replace(root_.begin(), root_.end(), '/', '\\');

@@ -4,7 +4,9 @@
 // dress queues only the layers it changes, and each part is decoded once.
 #include "export/composer.h"
 
+#include "compose/blank_png.h"
 #include "compose/character_picture.h"
+#include "compose/layer_image.h"
 #include "model/accessory_layers.h"
 #include "model/catalogue.h"
 #include "model/character.h"
@@ -184,6 +186,38 @@ TEST_F(ComposerTest, ChangesQueueOnlyTheLayersTheyChangeAndEachPartIsDecodedOnce
     // Far fewer than one per layer fill: each file once.
     EXPECT_LT(decodes[0], Composer_Stats(c).requests / 4);
     Composer_Free(c);
+}
+
+// The demo's first dress wears the ribbon: with its three layers valid
+// 8192 x 8192 pictures (256 MB each once decoded, beyond the budget alone),
+// every drawing of that dress fails and the pictures are named with the
+// reason, on one thread or four; the other dresses still draw as ever.
+TEST_F(ComposerTest, PartPicturesBeyondTheBudgetFailTheirDrawingsAndAreNamed) {
+    blankpng::HugeLayers huge(dir_ / "data" / "accesary" / "ribbon", "ribbon", 8192);
+    for (int32_t threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        Composer *c = Composer_New(&model_, cat_, nullptr);
+        ASSERT_TRUE(c);
+        Composer_SetThreads(c, threads);
+        Composer_WearDress(c, Dress(1));
+        Composer_SetExpression(c, Expression(0));
+        EXPECT_TRUE(Drawn(c) == Fresh(1, 0));
+        Composer_WearDress(c, Dress(0));
+        EXPECT_EQ(Composer_Draw(c, picture_), 0);
+        Composer_SetExpression(c, Expression(1));
+        EXPECT_EQ(Composer_Draw(c, picture_), 0) << "the dress still lacks the ribbon";
+        char names[1024];
+        Composer_TakeRefused(c, names, sizeof names);
+        std::string expected;
+        for (const char *role : {"_a", "_b", "_c"})
+            expected += (expected.empty() ? "" : "\n") + std::string(".\\data\\accesary\\ribbon\\ribbon") + role +
+                        ".png" + kPictureTooLargeNote;
+        EXPECT_EQ(std::string(names), expected);
+        // Taking the dress off the ribbon's wearer: the next drawing is whole.
+        Composer_WearDress(c, Dress(2));
+        EXPECT_TRUE(Drawn(c) == Fresh(2, 1));
+        Composer_Free(c);
+    }
 }
 
 }  // namespace

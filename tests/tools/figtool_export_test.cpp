@@ -11,6 +11,7 @@
 #include "model/design_file.h"
 #include "model/accessory_layers.h"
 #include "model/dress.h"
+#include "compose/blank_png.h"
 #include "part_set.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,24 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         for (int32_t i = 0; i < PtrArray_Count(r->dresses); i++)
             static_cast<DressRecord *>(PtrArray_Get(r->dresses, i))->output = 0;
     });
+    const std::string clash = EditedDemo("clash.tav", [](CharacterRecord *r) {
+        // The reader takes folder names that differ only in case.
+        const char *folders[] = {"casual", "CASUAL"};
+        for (int32_t i = 0; i < 2 && i < PtrArray_Count(r->dresses); i++) {
+            DressRecord *d = static_cast<DressRecord *>(PtrArray_Get(r->dresses, i));
+            free(d->folder);
+            d->folder = Str_Dup(folders[i]);
+            d->output = 1;
+        }
+    });
+    const std::string dotCut = EditedDemo("dotcut.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup((std::string(30, 'a') + ".bcd").c_str());
+    });
+    const std::string device = EditedDemo("device.tav", [](CharacterRecord *r) {
+        free(r->name);
+        r->name = Str_Dup("CON");
+    });
     const std::string damaged = (dir_ / "damaged.tav").string();
     {
         std::ofstream f(damaged, std::ios::binary);
@@ -208,6 +227,9 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
         {"name with a space", spaced, (dir_ / "o1").string(), 1, "次の文字は使えません。"},
         {"empty name", blank, (dir_ / "o2").string(), 1, "名前を入力して下さい。"},
         {"no dress marked", unmarked, (dir_ / "o3").string(), 1, "no dress"},
+        {"two dresses in one folder", clash, (dir_ / "o9").string(), 1, "同じﾌｫﾙﾀﾞに出力されます"},
+        {"name cut ending in a dot", dotCut, (dir_ / "o10").string(), 1, "先頭31ﾊﾞｲﾄ"},
+        {"device name", device, (dir_ / "o11").string(), 1, "装置名"},
         {"name without UTF-8 form", unwritableName, (dir_ / "o7").string(), 1, "\"a\\x80\" has no form"},
         {"dress folder without UTF-8 form", unwritableDress, (dir_ / "o8").string(), 1,
          "\"d\\xFD\" has no form"},
@@ -315,6 +337,27 @@ TEST_F(FigtoolExport, PicturesThatWouldShowNothingAreNotWritten) {
     for (const fs::path &p : Pictures(out)) names.push_back(p.filename());
     EXPECT_EQ(names, (std::vector<fs::path>{"niko.png", "niko.png"}));
     EXPECT_NE(text.find("2 pictures written under " + out.string()), std::string::npos) << text;
+}
+
+// A dress's accessory whose three layers are valid 8192 x 8192 pictures:
+// that dress's pictures fail with the pictures named and why, the other
+// dresses are written, and the command needs no more memory than a normal
+// export.
+TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
+    blankpng::HugeLayers huge(dir_ / "data" / "accesary" / "ribbon", "ribbon", 8192);
+    const fs::path out = dir_ / "huge_out";
+    std::string text, err;
+    EXPECT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), dir_.string().c_str(), out.string().c_str(),
+                             0, nullptr, text, err),
+              1);
+    EXPECT_NE(err.find("個のファイルを出力できませんでした。"), std::string::npos) << err;
+    for (const char *role : {"_a", "_b", "_c"})
+        EXPECT_NE(err.find(std::string("ribbon") + role + ".png (画像が大きすぎます)"), std::string::npos) << err;
+    // The demo's first dress wears the ribbon, the second does not.
+    // The character's folder ﾃﾞﾓ, under its UTF-8 name.
+    const fs::path character = out / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93";
+    EXPECT_FALSE(fs::exists(character / "blazer"));
+    EXPECT_TRUE(fs::exists(character / "frill" / "sumashi.png"));
 }
 
 }  // namespace

@@ -125,11 +125,10 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
         // names the include as the reader spelled it.
         Sys("fault: .\\data\\mouth\\m1\\tav.inf(2): ") + ".\\data\\mouth\\m1\\common.inf が開けません",
         Sys("fault: .\\data\\mouth\\m2\\tav.inf: missing, the folder is left out"),
-        Sys("fault: .\\data\\braw\\b1\\tav.inf: no Name, the entry shows an empty name"),
+        Sys("fault: .\\data\\braw\\b1\\tav.inf: no Name, the folder is left out of the catalogue"),
         Sys("fault: .\\data\\hoho\\c1\\tav.inf: no Folder, the entry has an empty short name"),
         Sys("fault: eyes: Folder \"round\" is given by 2 folders: .\\data\\eye\\e1 .\\data\\eye\\e2"),
         Sys("fault: missing .\\data\\mouth\\m1\\niko_h.png (mouths \"small\", expression niko)"),
-        Sys("fault: missing .\\data\\braw\\b1\\odoroki_b.png (brows \"thin\", expression odoroki)"),
         Sys("fault: missing .\\data\\hoho\\c1\\sumashi_b.png (cheeks \"\", expression sumashi)"),
         Sys("fault: missing .\\data\\hair\\h1\\after\\long_b.png (hairs \"long\")"),
         Sys("fault: missing .\\data\\dress\\d1\\sotai.png (dresses \"uniform\", body)"),
@@ -137,6 +136,8 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
         Sys("fault: missing .\\data\\body\\sotai.png (the body picture)"),
     };
     for (const std::string &line : expected) EXPECT_TRUE(Has(out, line)) << line << "\n--- report:\n" << out;
+    // The folder without a Name is no part: its pictures are not looked for.
+    EXPECT_FALSE(Has(out, "(brows \"thin\""));
     // The eye's own pictures are all there, under both folders' names only once.
     EXPECT_FALSE(Has(out, Sys("fault: missing .\\data\\eye\\e1\\niko_a.png (eyes \"round\", expression niko)")));
 }

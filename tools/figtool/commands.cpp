@@ -84,6 +84,7 @@ std::string StatusText(int status, int64_t maxBytes) {
         case FILE_STATUS_NOT_REGULAR: return "not a regular file (a device, FIFO or socket)";
         case FILE_STATUS_TOO_LARGE: return Format("larger than %lld bytes", static_cast<long long>(maxBytes));
         case FILE_STATUS_UNREADABLE: return "unreadable (no permission)";
+        case FILE_STATUS_NO_MEMORY: return "not looked at: out of memory";
         default: return "";
     }
 }
@@ -343,7 +344,7 @@ void CheckInfoFiles(int list, IncludeCache *includes, Report &report) {
                 report.Fault(file, StatusText(FILE_Status(file.c_str(), FILEIN_MAX_BYTES), FILEIN_MAX_BYTES) +
                                        ", the folder is left out");
         } else {
-            if (!info->name) report.Fault(file, "no Name, the entry shows an empty name");
+            if (!info->name || !info->name[0]) report.Fault(file, "no Name, the folder is left out of the catalogue");
             if (!info->folder) report.Fault(file, "no Folder, the entry has an empty short name");
         }
         for (int i = 0; i < PtrArray_Count(errors); i++) {

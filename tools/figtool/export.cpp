@@ -14,6 +14,8 @@
 #include "figtool.h"
 
 #include "export/export_design.h"
+#include "export/export_folders.h"
+#include "export/export_options.h"
 #include "export/export_paths.h"
 #include "model/catalogue.h"
 #include "model/character.h"
@@ -35,6 +37,8 @@
 #endif
 
 namespace {
+
+const char kFigtoolRefusedPictures[] = "次の画像を読み込めませんでした。\n";
 
 bool IsAbsolute(const std::string &path) {
     return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
@@ -88,10 +92,28 @@ void TellPicture(void *context, const char *path) {
     fflush(p->terminal);
 }
 
+// What a listed dress or expression the design lacks is called ("dress with
+// the folder X", "expression X"); empty when every listed name is there.
+std::string UnknownNameText(const ExportOptions *options, const CharacterRecord *record) {
+    std::vector<const char *> dresses, expressions;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        dresses.push_back(d && d->folder ? d->folder : "");
+    }
+    const DynArray *list = Catalogue_Get()->expressions;
+    for (int32_t j = 0; j < PtrArray_Count(list); j++) expressions.push_back(Catalogue_EntryAt(list, j)->folder);
+    if (const char *d = ExportOptions_UnknownName(options->dresses, dresses.data(), (int32_t)dresses.size()))
+        return std::string("dress with the folder ") + d;
+    if (const char *x =
+            ExportOptions_UnknownName(options->expressions, expressions.data(), (int32_t)expressions.size()))
+        return std::string("expression ") + x;
+    return "";
+}
+
 }  // namespace
 
 int Figtool_Export(const char *designFile, const char *dataDir, const char *outDir, int threads,
-                   FILE *progress, std::string &out, std::string &err) {
+                   FILE *progress, std::string &out, std::string &err, const ExportOptions *options) {
     const std::string design = Anchored(designFile);
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
@@ -131,15 +153,32 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     job.record = record;
     job.catalogue = Catalogue_Get();
     job.threads = threads;
+    job.options = options;
     const int32_t total = ExportDesign_PictureCount(&job);
     const char *problem = Name_ExportProblem(record->name);
+    // The dresses as the export's folder check sees them.
+    std::vector<ExportDress> dresses;
+    for (int32_t i = 0; i < PtrArray_Count(record->dresses); i++) {
+        const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(record->dresses, i));
+        dresses.push_back({d->folder ? d->folder : "", d->output, d});
+    }
+    int32_t first, second;
     char charaFolder[EXPORT_CHARA_FOLDER_MAX + 1];
     const char *unwritable = NameWithoutSystemForm(record, job.catalogue, charaFolder);
-    if (total == 0) {
+    const std::string unknown = options ? UnknownNameText(options, record) : "";
+    if (!unknown.empty()) {
+        err += "figtool: the design has no " + unknown + "\n";
+        status = 2;
+    } else if (total == 0) {
         err += "figtool: no dress of the design is marked for output: nothing exported\n";
         status = 1;
     } else if (problem) {
         err += std::string(problem) + "\n";
+        status = 1;
+    } else if (ExportFolders_FindClash(dresses.data(), static_cast<int32_t>(dresses.size()), &first, &second)) {
+        char text[1024];
+        ExportFolders_ClashMessage(dresses.data(), first, second, text, sizeof text);
+        err += std::string(text) + "\n";
         status = 1;
     } else if (unwritable) {
         err += "figtool: \"" + Figtool_Escape(unwritable) +
@@ -152,6 +191,9 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         job.file = TellPicture;
         job.fileContext = &told;
         job.nothingShown = &nothingShown;
+        char refused[1024] = "";
+        job.refused = refused;
+        job.refusedSize = sizeof refused;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         out += std::to_string(report.written) + " pictures written under " + Figtool_SystemSeparators(root) + "\n";
@@ -163,8 +205,15 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
                      Figtool_SystemSeparators(report.firstFailed).c_str());
             err += std::string(text) + "\n";
+            // Why pictures could not be composed, when part pictures were
+            // refused for memory.
+            if (refused[0]) err += std::string(kFigtoolRefusedPictures) + refused + "\n";
             status = 1;
         }
+        if (report.transparent > 0)
+            err += "figtool: " + std::to_string(report.transparent) +
+                   " pictures have nothing drawn (see \"empty\" in sprites.json); the first: " +
+                   report.firstTransparent + "\n";
     }
     Character_FreeDresses(record);
     Character_Free(record);

@@ -38,16 +38,20 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err,
 // where it stops making sense); 2 when it cannot be opened.
 int Figtool_Show(const char *file, bool json, std::string &out, std::string &err);
 
-// `export DESIGN.tav [--data DIR] --out DIR [-j N]`: the designer's export
-// of the design under the output root DIR, over the part pictures of the
-// folder that holds "data" (dataDir, null for the working folder), encoding
-// on `threads` threads (0: one per core). A line per picture goes to
-// `progress` (null: none). 0 when every file was written;
-// 1 when the export was refused (no dress marked, a name the export may not
-// use) or a file was not written (err says how many and the first); 2 when
-// the design cannot be read or the data folder cannot be entered.
+// `export DESIGN.tav [--data DIR] --out DIR [-j N] [options]`: the
+// designer's export of the design under the output root DIR, over the part
+// pictures of the folder that holds "data" (dataDir, null for the working
+// folder), encoding on `threads` threads (0: one per core), with the export
+// options of the flags (null: the defaults). A line per picture goes to
+// `progress` (null: none). 0 when every file was written (pictures trimmed
+// with nothing drawn are told in err); 1 when the export was refused (no
+// dress to export, a name the export may not use) or a file was not written
+// (err says how many and the first); 2 when the design cannot be read, the
+// data folder cannot be entered or a listed dress or expression is not in
+// the design.
+struct ExportOptions;
 int Figtool_Export(const char *design, const char *dataDir, const char *outDir, int threads,
-                   FILE *progress, std::string &out, std::string &err);
+                   FILE *progress, std::string &out, std::string &err, const ExportOptions *options = nullptr);
 
 // The folder that holds "data" for `--data DIR` (null or "": the working
 // folder): DIR itself when it holds a folder "data", the folder above it

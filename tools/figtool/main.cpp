@@ -1,12 +1,14 @@
 // figtool: a command-line companion of the designer for part-pack authors.
 #include "figtool.h"
 
+#include "export/export_options.h"
 #include "picbase.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <exception>
 #include <string>
 
 static const char kUsage[] =
@@ -14,7 +16,9 @@ static const char kUsage[] =
     "       figtool catalogue [DIR] [--json]\n"
     "       figtool check [DIR] [--format gcc] [--json]\n"
     "       figtool show DESIGN.tav [--json]\n"
-    "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N]\n"
+    "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N] [--trim none|character|picture]\n"
+    "                      [--scale PERCENT] [--expressions LIST] [--dresses LIST]\n"
+    "                      [--layout host|flat] [--manifest]\n"
     "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n"
     "--data DIR: the part pack's data folder, or the folder that holds it\n"
     "(by default the current folder).\n";
@@ -76,7 +80,21 @@ static const char *ArgumentWithoutDesignerForm(int argc, char **argv) {
     return nullptr;
 }
 
+static int Run(int argc, char **argv);
+
+// The commands' standard containers throw when memory runs out: that ends
+// the command with a message and the exit status of a file that cannot be
+// read, never with an abort.
 int main(int argc, char **argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &) {
+        fputs("figtool: out of memory\n", stderr);
+        return 2;
+    }
+}
+
+static int Run(int argc, char **argv) {
     DIB_InitGlobal();
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
         fputs(kUsage, stdout);
@@ -118,6 +136,8 @@ int main(int argc, char **argv) {
     } else if (strcmp(command, "export") == 0 && argc >= 3) {
         const char *data = nullptr, *outDir = nullptr;
         int threads = 0;
+        ExportOptions options;
+        std::string why;
         bool ok = true;
         for (int i = 3; i < argc; i++) {
             if (strcmp(argv[i], "--data") == 0 && i + 1 < argc && !data)
@@ -127,15 +147,16 @@ int main(int argc, char **argv) {
             else if (strcmp(argv[i], "-j") == 0 && i + 1 < argc && !threads)
                 ok = ThreadCount(argv[++i], &threads);
             else
-                ok = false;
+                ok = ExportOptions_TakeFlag(&options, argc, argv, &i, &why) == 1;
             if (!ok) break;
         }
         if (!ok || !outDir) {
+            if (!why.empty()) fprintf(stderr, "figtool: %s\n", why.c_str());
             fputs(kUsage, stderr);
             return 2;
         }
         status = Figtool_Export(argv[2], data, outDir, threads, Console_IsTerminal(stderr) ? stderr : nullptr,
-                                out, err);
+                                out, err, &options);
     } else if (strcmp(command, "sheet") == 0 && argc >= 3) {
         const char *data = nullptr, *outPath = nullptr;
         double scale = kSheetDefaultScale;

@@ -21,6 +21,7 @@
 #include "model/dress.h"
 #include "resource.h"
 #include "win32/base/win_helpers.h"
+#include "win32/pages/export_options_dlg.h"
 #include "win32/pages/pages.h"
 #include "win32/shell/shell.h"
 
@@ -39,6 +40,7 @@ struct ExportRun {
     CharacterRecord *record;  // owns copies of the dress records
     CharaModel chara;         // the CHARA page's choices
     char root[FIG_MAX_PATH];
+    ExportOptions options;  // the options dialog's, as remembered
     ExportReport report;
 };
 
@@ -54,6 +56,7 @@ ExportDesign DesignOf(ExportRun *run) {
     design.chara = &run->chara;
     design.file = TellFile;
     design.fileContext = run->dialog;
+    design.options = &run->options;
     return design;
 }
 
@@ -155,6 +158,7 @@ int Export_Run(HWND owner, ExportReport *report) {
     else
         CharaModel_FromRecord(&run.chara, run.record, Catalogue_Get());
     SavePage_GetOutputRoot(g_app.savePage, run.root);
+    ExportOptions_LoadSaved(&run.options);
     INT_PTR result = 0;
     if (run.record) {
         result = DialogBoxParamA(g_app.instance, kProgressTemplate, owner, Progress_DlgProc,

@@ -27,6 +27,7 @@ const char kFolderBlank[] = "ﾌｫﾙﾀﾞ名を入力して下さい。";
 const char kFolderInUse[] = "ﾌｫﾙﾀﾞ名が重複しています。";
 const char kFolderBadEnd[] = "ﾌｫﾙﾀﾞ名の末尾に「.」や空白は使えません。";
 const char kFolderTooLong[] = "ﾌｫﾙﾀﾞ名が長すぎます。";
+const char kFolderDevice[] = "ﾌｫﾙﾀﾞ名には Windows の装置名 (CON PRN AUX NUL COM1～COM9 LPT1～LPT9) は使えません。";
 
 // The one record being edited: the dialogs are modal and run one at a time.
 struct DressDialogState {
@@ -80,6 +81,7 @@ int ReadChecked(HWND dlg, char **name, char **folder) {
         case DRESS_FOLDER_IN_USE: message = kFolderInUse; break;
         case DRESS_FOLDER_BAD_END: message = kFolderBadEnd; break;
         case DRESS_FOLDER_TOO_LONG: message = kFolderTooLong; break;
+        case DRESS_FOLDER_DEVICE: message = kFolderDevice; break;
     }
     App_MessageBox(dlg, message, kFolderCaption, MB_OK | MB_ICONERROR);
     SelectField(dlg, IDC_DRESSDLG_FOLDER);
@@ -206,9 +208,9 @@ int Dress_FolderInUse(const char *folder, const DressRecord *skip) {
 }
 
 int AddDress_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("ADD", AddDlg_Proc, commandId, record, owner);
+    return RunDialog("ADD", Guarded_DlgProc<AddDlg_Proc>, commandId, record, owner);
 }
 
 int DressProps_Run(int commandId, DressRecord *record, HWND owner) {
-    return RunDialog("PROP", PropDlg_Proc, commandId, record, owner);
+    return RunDialog("PROP", Guarded_DlgProc<PropDlg_Proc>, commandId, record, owner);
 }

@@ -4,5 +4,6 @@ if(WIN32)
         ${CMAKE_CURRENT_LIST_DIR}/chara_page.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dress_dialogs.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dress_page.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/save_page.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/save_page.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/export_options_dlg.cpp)
 endif()

@@ -7,16 +7,22 @@
 #include "dirkit.h"
 #include "dynarray.h"
 #include "export/export_done.h"
+#include "export/export_folders.h"
+#include "model/dress.h"
 #include "model/name_checks.h"
 #include "picbase.h"
 #include "resource.h"
 #include "win32/base/win_helpers.h"
 #include "win32/export/export_dlg.h"
+#include "win32/pages/export_options_dlg.h"
 #include "win32/shell/shell.h"
 
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <new>
+#include <vector>
 
 #include "wintypes.h"
 
@@ -78,6 +84,26 @@ void BackToName(void) {
     SetFocus(name);
 }
 
+// The message naming two marked dresses whose pictures would go into one
+// folder; false when every marked dress has its own.
+bool FolderClash(char *out, size_t size) {
+    HWND list = GetDlgItem(g_app.dressPage, IDC_DRESS_LIST);
+    int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    try {
+        std::vector<ExportDress> dresses;
+        for (int i = 0; i < n; i++) {
+            const DressRecord *d = reinterpret_cast<const DressRecord *>(SendMessageA(list, LB_GETITEMDATA, i, 0));
+            dresses.push_back({d ? d->folder : nullptr, d ? d->output : 0, d});
+        }
+        int32_t first, second;
+        if (!ExportFolders_FindClash(dresses.data(), n > 0 ? n : 0, &first, &second)) return false;
+        ExportFolders_ClashMessage(dresses.data(), first, second, out, size);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;  // the export itself refuses such a design as well
+    }
+}
+
 void OnOutput(HWND page) {
     if (DressList_CountMarked(g_app.dressPage) <= 0) return;
     char *name = WindowText_Dup(GetDlgItem(g_app.charaPage, IDC_CHARA_NAME));
@@ -88,12 +114,20 @@ void OnOutput(HWND page) {
         BackToName();
         return;
     }
+    char clash[1024];
+    if (FolderClash(clash, sizeof clash)) {
+        Mem_Free(name);
+        App_MessageBox(page, clash, kExportCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
     ExportReport report;
     Export_Run(g_app.mainWnd, &report);
     if (report.failed == 0) {
         char root[FIG_MAX_PATH], text[FIG_MAX_PATH + 128];
         SavePage_GetOutputRoot(page, root);
-        Export_DoneText(report.written, root, name, text, sizeof text);
+        ExportOptions options;  // as the export read them
+        ExportOptions_LoadSaved(&options);
+        Export_DoneText(report.written, root, name, &options, text, sizeof text);
         Mem_Free(name);
         App_MessageBox(page, text, kExportCaption, MB_OK);
         return;
@@ -146,6 +180,7 @@ INT_PTR CALLBACK SavePage_Proc(HWND page, UINT msg, WPARAM wp, LPARAM) {
             switch (LOWORD(wp)) {
                 case IDC_SAVE_OUTPUT: OnOutput(page); return TRUE;
                 case IDC_SAVE_BROWSE: OnBrowse(page); return TRUE;
+                case IDC_SAVE_OPTIONS: ExportOptionsDlg_Open(g_app.mainWnd); return TRUE;
             }
             return FALSE;
         case WM_DESTROY: OnDestroy(page); return FALSE;

@@ -80,6 +80,16 @@
 #define IDC_SAVE_FOLDER 1030
 #define IDC_SAVE_BROWSE 1031
 #define IDC_SAVE_OUTPUT 1006
+#define IDC_SAVE_OPTIONS 1060
+
+// Dialog "EXPORTOPT", the export options opened from the SAVE page.
+#define IDC_EXPOPT_TRIM        1061
+#define IDC_EXPOPT_SCALE       1062
+#define IDC_EXPOPT_LAYOUT      1063
+#define IDC_EXPOPT_EXPRESSIONS 1064
+#define IDC_EXPOPT_MARKED      1065
+#define IDC_EXPOPT_DRESSES     1066
+#define IDC_EXPOPT_MANIFEST    1067
 
 // Progress dialog "PROGRESS" (its bar is IDC_PROGRESS).
 #define IDC_PROGRESS_PATH 1042

@@ -66,12 +66,22 @@ static bool MayEdit(UINT message) {
     return message == WM_DROPFILES;
 }
 
+void App_OpenCommandLine(HWND main, const char *commandLine) {
+    static const char kTooLong[] =
+        "コマンドラインで指定されたﾌｧｲﾙ名が長すぎるため、開けません。\n(259 ﾊﾞｲﾄまでです)";
+    static const char kOpenTitle[] = "ﾌｧｲﾙを開く";
+    char design[FIG_MAX_PATH];
+    int found = main ? CommandLine_FirstArgument(commandLine, design, sizeof design) : 0;
+    if (found > 0)
+        Main_OpenWhenIdle(main, design);
+    else if (found < 0)
+        App_MessageBox(main, kTooLong, kOpenTitle, MB_ICONERROR | MB_OK);
+}
+
 int App_Main(HINSTANCE instance, const char *commandLine) {
     App_Init(instance);
     HWND main = App_CreateMainWindow();
-    char design[FIG_MAX_PATH];
-    if (main && CommandLine_FirstArgument(commandLine, design, sizeof design))
-        Main_OpenWhenIdle(main, design);
+    App_OpenCommandLine(main, commandLine);
     HACCEL accel = LoadAcceleratorsA(instance, "MAIN");
     MSG msg;
     bool input = false;
@@ -82,7 +92,11 @@ int App_Main(HINSTANCE instance, const char *commandLine) {
         // they do not make the pages be gathered again.
         if (input && !PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
             input = false;
-            Document_Refresh();
+            try {
+                Document_Refresh();
+            } catch (const std::exception &) {
+                Main_TellOutOfMemory();  // that step of the undo history is not kept
+            }
         }
         if (GetMessageA(&msg, NULL, 0, 0) <= 0) break;
         input = input || MayEdit(msg.message);

@@ -26,6 +26,8 @@ const char kOpenTitle[] = "ﾌｧｲﾙを開く";
 const char kOpenFailed[] = "ﾌｧｲﾙが開けません。";
 const char kSaveAsTitle[] = "名前を付けて保存";
 const char kSaveFailedFormat[] = "ﾌｧｲﾙを保存できません。\n%s";
+const char kChangedElsewhereFormat[] =
+    "%s\n\nこのファイルは、開いた後か前回保存した後に、ほかで変更されています。\n上書きしますか？";
 
 char g_defaultFolder[FIG_MAX_PATH];
 char g_documentPath[FIG_MAX_PATH];
@@ -35,10 +37,13 @@ int g_modified = 0;    // the pages hold edits that no file has
 // The design-file bytes of the design as it was last put on the pages or
 // saved; the pages differ from it exactly when the design is modified.
 std::string g_cleanBytes;
+// The document's file as this designer last read or wrote it.
+DesignStamp g_fileStamp;
 
 void RememberClean(void) {
     Design_PagesBytes(g_app.savePage, &g_cleanBytes);
     Document_SetModified(0);
+    g_fileStamp = Design_FileStamp(g_documentPath);
 }
 
 // The undo history of the design on the pages; a new or opened design
@@ -264,8 +269,19 @@ int WriteDocument(HWND mainWnd) {
 
 }  // namespace
 
+// The file another program (a second designer) has written since this one
+// opened or saved it is not replaced without asking; the default answer
+// keeps it.
+static int MayOverwrite(HWND mainWnd) {
+    if (!Design_ChangedSince(g_documentPath, &g_fileStamp)) return 1;
+    char text[FIG_MAX_PATH + 256];
+    snprintf(text, sizeof text, kChangedElsewhereFormat, g_documentPath);
+    return App_MessageBox(mainWnd, text, kAppCaption, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 int Document_Save(HWND mainWnd) {
     if (g_untitled) return Document_SaveAs(mainWnd);
+    if (!MayOverwrite(mainWnd)) return 0;
     return WriteDocument(mainWnd);
 }
 

@@ -62,10 +62,15 @@ struct PageRow {
 };
 
 const PageRow kPages[] = {
-    {"キャラクタ", "CHARA", CharaPage_Proc, &g_app.charaPage},
-    {"服装", "DRESS", DressPage_Proc, &g_app.dressPage},
-    {"出力", "SAVE", SavePage_Proc, &g_app.savePage},
+    {"キャラクタ", "CHARA", Guarded_DlgProc<CharaPage_Proc>, &g_app.charaPage},
+    {"服装", "DRESS", Guarded_DlgProc<DressPage_Proc>, &g_app.dressPage},
+    {"出力", "SAVE", Guarded_DlgProc<SavePage_Proc>, &g_app.savePage},
 };
+
+// Posted by Main_TellOutOfMemory; one box however many messages failed.
+const UINT WM_APP_OUT_OF_MEMORY = WM_APP + 0x21;
+const char kOutOfMemoryText[] = "メモリが足りないため、最後の操作を完了できませんでした。";
+LONG g_outOfMemoryPosted = 0;
 
 // The zoom text's font when the template's font is too wide for it.
 HFONT g_zoomFont = NULL;
@@ -403,14 +408,25 @@ void Main_ShowPage(int index, int focus) {
     if (focus) SetFocus(tab);
 }
 
+void Main_TellOutOfMemory(void) {
+    if (g_app.mainWnd && InterlockedExchange(&g_outOfMemoryPosted, 1) == 0)
+        PostMessageA(g_app.mainWnd, WM_APP_OUT_OF_MEMORY, 0, 0);
+}
+
 void Main_OpenWhenIdle(HWND wnd, const char *path) {
     snprintf(g_openWhenIdle, sizeof g_openWhenIdle, "%s", path);
     SetTimer(wnd, kOpenTimer, kOpenRetryMs, NULL);
 }
 
-INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+namespace {
+
+INT_PTR CALLBACK MainProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_INITDIALOG: return OnInitDialog(wnd);
+        case WM_APP_OUT_OF_MEMORY:
+            App_MessageBox(wnd, kOutOfMemoryText, kAppCaption, MB_ICONWARNING | MB_OK);
+            g_outOfMemoryPosted = 0;
+            return TRUE;
         case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR *>(lp));
         case WM_HSCROLL: OnZoomSlider(reinterpret_cast<HWND>(lp), LOWORD(wp)); return TRUE;
         case WM_COMMAND: OnCommand(wnd, LOWORD(wp), HIWORD(wp), lp); return 0;
@@ -435,4 +451,10 @@ INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
     }
     return 0;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return Guarded_DlgProc<MainProc>(wnd, msg, wp, lp);
 }

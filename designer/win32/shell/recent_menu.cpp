@@ -1,6 +1,10 @@
 // The recent designs of the ﾌｧｲﾙ menu: kept under the program's registry
 // key as "Recent1" .. "Recent8" (newest first, unused ones empty), shown as
 // numbered items between the menu's separator and 終了, chosen like an open.
+//
+// Two designers may run at once: each change is made to the list as the
+// registry holds it at that moment (read again just before it is written),
+// so the designs the other one noted stay in it.
 #include "win32/shell/shell.h"
 
 #include "model/recent_files.h"
@@ -54,6 +58,7 @@ void Recent_Load(void) {
 }
 
 void Recent_Note(const char *path) {
+    Recent_Load();
     RecentFiles_Add(&g_recent, path);
     Store();
 }
@@ -97,7 +102,8 @@ void Recent_Choose(HWND mainWnd, int index) {
         char text[RECENT_FILES_PATH + 64];
         snprintf(text, sizeof text, kMissingFormat, path);
         App_MessageBox(mainWnd, text, kOpenTitle, MB_ICONERROR | MB_OK);
-        RecentFiles_Remove(&g_recent, index);
+        Recent_Load();
+        RecentFiles_Remove(&g_recent, RecentFiles_IndexOf(&g_recent, path));
         Store();
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "picbase.h"
 
+#include <exception>
 #include <string>
 #include "text_scan.h"
 
@@ -36,6 +37,9 @@ HWND App_CreateMainWindow(void);
 // Runs the program; the command line (as WinMain receives it) may name a
 // design to open at start.
 int App_Main(HINSTANCE instance, const char *commandLine = nullptr);
+// The design the command line names is opened once no load runs; a name
+// longer than a path may be (259 bytes) is refused with a message.
+void App_OpenCommandLine(HWND main, const char *commandLine);
 // What the message loop does with a message before it is dispatched: the
 // main window's accelerators (except the keys a focused text field keeps,
 // TextField_KeepsKey) and its dialog navigation. 1 when the message was
@@ -44,6 +48,22 @@ int App_PreTranslate(HWND main, HACCEL accel, MSG *msg);
 
 // ---- main_dlg.cpp
 INT_PTR CALLBACK MainDlg_Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+// Memory ran out while a window handled a message: that message was given
+// up, and the user is told once, by the main window, when it gets to it.
+void Main_TellOutOfMemory(void);
+// A dialog procedure that lets nothing out as an exception (none can cross
+// the platform's frames): when a standard container of `Proc` throws, the
+// message ends with FALSE and Main_TellOutOfMemory. The pages and dialogs
+// run through it.
+template <DLGPROC Proc>
+INT_PTR CALLBACK Guarded_DlgProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return Proc(wnd, msg, wp, lp);
+    } catch (const std::exception &) {
+        Main_TellOutOfMemory();
+        return FALSE;
+    }
+}
 // The preview window (item 1011 of the main window).
 HWND Main_Preview(void);
 // Brings page index (0 CHARA, 1 DRESS, 2 SAVE) to the front as a click on

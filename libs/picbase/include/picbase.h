@@ -49,6 +49,17 @@ DIB DIB_CreateFromFile(const char *path);
 // The same from the bytes of a PNG file in memory (DIB_CreateFromFile is
 // FILE_ReadAll, then this).
 DIB DIB_CreateFromPng(const void *bytes, size_t size);
+// As DIB_CreateFromFile, for a picture of at most maxBytes once decoded
+// (DIB_Bytes): a larger one is refused after its header was read and
+// before any pixel is allocated. *status (may be null) says why there is no
+// picture, *needed (may be null) the bytes a refused picture would take.
+#define DIB_LOAD_OK        0
+#define DIB_LOAD_FAILED    1  // missing, unreadable, no PNG or damaged
+#define DIB_LOAD_TOO_LARGE 2  // beyond maxBytes; nothing decoded
+#define DIB_LOAD_NO_MEMORY 3  // memory ran out while decoding
+DIB DIB_CreateFromFileWithin(const char *path, size_t maxBytes, int *status, size_t *needed);
+// The same from the bytes of a PNG file in memory.
+DIB DIB_CreateFromPngWithin(const void *bytes, size_t size, size_t maxBytes, int *status, size_t *needed);
 DIB DIB_MakeCopy(DIB dib);
 void DIB_Delete_(DIB dib);
 // Writes the picture as PNG into a file opened with FILE_Open(path, "wb"):
@@ -64,6 +75,8 @@ BmpInfo *DIB_GetBmpInfo(DIB dib, BmpInfo *info);
 // Turns a rectangle given in top-down rows into the picture's row order.
 void DIB_TDtoBU(DIB dib, RECT *rc);
 
+// Bytes of the picture's heap block (header, palette and rows); 0 for null.
+size_t DIB_Bytes(DIB dib);
 int DIB_Width(DIB dib);
 int DIB_Height(DIB dib);
 int DIB_Bits(DIB dib);
@@ -129,7 +142,7 @@ int DIB_DrawTextLine(DIB dib, const RECT *rc, const char *text, int pixelHeight,
 const char *DIB_TextError(void);
 
 // Byte files. Paths use `\` (turned into `/` natively). Handles are
-// non-zero; 0 means failure. Safe to use from several threads, one handle
+// non-zero; 0 means failure (also when memory runs out). Safe to use from several threads, one handle
 // per thread at a time.
 // Opening for reading ("r" without "+") takes regular files only: a folder,
 // a FIFO or a device fails as a missing file does, so that nothing read can
@@ -150,6 +163,20 @@ int FILE_Flush(int file);
 int FILE_Replace(const char *from, const char *to);
 // Deletes a file. Non-zero on success.
 int FILE_Remove(const char *path);
+// The temporary file a writer puts beside `path` before FILE_Replace moves it
+// there: the path with ".<process id>-<counter>.tmp" appended, a name no
+// other process and no other write of this process uses. 0 (out "") when it
+// does not fit in size bytes.
+int FILE_TempPath(const char *path, char *out, size_t size);
+// Non-zero while the process with that id runs (this process included).
+int FILE_ProcessRunning(unsigned long pid);
+// Removes the leftovers of writers killed in the middle of a write in the
+// folder (a designer path; "" for the working folder): the files named
+// "<name><ending>.tmp" (the one temporary name of earlier versions) and
+// "<name><ending>.<pid>-<counter>.tmp" of FILE_TempPath whose process no
+// longer runs. Work in progress of a running writer stays. The number
+// removed.
+int FILE_RemoveStaleTemps(const char *folder, const char *ending);
 
 // Why a file can or cannot be read: FILE_Status (path, largest size in
 // bytes or -1 for any) opens the file as the readers here do and says what
@@ -161,6 +188,7 @@ enum {
     FILE_STATUS_NOT_REGULAR = 3,  // a FIFO, a device, a socket
     FILE_STATUS_TOO_LARGE = 4,    // a regular file beyond the size given
     FILE_STATUS_UNREADABLE = 5,   // there, but cannot be opened (permissions)
+    FILE_STATUS_NO_MEMORY = 6,    // memory ran out before the file could be looked at
 };
 int FILE_Status(const char *path, int64_t maxBytes);
 // The whole of a regular file of at most maxBytes (-1: any size) in one

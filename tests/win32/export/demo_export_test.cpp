@@ -16,6 +16,7 @@
 #include "model/design_file.h"
 #include "model/dress.h"
 #include "resource.h"
+#include "win32/pages/export_options_steps.h"
 #include "win32/pages/pages.h"
 
 #include <stdio.h>
@@ -104,6 +105,7 @@ class DemoExportTest : public MainWindowTest {
   protected:
     void TearDown() override {
         gui::StopAnsweringFileDialogs();
+        options_steps::Forget();  // the next exports are today's again
         MainWindowTest::TearDown();
     }
 
@@ -263,6 +265,66 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     DIB_Delete_(otherFace);
     DIB_Delete_(dressA);
     DIB_Delete_(dressB);
+}
+
+// The same options chosen in the designer's dialog and given to figtool as
+// flags write the same files, sprites.json included, byte for byte.
+TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameSpritesWithTheSameOptions) {
+    options_steps::Forget();
+    const std::string sample = gui::SampleFolder();
+    const std::string demo = sample + "\\demo.tav";
+    const char *bin = getenv("FIG_BINARY_DIR");
+    ASSERT_TRUE(bin && *bin);
+    const std::string figtool = FromHost(bin) + "\\bin\\figtool.exe";
+    messageBoxAnswer = IDNO;
+    gui::AnswerFileDialogs(demo.c_str());
+    Command(IDM_OPEN);
+    ASSERT_TRUE(PumpUntilIdle());
+    gui::StopAnsweringFileDialogs();
+    ASSERT_EQ(gui::WindowText(GetDlgItem(Chara(), IDC_CHARA_NAME)), kDemoName);
+
+    // 出力設定...: one box for the character, half size, without the third
+    // expression.
+    ShowTab(2);
+    ASSERT_TRUE(options_steps::InDialog(Save(), [](HWND dlg) {
+        options_steps::Choose(dlg, IDC_EXPOPT_TRIM, 1);
+        options_steps::Type(dlg, IDC_EXPOPT_SCALE, "50");
+        options_steps::ClickRow(dlg, IDC_EXPOPT_EXPRESSIONS, 2);
+        options_steps::Press(dlg, IDOK);
+    }));
+    ASSERT_TRUE(PumpUntilIdle());
+    std::string expressions;
+    const DynArray *list = Catalogue_Get()->expressions;
+    for (int32_t j = 0; j < PtrArray_Count(list); j++)
+        if (j != 2)
+            expressions += (expressions.empty() ? "" : ",") +
+                           std::string(static_cast<const CatalogueEntry *>(PtrArray_Get(list, j))->folder);
+
+    const std::string r1 = workFolder + "\\gui-sprites";
+    Type(GetDlgItem(Save(), IDC_SAVE_FOLDER), r1);
+    messageBoxes.clear();
+    Click(Save(), IDC_SAVE_OUTPUT);
+    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_EQ(messageBoxes.size(), 1u);
+    EXPECT_EQ(messageBoxes[0].text, kDoneText);
+
+    const std::string r2 = workFolder + "\\tool-sprites";
+    const std::string line = Quoted(figtool) + " export " + Quoted(demo) + " --data " + Quoted(sample) +
+                             " --out " + Quoted(r2) + " --trim character --scale 50 --expressions " + expressions;
+    ASSERT_EQ(RunProgram(figtool, line, 120000), 0) << line;
+
+    std::map<std::string, std::string> gui, tool;
+    ReadTree(r1, "", &gui);
+    ReadTree(r2, "", &tool);
+    EXPECT_EQ(gui.size(), 2u * 7u + 2u);  // two marked dresses x seven expressions, macro.txt, sprites.json
+    EXPECT_TRUE(gui.count(std::string(kDemoName) + "\\sprites.json"));
+    EXPECT_TRUE(gui.count(std::string(kDemoName) + "\\macro.txt"));
+    ASSERT_EQ(gui.size(), tool.size());
+    for (const auto &f : gui) {
+        SCOPED_TRACE(f.first);
+        ASSERT_TRUE(tool.count(f.first));
+        EXPECT_TRUE(f.second == tool[f.first]);
+    }
 }
 
 }  // namespace

@@ -143,6 +143,10 @@ TEST_F(DressPageTest, FailedChecksShowTheirMessageAndSelectTheField) {
         {"n", "..", "ﾌｫﾙﾀﾞ名の末尾に「.」や空白は使えません。", "ﾌｫﾙﾀﾞ名入力", IDC_DRESSDLG_FOLDER},
         {"n", "red.", "ﾌｫﾙﾀﾞ名の末尾に「.」や空白は使えません。", "ﾌｫﾙﾀﾞ名入力", IDC_DRESSDLG_FOLDER},
         {"n", longName, "ﾌｫﾙﾀﾞ名が長すぎます。", "ﾌｫﾙﾀﾞ名入力", IDC_DRESSDLG_FOLDER},
+        {"n", "CON", "ﾌｫﾙﾀﾞ名には Windows の装置名 (CON PRN AUX NUL COM1～COM9 LPT1～LPT9) は使えません。",
+         "ﾌｫﾙﾀﾞ名入力", IDC_DRESSDLG_FOLDER},
+        {"n", "lpt1.png", "ﾌｫﾙﾀﾞ名には Windows の装置名 (CON PRN AUX NUL COM1～COM9 LPT1～LPT9) は使えません。",
+         "ﾌｫﾙﾀﾞ名入力", IDC_DRESSDLG_FOLDER},
         {"名前", "\xB1\xB2\xB3", nullptr, nullptr, 0},  // half-width katakana pass
     };
     for (const Case &c : cases) {

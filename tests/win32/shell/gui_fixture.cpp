@@ -327,6 +327,14 @@ void StopAnsweringFileDialogs() {
     Seam_SetFileDialog(nullptr);
 }
 
+void ForgetRecentFiles() {
+    HKEY k;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vantor\\Tav\\", 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS)
+        return;
+    for (int i = 1; i <= 8; i++) RegDeleteValueA(k, ("Recent" + std::to_string(i)).c_str());
+    RegCloseKey(k);
+}
+
 bool FileExists(const std::string &path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);

@@ -135,6 +135,8 @@ void AnswerFileDialogs(const char *path);
 void StopAnsweringFileDialogs();
 
 bool FileExists(const std::string &path);
+// Deletes the recent designs ("Recent1" .. "Recent8") from the registry.
+void ForgetRecentFiles();
 std::string WindowText(HWND wnd);
 
 }  // namespace gui

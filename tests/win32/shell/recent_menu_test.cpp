@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
+using gui::ForgetRecentFiles;
 using gui::MainWindowTest;
 
 namespace {
-
-void ForgetRecentFiles() {
-    HKEY k;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vantor\\Tav\\", 0, KEY_SET_VALUE, &k) != ERROR_SUCCESS)
-        return;
-    for (int i = 1; i <= 8; i++) RegDeleteValueA(k, ("Recent" + std::to_string(i)).c_str());
-    RegCloseKey(k);
-}
 
 class RecentFilesTest : public MainWindowTest {
   protected:
