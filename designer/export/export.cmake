@@ -9,6 +9,7 @@ target_sources(figcore PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/export_done.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_folders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_job.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_staging.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fit_path.cpp
     ${CMAKE_CURRENT_LIST_DIR}/macro_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_options.cpp

@@ -4,6 +4,7 @@
 #include "dynarray.h"
 #include "export/export_folders.h"
 #include "export/export_paths.h"
+#include "export/export_staging.h"
 #include "export/macro_list.h"
 #include "export/sprite_export.h"
 
@@ -44,7 +45,12 @@ static int OpenCreatingFolder(const char *path) {
     if (file) return file;
     char folder[FIG_MAX_PATH];
     if (!FilePath_CopyFolder(path, folder) || !folder[0]) return 0;
-    FileSys_MakeFolder(folder);
+    // dirkit's native half builds strings, which may throw.
+    try {
+        FileSys_MakeFolder(folder);
+    } catch (const std::exception &) {
+        return 0;
+    }
     return FILE_Open(path, "wb");
 }
 
@@ -69,7 +75,7 @@ int Export_WritePicture(DIB picture, const char *path) {
 
 int Export_WriteBytes(const void *bytes, size_t size, const char *path) {
     return WriteThroughTemp(path,
-                            [bytes, size](int file) { return FILE_Write(bytes, 1, size, file) == size; });
+                            [bytes, size](int file) { return ExportSeam_Write(bytes, size, file) == size; });
 }
 
 static void Fail(ExportReport *report, const char *path) {
@@ -116,8 +122,8 @@ uint8_t *EncodePicture(const SpriteExport *sprites, PictureSlot *slot, size_t *s
 // slots are taken in turn) before it takes a new picture.
 class PicturePipeline {
   public:
-    PicturePipeline(const ExportJob *job, SpriteExport *sprites, ExportReport *report)
-        : job_(job), sprites_(sprites), report_(report) {
+    PicturePipeline(const ExportJob *job, SpriteExport *sprites, ExportStaging *staging, ExportReport *report)
+        : job_(job), sprites_(sprites), staging_(staging), report_(report) {
         int32_t n = job->threads > 0 ? job->threads : Export_DefaultThreads();
         slots_.resize(static_cast<size_t>(n));
         // A worker that cannot be started leaves its share to the others, or
@@ -198,7 +204,9 @@ class PicturePipeline {
             std::unique_lock<std::mutex> hold(lock_);
             done_.wait(hold, [&slot] { return slot.encoded; });
         }
-        if (slot.composed && slot.png && Export_WriteBytes(slot.png, slot.pngSize, slot.path)) {
+        char staged[FIG_MAX_PATH];
+        if (slot.composed && slot.png && ExportStaging_PathFor(staging_, slot.path, staged) &&
+            Export_WriteBytes(slot.png, slot.pngSize, staged) && ExportStaging_Written(staging_, slot.path)) {
             report_->written++;
             SpriteExport_Record(sprites_, slot.dress, slot.expression, slot.path, slot.box, slot.empty, report_);
         } else
@@ -210,6 +218,7 @@ class PicturePipeline {
 
     const ExportJob *job_;
     SpriteExport *sprites_;  // prepared on the workers, recorded on the job's thread
+    ExportStaging *staging_;  // where the pictures are written until the job is complete
     ExportReport *report_;
     std::vector<PictureSlot> slots_;
     size_t next_ = 0;
@@ -241,8 +250,19 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
         return;
     }
 
+    // Every file goes into the staging folder first; the whole export is
+    // put in place at the end, or nothing of it.
+    ExportStaging staging;
+    sprites.staging = &staging;
+    if (!ExportStaging_Begin(&staging, job->root)) {
+        snprintf(report->firstFailed, sizeof report->firstFailed, "%s", job->root);
+        report->failed = SpriteExport_PictureCount(job->options, job->dresses, job->dressCount, job->expressions,
+                                                   job->expressionCount) + 1;
+        return;
+    }
+
     try {
-        PicturePipeline pictures(job, &sprites, report);
+        PicturePipeline pictures(job, &sprites, &staging, report);
         for (int32_t i = 0; i < job->dressCount; i++) {
             if (!SpriteExport_TakesDress(&sprites, i)) continue;
             const char *folder = job->dresses[i].folder ? job->dresses[i].folder : "";
@@ -287,11 +307,27 @@ void Export_Execute(const ExportJob *job, ExportReport *report) {
 
     char macroPath[FIG_MAX_PATH];
     if (!SpriteExport_WriteManifest(&sprites, macroPath)) Fail(report, macroPath);
-    if (!SpriteExport_WritesMacroList(&sprites)) return;
-    if (!ExportPath_Macro(job->root, chara, macroPath)) {
-        ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
-        Fail(report, macroPath);
-    } else if (!MacroList_Write(macroPath, job->name, job->macroExpressions, job->macroCount)) {
-        Fail(report, macroPath);
+    if (SpriteExport_WritesMacroList(&sprites)) {
+        char staged[FIG_MAX_PATH];
+        if (!ExportPath_Macro(job->root, chara, macroPath)) {
+            ExportPath_Describe(job->root, chara, nullptr, nullptr, macroPath);
+            Fail(report, macroPath);
+        } else if (!ExportStaging_PathFor(&staging, macroPath, staged) ||
+                   !MacroList_Write(staged, job->name, job->macroExpressions, job->macroCount) ||
+                   !ExportStaging_Written(&staging, macroPath)) {
+            Fail(report, macroPath);
+        }
     }
+
+    // A job with a failure keeps the previous export whole.
+    if (report->failed) {
+        ExportStaging_Discard(&staging);
+        return;
+    }
+    char failed[FIG_MAX_PATH];
+    const int32_t files = static_cast<int32_t>(staging.files.size());
+    if (ExportStaging_Commit(&staging, failed))
+        report->placed = files;
+    else
+        Fail(report, failed);
 }

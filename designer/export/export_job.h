@@ -8,10 +8,11 @@
 // Pictures are composed one after another on the caller's thread (the hooks
 // run there, in order) and encoded as PNG on a pool of worker threads, at
 // most `threads` pictures in memory at once; they are written on the
-// caller's thread in the job's order. Every file is written under a
-// temporary name in its folder and renamed when it is complete, so a failed
-// write never leaves a half file under the final name. Failures do not stop
-// the job: they are counted in the report with the first path that failed.
+// caller's thread in the job's order, into a staging folder, and put in
+// place together only when every file of the job was written
+// (export_staging.h): a failure or a crash at any byte leaves the previous
+// export whole. Failures do not stop the job: they are counted in the
+// report with the first path that failed.
 #ifndef FIG_EXPORT_JOB_H
 #define FIG_EXPORT_JOB_H
 
@@ -67,11 +68,14 @@ struct ExportJob {
 };
 
 struct ExportReport {
-    int32_t written;                 // pictures written
+    int32_t written;                 // pictures written (into the staging folder)
     int32_t failed;                  // pictures and macro lists that could not be written
     char firstFailed[FIG_MAX_PATH];  // "" when nothing failed
     int32_t transparent;                  // trimmed pictures with nothing drawn
     char firstTransparent[FIG_MAX_PATH];  // "" when there was none
+    // Files put in place (pictures, macro list, manifest): all of them, or 0
+    // when anything failed and the previous export was kept.
+    int32_t placed;
 };
 
 // What the user is told when an export could not write everything: the

@@ -208,7 +208,11 @@ static int WriteManifest(const SpriteExport *s, char failed[FIG_MAX_PATH]) {
         return 0;
     }
     const std::string bytes = SpriteManifest_Format(&s->manifest);
-    if (Export_WriteBytes(bytes.data(), bytes.size(), path)) return 1;
+    char staged[FIG_MAX_PATH];
+    if (s->staging && ExportStaging_PathFor(s->staging, path, staged) &&
+        Export_WriteBytes(bytes.data(), bytes.size(), staged) && ExportStaging_Written(s->staging, path))
+        return 1;
+    if (!s->staging && Export_WriteBytes(bytes.data(), bytes.size(), path)) return 1;
     snprintf(failed, FIG_MAX_PATH, "%s", path);
     return 0;
 }

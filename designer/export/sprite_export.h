@@ -18,6 +18,7 @@
 #include "export/export_job.h"
 #include "export/export_options.h"
 #include "export/export_paths.h"
+#include "export/export_staging.h"
 #include "export/sprite_manifest.h"
 
 #include <vector>
@@ -31,6 +32,7 @@ struct SpriteExport {
     SpriteBox unionBox = {0, 0, 0, 0};  // trim "character": the box of every picture
     SpriteManifest manifest;
     bool manifestLost = false;  // memory ran out recording a picture
+    ExportStaging *staging = nullptr;  // where the manifest is written until the job is complete
 };
 
 // Settles what the job writes; for trim "character" runs the first pass.

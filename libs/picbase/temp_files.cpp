@@ -61,36 +61,60 @@ bool ParseStamp(const char *text, size_t len, unsigned long *pid) {
     return true;
 }
 
-// Calls proc with the name, in the designer's form, of every plain file of
-// the folder (a designer path, "" for the working folder).
+// Calls proc(name, isFolder) with the name, in the designer's form, of every
+// plain file and sub-folder of the folder (a designer path, "" for the
+// working folder) but "." and ".."; proc returns false to stop.
 template <typename Proc>
-void ListFiles(const char *folder, Proc proc) {
+bool ListEntries(const char *folder, Proc proc) {
 #if defined(_WIN32)
     std::string pattern = folder;
     if (!pattern.empty() && pattern.back() != '\\') pattern += '\\';
     pattern += '*';
     WIN32_FIND_DATAA entry;
     HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
+    if (find == INVALID_HANDLE_VALUE) return false;
+    // proc may throw (memory): the listing is closed all the same.
+    struct Closer {
+        HANDLE h;
+        ~Closer() { FindClose(h); }
+    } closer{find};
     do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) proc(entry.cFileName);
+        bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder && (strcmp(entry.cFileName, ".") == 0 || strcmp(entry.cFileName, "..") == 0)) continue;
+        if (!proc(entry.cFileName, isFolder)) break;
     } while (FindNextFileA(find, &entry));
-    FindClose(find);
 #else
     std::string native = picbase::NativePath(*folder ? folder : ".");
     DIR *dir = opendir(native.c_str());
-    if (!dir) return;
+    if (!dir) return false;
+    // proc may throw (memory): the listing is closed all the same.
+    struct Closer {
+        DIR *d;
+        ~Closer() { closedir(d); }
+    } closer{dir};
     if (native.back() != '/') native += '/';
     while (struct dirent *entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
         struct stat st;
         char name[FIG_MAX_PATH];
-        // A name without a designer form is no file a designer wrote.
-        if (stat((native + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            Name_FromNative(entry->d_name, name, sizeof name))
-            proc(name);
+        // A name without a designer form is no file a designer wrote. A
+        // symbolic link is listed by what it points to.
+        if (stat((native + entry->d_name).c_str(), &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) ||
+            !Name_FromNative(entry->d_name, name, sizeof name))
+            continue;
+        if (!proc(static_cast<const char *>(name), S_ISDIR(st.st_mode))) break;
     }
-    closedir(dir);
 #endif
+    return true;
+}
+
+// Every plain file of the folder.
+template <typename Proc>
+void ListFiles(const char *folder, Proc proc) {
+    ListEntries(folder, [&](const char *name, bool isFolder) {
+        if (!isFolder) proc(name);
+        return true;
+    });
 }
 
 }  // namespace
@@ -158,4 +182,33 @@ int FILE_RemoveStaleTemps(const char *folder, const char *ending) {
         // Debris is only tidied; a save or export goes on without it.
     }
     return removed;
+}
+
+int FILE_TempOwner(const char *name, const char *stem, unsigned long *pid) {
+    if (!name || !stem || !pid) return 0;
+    size_t len = strlen(name), stemLen = strlen(stem);
+    if (!EndsWith(name, len, kTempEnd)) return 0;
+    len -= strlen(kTempEnd);
+    if (len <= stemLen + 1 || memcmp(name, stem, stemLen) != 0 || name[stemLen] != '.') return 0;
+    return ParseStamp(name + stemLen + 1, len - stemLen - 1, pid) ? 1 : 0;
+}
+
+int FILE_ListFolder(const char *folder, FileListProc proc, void *user) {
+    if (!folder || !proc) return 0;
+    return picbase::NoThrow(0, [&] {
+        return ListEntries(folder, [&](const char *name, bool isFolder) { return proc(user, name, isFolder) != 0; })
+                   ? 1
+                   : 0;
+    });
+}
+
+int FILE_RemoveFolder(const char *path) {
+    if (!path) return 0;
+    return picbase::NoThrow(0, [&] {
+#if defined(_WIN32)
+        return RemoveDirectoryA(picbase::NativePath(path).c_str()) ? 1 : 0;
+#else
+        return rmdir(picbase::NativePath(path).c_str()) == 0 ? 1 : 0;
+#endif
+    });
 }

@@ -78,10 +78,24 @@ TEST(ExportDesignTest, PicturesAreTheModelsCompositionOfTheSameChoices) {
         design.threads = threads;
         EXPECT_EQ(ExportDesign_PictureCount(&design), 4);
         std::string root = data + "\\out" + std::to_string(threads);
+        // A run before this one left its export there (the scratch folder stays).
+        for (const CatalogueEntry *e : expressions)
+            FILE_Remove((root + "\\abc\\default\\" + e->folder + ".png").c_str());
+        FILE_Remove((root + "\\abc\\macro.txt").c_str());
         ExportReport report;
         Export_Design(&design, data.c_str(), root.c_str(), &report);
         EXPECT_EQ(report.written, 2);
         EXPECT_EQ(report.failed, 2);  // the dress named ".." is refused
+        // An export with a failure puts nothing in place.
+        EXPECT_EQ(report.placed, 0);
+        EXPECT_EQ(FILE_Status((root + "\\abc\\default\\sumashi.png").c_str(), -1), FILE_STATUS_MISSING);
+        // Without the refused dress the same export is put in place whole.
+        refused->output = 0;
+        Export_Design(&design, data.c_str(), root.c_str(), &report);
+        refused->output = 1;
+        EXPECT_EQ(report.written, 2);
+        EXPECT_EQ(report.failed, 0);
+        EXPECT_EQ(report.placed, 3);  // the pictures and macro.txt
 
         CharaModel model;
         CharaModel_Init(&model);

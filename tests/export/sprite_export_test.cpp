@@ -223,12 +223,23 @@ TEST(SpriteExportTest, ScaledPicturesAndABlockedManifest) {
     o.expressions = {"sumashi"};
     // A folder where the manifest would go.
     pbtest::MakeDir(root + "\\Abc");
+    // What a run before this one put in place (the scratch folder stays).
+    for (const char *file : {"default\\sumashi.png", "macro.txt", "sprites.json"})
+        FILE_Remove((root + "\\Abc\\" + file).c_str());
     pbtest::MakeDir(root + "\\Abc\\sprites.json");
     Fake f;
     const ExportReport report = RunJob(&f, root, dresses, &o);
     EXPECT_EQ(report.written, 1);
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(std::string(report.firstFailed), root + "\\Abc\\sprites.json");
+    // Nothing of the failed export is put in place; once the way is clear
+    // the same export is.
+    EXPECT_FALSE(Exists(root + "\\Abc\\default\\sumashi.png"));
+    EXPECT_FALSE(Exists(root + "\\Abc\\macro.txt"));
+    ASSERT_TRUE(FILE_RemoveFolder((root + "\\Abc\\sprites.json").c_str()));
+    const ExportReport again = RunJob(&f, root, dresses, &o);
+    EXPECT_EQ(again.failed, 0) << again.firstFailed;
+    EXPECT_EQ(again.placed, 3);
     DIB pic = DIB_CreateFromFile((root + "\\Abc\\default\\sumashi.png").c_str());
     ASSERT_NE(pic, nullptr);
     DIB whole = Composed(0, 0);

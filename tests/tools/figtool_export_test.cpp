@@ -315,9 +315,8 @@ TEST_F(FigtoolExport, NoPartFolderWritesNothingAndSaysSo) {
 }
 
 // A pack that has only the face pictures of one expression: each dress's
-// pictures in the other expressions would show nothing, so they are not
-// written, the command says so and fails; the ones that show something are
-// written.
+// pictures in the other expressions would show nothing, so the command says
+// so and fails, and as a failed export it puts nothing in place.
 TEST_F(FigtoolExport, PicturesThatWouldShowNothingAreNotWritten) {
     const fs::path pack = dir_ / "niko-only";
     fs::remove_all(pack);
@@ -333,16 +332,14 @@ TEST_F(FigtoolExport, PicturesThatWouldShowNothingAreNotWritten) {
                              nullptr, text, err),
               1);
     EXPECT_NE(err.find("14 pictures would show nothing"), std::string::npos) << err;
-    std::vector<fs::path> names;
-    for (const fs::path &p : Pictures(out)) names.push_back(p.filename());
-    EXPECT_EQ(names, (std::vector<fs::path>{"niko.png", "niko.png"}));
-    EXPECT_NE(text.find("2 pictures written under " + out.string()), std::string::npos) << text;
+    EXPECT_TRUE(Pictures(out).empty());
+    EXPECT_NE(text.find("nothing written under " + out.string()), std::string::npos) << text;
 }
 
 // A dress's accessory whose three layers are valid 8192 x 8192 pictures:
-// that dress's pictures fail with the pictures named and why, the other
-// dresses are written, and the command needs no more memory than a normal
-// export.
+// that dress's pictures fail with the pictures named and why, nothing of
+// the export is put in place (the other dresses' pictures neither), and the
+// command needs no more memory than a normal export.
 TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
     blankpng::HugeLayers huge(dir_ / "data" / "accesary" / "ribbon", "ribbon", 8192);
     const fs::path out = dir_ / "huge_out";
@@ -351,13 +348,16 @@ TEST_F(FigtoolExport, PartPicturesTooLargeFailTheirPicturesAndSayWhy) {
                              0, nullptr, text, err),
               1);
     EXPECT_NE(err.find("個のファイルを出力できませんでした。"), std::string::npos) << err;
+    EXPECT_EQ(text.find("pictures written"), std::string::npos) << text;
+    EXPECT_NE(text.find("nothing written under"), std::string::npos) << text;
     for (const char *role : {"_a", "_b", "_c"})
         EXPECT_NE(err.find(std::string("ribbon") + role + ".png (画像が大きすぎます)"), std::string::npos) << err;
     // The demo's first dress wears the ribbon, the second does not.
     // The character's folder ﾃﾞﾓ, under its UTF-8 name.
     const fs::path character = out / "\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBE\x93";
-    EXPECT_FALSE(fs::exists(character / "blazer"));
-    EXPECT_TRUE(fs::exists(character / "frill" / "sumashi.png"));
+    EXPECT_FALSE(fs::exists(character / "blazer" / "sumashi.png"));
+    EXPECT_FALSE(fs::exists(character / "frill" / "sumashi.png"));
+    EXPECT_FALSE(fs::exists(character / "macro.txt"));
 }
 
 }  // namespace

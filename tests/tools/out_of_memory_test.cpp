@@ -271,10 +271,12 @@ TEST_F(OutOfMemory, AnExportLeavesEachFileOldOrNew) {
                 written += now == f.second;
                 if (f.first.filename() != "macro.txt") pictures += now == f.second;
             }
-            // The report says what was written: the picture it counts, and
-            // every file that is not new as failed.
-            EXPECT_EQ(r.written, pictures);
-            EXPECT_EQ(r.failed, 2 - written);
+            // All new or all old: the export is put in place whole, or,
+            // with a failure reported, not at all.
+            EXPECT_TRUE(written == 2 || written == 0) << written;
+            EXPECT_EQ(r.placed, written);
+            EXPECT_EQ(r.failed == 0, written == 2) << r.failed;
+            EXPECT_EQ(pictures, written / 2);
             for (const auto &e : fs::recursive_directory_iterator(root))
                 EXPECT_NE(e.path().extension(), ".tmp") << e.path();
             complete += written == 2;

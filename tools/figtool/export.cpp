@@ -196,10 +196,15 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         job.refusedSize = sizeof refused;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
-        out += std::to_string(report.written) + " pictures written under " + Figtool_SystemSeparators(root) + "\n";
+        // A failed export puts nothing in place, so it never claims pictures.
+        const std::string shownRoot = Figtool_SystemSeparators(root);
+        if (report.failed == 0)
+            out += std::to_string(report.written) + " pictures written under " + shownRoot + "\n";
+        else
+            out += "nothing written under " + shownRoot + ": what was there is kept\n";
         if (nothingShown > 0)
             err += "figtool: " + std::to_string(nothingShown) +
-                   " pictures would show nothing (no layer found its part picture): not written\n";
+                   " pictures would show nothing (no layer found its part picture)\n";
         if (report.failed > 0) {
             char text[FIG_MAX_PATH + 128];
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),

@@ -177,6 +177,17 @@ int FILE_ProcessRunning(unsigned long pid);
 // longer runs. Work in progress of a running writer stays. The number
 // removed.
 int FILE_RemoveStaleTemps(const char *folder, const char *ending);
+// With `name` of the form "<stem>.<pid>-<counter>.tmp" (FILE_TempPath's
+// names), the writer's process id in *pid and non-zero; 0 for any other name.
+int FILE_TempOwner(const char *name, const char *stem, unsigned long *pid);
+// Calls proc with the name of every entry of the folder (a designer path) but
+// "." and "..", and whether it is a folder; names without a designer form
+// are left out. proc returns 0 to stop. 0 when the folder cannot be listed
+// or memory ran out.
+typedef int (*FileListProc)(void *user, const char *name, int isFolder);
+int FILE_ListFolder(const char *folder, FileListProc proc, void *user);
+// Removes an empty folder. Non-zero on success.
+int FILE_RemoveFolder(const char *path);
 
 // Why a file can or cannot be read: FILE_Status (path, largest size in
 // bytes or -1 for any) opens the file as the readers here do and says what
