@@ -56,7 +56,13 @@ void SelectExpression(void *c, int32_t, int32_t j) {
 }
 
 int Compose(void *c, int32_t, int32_t, DIB picture) {
-    return Composer_Draw(static_cast<DesignRun *>(c)->composer, picture);
+    DesignRun *run = static_cast<DesignRun *>(c);
+    if (!Composer_Draw(run->composer, picture)) return 0;
+    if (run->design->nothingShown && ExportPicture_ShowsNothing(picture)) {
+        (*run->design->nothingShown)++;
+        return 0;
+    }
+    return 1;
 }
 
 void TellFile(void *c, const char *path) {
@@ -65,6 +71,17 @@ void TellFile(void *c, const char *path) {
 }
 
 }  // namespace
+
+int ExportPicture_ShowsNothing(DIB picture) {
+    if (!picture || DIB_Bits(picture) != 32) return 0;
+    const int width = DIB_Width(picture), height = DIB_Height(picture);
+    for (int y = 0; y < height; y++) {
+        const uint8_t *row = DIB_Pixels(picture) + (size_t)DIB_Pitch(picture) * y;
+        for (int x = 0; x < width; x++)
+            if (row[x * 4 + 3] != 0) return 0;
+    }
+    return 1;
+}
 
 int32_t ExportDesign_PictureCount(const ExportDesign *design) {
     const DynArray *expressions = design->catalogue ? design->catalogue->expressions : nullptr;

@@ -38,11 +38,20 @@ struct ExportDesign {
     size_t refusedSize = 0;
     // What is written of the pictures (export_options.h); null: the defaults.
     const ExportOptions *options = nullptr;
+    // When set, a picture that shows nothing (ExportPicture_ShowsNothing:
+    // no layer found a part picture) is not written but counted here, and
+    // as a failure in the report. Null writes it as composed, as the
+    // designer's export does.
+    int32_t *nothingShown = nullptr;
 };
 
 // The number of pictures the export writes: marked dresses times the
 // catalogue's expressions, or what the options take of them.
 int32_t ExportDesign_PictureCount(const ExportDesign *design);
+
+// 1 when no pixel of the 32-bit picture is covered: what is composed when
+// no layer drew anything.
+int ExportPicture_ShowsNothing(DIB picture);
 
 // Writes the export under root, reading part pictures below dataFolder (the
 // folder that holds "data"; null or "" for the working folder). Memory

@@ -1,4 +1,5 @@
-// Searching a folder for sub-folders, and making folders with their parents.
+// Searching a folder for sub-folders, making folders with their parents, and
+// finding the nearest folder of a path that exists.
 #include "dirkit.h"
 #include "os_dir.h"
 
@@ -63,4 +64,32 @@ int FileSys_MakeFolder(const char *path) {
     }
     OsDir_Make(prefix);
     return OsDir_IsFolder(prefix);
+}
+
+// A root keeps its separator: "\" or a drive's "C:\".
+static int IsRoot(const char *path, size_t length) {
+    return (length == 1 && path[0] == '\\') || (length == 3 && path[1] == ':' && path[2] == '\\');
+}
+
+int FileSys_NearestFolder(const char *path, char *out) {
+    out[0] = '\0';
+    size_t length = path ? strlen(path) : 0;
+    if (length == 0 || length + 1 > FIG_MAX_PATH) return 0;
+    char folder[FIG_MAX_PATH];
+    memcpy(folder, path, length + 1);
+    for (;;) {
+        // Trailing separators go (a trail byte 0x5C is no separator).
+        while (length > 0 && Path_NameOffset(folder) == length && !IsRoot(folder, length))
+            folder[--length] = '\0';
+        if (length == 0) return 0;
+        if (OsDir_IsFolder(folder)) {
+            memcpy(out, folder, length + 1);
+            return 1;
+        }
+        size_t name = Path_NameOffset(folder);
+        size_t cut = IsRoot(folder, name) ? name : (name > 0 ? name - 1 : 0);
+        if (cut == 0 || cut >= length) return 0;
+        folder[cut] = '\0';
+        length = cut;
+    }
 }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "dirkit.h"
+#include "libs/folder_chooser_view.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,6 @@ struct Answer {
     bool found = false;
 };
 
-// Text of the tree item selected in the chooser (same process: plain
-// pointers may be passed).
-std::string SelectedName(HWND dialog) {
-    HWND tree = FindWindowExA(dialog, NULL, "SysTreeView32", NULL);
-    if (!tree) {
-        // the new-style chooser nests the tree in a host window
-        for (HWND child = GetWindow(dialog, GW_CHILD); child && !tree; child = GetWindow(child, GW_HWNDNEXT))
-            tree = FindWindowExA(child, NULL, "SysTreeView32", NULL);
-    }
-    if (!tree) return "";
-    HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    if (!item) return "";
-    char text[MAX_PATH] = "";
-    TVITEMA tv = {};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&tv);
-    return text;
-}
-
 DWORD WINAPI AnswerChooser(void *param) {
     Answer *answer = (Answer *)param;
     for (int tries = 0; tries < 300; tries++) {  // 15 s
@@ -50,8 +29,8 @@ DWORD WINAPI AnswerChooser(void *param) {
         HWND dialog = FindWindowA("#32770", kCaption);
         if (dialog && IsWindowVisible(dialog)) {
             // The tree fills and selects the start folder as it goes.
-            for (int wait = 0;
-                 wait < 100 && lstrcmpiA(SelectedName(dialog).c_str(), answer->selectName.c_str()) != 0;
+            for (int wait = 0; wait < 100 && lstrcmpiA(FolderChooser_Selection(dialog).c_str(),
+                                                       answer->selectName.c_str()) != 0;
                  wait++)
                 Sleep(50);
             answer->found = true;
@@ -63,10 +42,13 @@ DWORD WINAPI AnswerChooser(void *param) {
     ExitProcess(3);
 }
 
-int RunChooser(char *buffer, UINT button, bool *found) {
+// Opens the chooser on the buffer and presses the button once the tree
+// shows selectName (by default the buffer's last name) selected, or after
+// five seconds.
+int RunChooser(char *buffer, UINT button, bool *found, const char *selectName = nullptr) {
     Answer answer;
     answer.button = button;
-    answer.selectName = FilePath_GetName(buffer);
+    answer.selectName = selectName ? selectName : FilePath_GetName(buffer);
     HANDLE thread = CreateThread(NULL, 0, AnswerChooser, &answer, 0, NULL);
     int chosen = FileSys_GetFolderName(NULL, buffer, FIG_MAX_PATH, kCaption, "Choose the output folder");
     WaitForSingleObject(thread, INFINITE);
@@ -101,6 +83,32 @@ TEST(FolderChooser, CancelLeavesTheBufferAlone) {
     EXPECT_EQ(RunChooser(buffer, IDCANCEL, &found), 0);
     EXPECT_TRUE(found);
     EXPECT_STREQ(buffer, start.c_str());
+}
+
+// A folder made just before the chooser opens, and one below it that is
+// not made yet: OK without touching the tree gives the folder itself, or
+// the nearest folder above that exists.
+TEST(FolderChooser, OpensAtAFreshFolderOrTheNearestOneAboveIt) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char fresh[MAX_PATH];
+    snprintf(fresh, sizeof fresh, "%sdirkit-chooser-%lu-%lu", temp, GetCurrentProcessId(), GetTickCount());
+    ASSERT_TRUE(CreateDirectoryA(fresh, NULL));
+    const std::string folder = std::string(fresh) + "\\out";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL));
+    const struct {
+        std::string start;
+    } cases[] = {{folder}, {folder + "\\"}, {folder + "\\not\\made\\yet"}};
+    for (const auto &c : cases) {
+        char buffer[FIG_MAX_PATH];
+        strcpy(buffer, c.start.c_str());
+        bool found = false;
+        EXPECT_EQ(RunChooser(buffer, IDOK, &found, "out"), 1) << c.start;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(lstrcmpiA(buffer, folder.c_str()), 0) << c.start << " gave " << buffer;
+    }
+    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryA(fresh);
 }
 
 }  // namespace

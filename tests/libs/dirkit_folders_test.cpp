@@ -258,3 +258,44 @@ TEST_F(Folders, MakeFolderFailsCleanly) {
 }
 
 }  // namespace
+
+// Where a folder chooser opens for a folder that may be gone: the folder, or
+// the nearest one above it that is there.
+TEST_F(Folders, NearestFolderIsTheFolderOrTheClosestOneAboveIt) {
+    MakeRawFolder(Path("out"));
+    MakeRawFolder(Path("out\\") + kTable);
+    MakeRawFile(Path("out\\file"));
+    const struct {
+        std::string path, nearest;
+    } cases[] = {
+        {"out", "out"},
+        {"out\\", "out"},
+        {"out\\\\", "out"},
+        {"out\\missing", "out"},
+        {"out\\missing\\deeper\\", "out"},
+        {std::string("out\\") + kTable, std::string("out\\") + kTable},  // a trail byte `\` ends no name
+        {std::string("out\\") + kTable + "\\", std::string("out\\") + kTable},
+        {std::string("out\\") + kTable + "\\gone", std::string("out\\") + kTable},
+        {"out\\file", "out"},  // a file is no folder
+        {"out\\file\\below", "out"},
+    };
+    for (const auto &c : cases) {
+        char out[FIG_MAX_PATH] = "x";
+        EXPECT_EQ(FileSys_NearestFolder(Path(c.path).c_str(), out), 1) << c.path;
+        EXPECT_EQ(std::string(out), Path(c.nearest)) << c.path;
+    }
+}
+
+TEST_F(Folders, NearestFolderOfAPathWithNoFolderIsEmpty) {
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(nativeRoot_);
+    for (const char *path : {"", "gone", "gone\\deeper", "gone\\"}) {
+        char out[FIG_MAX_PATH] = "x";
+        EXPECT_EQ(FileSys_NearestFolder(path, out), 0) << path;
+        EXPECT_STREQ(out, "") << path;
+    }
+    std::filesystem::current_path(saved);
+    char out[FIG_MAX_PATH] = "x";
+    EXPECT_EQ(FileSys_NearestFolder(Path(std::string(300, 'x')).c_str(), out), 0);
+    EXPECT_STREQ(out, "");
+}

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,88 @@ TEST_F(FigtoolExport, RefusalsAndFailuresExitNonZero) {
     EXPECT_EQ(Figtool_Export(demo.c_str(), (dir_ / "no such folder").string().c_str(),
                              (dir_ / "o6").string().c_str(), 0, nullptr, out, err),
               2);
+}
+
+// --data names the folder that holds "data" or the data folder itself, with
+// or without a trailing separator: the same pictures either way.
+TEST_F(FigtoolExport, DataIsTheDataFolderOrTheFolderThatHoldsIt) {
+    const std::string demo = (dir_ / "demo.tav").string();
+    std::vector<std::vector<fs::path>> written;
+    const std::string givens[] = {dir_.string(), (dir_ / "data").string(), (dir_ / "data").string() + "/"};
+    for (const std::string &given : givens) {
+        SCOPED_TRACE(given);
+        const fs::path out = dir_ / ("by-data-" + std::to_string(written.size()));
+        std::string text, err;
+        EXPECT_EQ(Figtool_Export(demo.c_str(), given.c_str(), out.string().c_str(), 0, nullptr, text, err), 0)
+            << err;
+        EXPECT_EQ(err, "");
+        std::vector<fs::path> names;
+        for (const fs::path &p : Pictures(out)) names.push_back(fs::relative(p, out));
+        written.push_back(names);
+    }
+    ASSERT_EQ(written[0].size(), 16u);
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[0]);
+    for (size_t i = 0; i < written[0].size(); i++) {
+        std::ifstream a(dir_ / "by-data-0" / written[0][i], std::ios::binary), b(dir_ / "by-data-1" / written[0][i], std::ios::binary);
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b)))
+            << written[0][i];
+    }
+}
+
+// Without a part folder, from the working folder or the folder given,
+// nothing is written and the command says why.
+TEST_F(FigtoolExport, NoPartFolderWritesNothingAndSaysSo) {
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty / "sub");
+    const fs::path bare = dir_ / "bare";
+    fs::create_directories(bare / "data");  // a data folder without parts
+    const std::string demo = (dir_ / "demo.tav").string();
+    const struct {
+        const char *what;
+        fs::path cwd;
+        const char *data;
+    } cases[] = {
+        {"working folder without data", empty, nullptr},
+        {"a folder without data", dir_, "empty/sub"},
+        {"a data folder without parts", dir_, "bare/data"},
+        {"a folder whose data has no parts", dir_, "bare"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = dir_ / "nothing-out";
+        fs::path old = fs::current_path();
+        fs::current_path(c.cwd);
+        std::string text, err;
+        EXPECT_EQ(Figtool_Export(demo.c_str(), c.data, out.string().c_str(), 0, nullptr, text, err), 2);
+        fs::current_path(old);
+        EXPECT_NE(err.find("no part folder"), std::string::npos) << err;
+        EXPECT_NE(err.find("./data"), std::string::npos) << err;  // in the system's form
+        EXPECT_EQ(text.find("written"), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// A pack that has only the face pictures of one expression: each dress's
+// pictures in the other expressions would show nothing, so the command says
+// so and fails, and as a failed export it puts nothing in place.
+TEST_F(FigtoolExport, PicturesThatWouldShowNothingAreNotWritten) {
+    const fs::path pack = dir_ / "niko-only";
+    fs::remove_all(pack);
+    fs::create_directories(pack);
+    fs::copy(dir_ / "data", pack / "data", fs::copy_options::recursive);
+    for (const auto &e : fs::recursive_directory_iterator(pack / "data")) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() == ".png" && name.rfind("niko_", 0) != 0) fs::remove(e.path());
+    }
+    const fs::path out = dir_ / "niko-out";
+    std::string text, err;
+    EXPECT_EQ(Figtool_Export((dir_ / "demo.tav").string().c_str(), pack.string().c_str(), out.string().c_str(), 0,
+                             nullptr, text, err),
+              1);
+    EXPECT_NE(err.find("14 pictures would show nothing"), std::string::npos) << err;
+    EXPECT_TRUE(Pictures(out).empty());
+    EXPECT_NE(text.find("nothing written under " + out.string()), std::string::npos) << text;
 }
 
 // A dress's accessory whose three layers are valid 8192 x 8192 pictures:

@@ -297,4 +297,26 @@ TEST_F(FigtoolSheet, TheProgramWritesTheSameSheet) {
     for (const Case &c : cases) EXPECT_EQ(run(c.args), c.status) << c.args;
 }
 
+// --data may name the data folder itself; a folder without parts gives no
+// sheet, and says why.
+TEST_F(FigtoolSheet, DataIsTheDataFolderOrTheFolderThatHoldsIt) {
+    std::string design = SaveDesign();
+    Catalogue_Free();
+    const std::string holder = (work_ / "holder.png").string(), itself = (work_ / "itself.png").string();
+    std::string out, err;
+    ASSERT_EQ(Figtool_Sheet(design.c_str(), data_.c_str(), holder.c_str(), 0.25, out, err), 0) << err;
+    const std::string dataFolder = (fs::path(data_) / "data").string();
+    ASSERT_EQ(Figtool_Sheet(design.c_str(), dataFolder.c_str(), itself.c_str(), 0.25, out, err), 0) << err;
+    EXPECT_FALSE(Slurp(holder).empty());
+    EXPECT_EQ(Slurp(itself), Slurp(holder));
+
+    const fs::path empty = work_ / "empty";
+    fs::create_directories(empty);
+    const std::string none = (work_ / "none.png").string();
+    err.clear();
+    EXPECT_EQ(Figtool_Sheet(design.c_str(), empty.string().c_str(), none.c_str(), 0.25, out, err), 2);
+    EXPECT_NE(err.find("no part folder"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(none));
+}
+
 }  // namespace

@@ -14,6 +14,17 @@
 
 namespace {
 
+// A path of the reports below as figtool prints it on this system: `\`
+// becomes `/` outside the Windows build. (The texts below hold no
+// double-byte character whose trail byte is `\`.)
+std::string Sys(std::string text) {
+#if !defined(_WIN32)
+    for (char &c : text)
+        if (c == '\\') c = '/';
+#endif
+    return text;
+}
+
 class Figtool : public figtest::TempFolder {
   protected:
     void Info(const std::string &folder, const std::string &text) { Write(folder + "\\tav.inf", text); }
@@ -81,14 +92,14 @@ TEST_F(Figtool, CleanPackHasOnlyNotes) {
     EXPECT_TRUE(err.empty());
     EXPECT_TRUE(Has(
         out,
-        "note: missing .\\data\\hair\\h1\\before\\long_d.png (hairs \"long\", hair accessory: none shown)"))
+        Sys("note: missing .\\data\\hair\\h1\\before\\long_d.png (hairs \"long\", hair accessory: none shown)")))
         << out;
     EXPECT_TRUE(Has(
         out,
-        "note: missing .\\data\\hair\\h1\\after\\long_d.png (hairs \"long\", hair accessory: none shown)"))
+        Sys("note: missing .\\data\\hair\\h1\\after\\long_d.png (hairs \"long\", hair accessory: none shown)")))
         << out;
-    EXPECT_TRUE(Has(out, "note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")")) << out;
-    EXPECT_TRUE(Has(out, "note: missing .\\data\\accesary\\a1\\hat_a.png (accessories \"hat\")")) << out;
+    EXPECT_TRUE(Has(out, Sys("note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")"))) << out;
+    EXPECT_TRUE(Has(out, Sys("note: missing .\\data\\accesary\\a1\\hat_a.png (accessories \"hat\")"))) << out;
     EXPECT_EQ(Lines(out).back(), "0 faults, 6 notes") << out;
 }
 
@@ -110,29 +121,31 @@ TEST_F(Figtool, CheckFindsEveryKindOfFault) {
     std::string out, err;
     EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
     const std::string expected[] = {
-        "fault: .\\data\\mouth\\m1\\tav.inf(2): .\\data\\mouth\\m1\\common.inf が開けません",
-        "fault: .\\data\\mouth\\m2\\tav.inf: missing, the folder is left out",
-        "fault: .\\data\\braw\\b1\\tav.inf: no Name, the folder is left out of the catalogue",
-        "fault: .\\data\\hoho\\c1\\tav.inf: no Folder, the entry has an empty short name",
-        "fault: eyes: Folder \"round\" is given by 2 folders: .\\data\\eye\\e1 .\\data\\eye\\e2",
-        "fault: missing .\\data\\mouth\\m1\\niko_h.png (mouths \"small\", expression niko)",
-        "fault: missing .\\data\\hoho\\c1\\sumashi_b.png (cheeks \"\", expression sumashi)",
-        "fault: missing .\\data\\hair\\h1\\after\\long_b.png (hairs \"long\")",
-        "fault: missing .\\data\\dress\\d1\\sotai.png (dresses \"uniform\", body)",
-        "fault: missing .\\data\\accesary\\a1\\hat_b.png (accessories \"hat\", no layer at all)",
-        "fault: missing .\\data\\body\\sotai.png (the body picture)",
+        // The file is printed in the system's form; the reader's message
+        // names the include as the reader spelled it.
+        Sys("fault: .\\data\\mouth\\m1\\tav.inf(2): ") + ".\\data\\mouth\\m1\\common.inf が開けません",
+        Sys("fault: .\\data\\mouth\\m2\\tav.inf: missing, the folder is left out"),
+        Sys("fault: .\\data\\braw\\b1\\tav.inf: no Name, the folder is left out of the catalogue"),
+        Sys("fault: .\\data\\hoho\\c1\\tav.inf: no Folder, the entry has an empty short name"),
+        Sys("fault: eyes: Folder \"round\" is given by 2 folders: .\\data\\eye\\e1 .\\data\\eye\\e2"),
+        Sys("fault: missing .\\data\\mouth\\m1\\niko_h.png (mouths \"small\", expression niko)"),
+        Sys("fault: missing .\\data\\hoho\\c1\\sumashi_b.png (cheeks \"\", expression sumashi)"),
+        Sys("fault: missing .\\data\\hair\\h1\\after\\long_b.png (hairs \"long\")"),
+        Sys("fault: missing .\\data\\dress\\d1\\sotai.png (dresses \"uniform\", body)"),
+        Sys("fault: missing .\\data\\accesary\\a1\\hat_b.png (accessories \"hat\", no layer at all)"),
+        Sys("fault: missing .\\data\\body\\sotai.png (the body picture)"),
     };
     for (const std::string &line : expected) EXPECT_TRUE(Has(out, line)) << line << "\n--- report:\n" << out;
     // The folder without a Name is no part: its pictures are not looked for.
     EXPECT_FALSE(Has(out, "(brows \"thin\""));
     // The eye's own pictures are all there, under both folders' names only once.
-    EXPECT_FALSE(Has(out, "fault: missing .\\data\\eye\\e1\\niko_a.png (eyes \"round\", expression niko)"));
+    EXPECT_FALSE(Has(out, Sys("fault: missing .\\data\\eye\\e1\\niko_a.png (eyes \"round\", expression niko)")));
 }
 
 // Lines count from 1, as editors count them: an unclosed string on the
-// third line is reported at line 3 in every form. The gcc form names files
-// from the working folder with the system's separators; the JSON form is
-// one object per finding and nothing else.
+// third line is reported at line 3 in every form. Every form uses the
+// system's separators; the gcc form names files from the working folder;
+// the JSON form is one object per finding and nothing else.
 TEST_F(Figtool, CheckReportsInThreeForms) {
     MakeCleanPack();
     Info("data\\mouth\\m1", "Name = \"口\";\nFolder = \"small\";\nColor = \"open;\n");
@@ -147,8 +160,8 @@ TEST_F(Figtool, CheckReportsInThreeForms) {
 
     std::string out, err;
     EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
-    EXPECT_TRUE(Has(out, "fault: .\\data\\mouth\\m1\\tav.inf(3): 文字列が閉じていません: \"open;\"")) << out;
-    EXPECT_TRUE(Has(out, "fault: missing .\\data\\body\\sotai.png (the body picture)")) << out;
+    EXPECT_TRUE(Has(out, Sys("fault: .\\data\\mouth\\m1\\tav.inf(3): 文字列が閉じていません: \"open;\""))) << out;
+    EXPECT_TRUE(Has(out, Sys("fault: missing .\\data\\body\\sotai.png (the body picture)"))) << out;
     const std::string summary = Lines(out).back();
 
     out.clear();
@@ -197,20 +210,20 @@ TEST_F(Figtool, FoldersWithoutShiftJisNamesAreLeftOutAndNamed) {
 
     std::string out, err;
     ASSERT_EQ(Figtool_Catalogue(root_.c_str(), false, out, err), 0) << err;
-    EXPECT_TRUE(Has(out, "hairs\t0\tロング\tlong\t.\\data\\hair\\h1\t0,0,0")) << out;
-    EXPECT_TRUE(Has(out, "hairs\t1\tツイン\ttwin\t.\\data\\hair\\ツイン\t0,0,0")) << out;
+    EXPECT_TRUE(Has(out, Sys("hairs\t0\tロング\tlong\t.\\data\\hair\\h1\t0,0,0"))) << out;
+    EXPECT_TRUE(Has(out, Sys("hairs\t1\tツイン\ttwin\t.\\data\\hair\\ツイン\t0,0,0"))) << out;
     EXPECT_EQ(out.find("hairs\t2"), std::string::npos) << out;
 
     out.clear();
     EXPECT_EQ(Figtool_Check(root_.c_str(), out, err), 1);
     EXPECT_TRUE(
-        Has(out, "fault: .\\data\\hair\\bad<0xFF>: the name has no Shift-JIS form, the folder is left out"))
+        Has(out, Sys("fault: .\\data\\hair\\bad<0xFF>: the name has no Shift-JIS form, the folder is left out")))
         << out;
     EXPECT_TRUE(
-        Has(out, "fault: .\\data\\hair\\caf<U+00E9>: the name has no Shift-JIS form, the folder is left out"))
+        Has(out, Sys("fault: .\\data\\hair\\caf<U+00E9>: the name has no Shift-JIS form, the folder is left out")))
         << out;
     EXPECT_EQ(out.find("ツイン: the name"), std::string::npos) << out;
-    EXPECT_TRUE(Has(out, "fault: missing .\\data\\hair\\ツイン\\before\\twin_b.png (hairs \"twin\")")) << out;
+    EXPECT_TRUE(Has(out, Sys("fault: missing .\\data\\hair\\ツイン\\before\\twin_b.png (hairs \"twin\")"))) << out;
 #endif
 }
 
@@ -228,13 +241,13 @@ TEST_F(Figtool, CatalogueListsWhatTheDesignerHolds) {
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), 2u + 1u + 2u + 8u + 1u);
     EXPECT_EQ(lines[0], "accessories\t0\tなし\t\t\t-");
-    EXPECT_EQ(lines[1], "accessories\t1\t帽子\that\t.\\data\\accesary\\a1\t0,0,0");
-    EXPECT_EQ(lines[2], "eyes\t0\t丸目\tround\t.\\data\\eye\\e1\t1,128,255");
-    EXPECT_EQ(lines[3], "hairs\t0\tボブ\tbob\t.\\data\\hair\\h0\t16,32,48");
-    EXPECT_EQ(lines[4], "hairs\t1\tロング\tlong\t.\\data\\hair\\h1\t0,0,0");
+    EXPECT_EQ(lines[1], Sys("accessories\t1\t帽子\that\t.\\data\\accesary\\a1\t0,0,0"));
+    EXPECT_EQ(lines[2], Sys("eyes\t0\t丸目\tround\t.\\data\\eye\\e1\t1,128,255"));
+    EXPECT_EQ(lines[3], Sys("hairs\t0\tボブ\tbob\t.\\data\\hair\\h0\t16,32,48"));
+    EXPECT_EQ(lines[4], Sys("hairs\t1\tロング\tlong\t.\\data\\hair\\h1\t0,0,0"));
     EXPECT_EQ(lines[5], "expressions\t0\t通常\tsumashi\t\t-");
     EXPECT_EQ(lines[12], "expressions\t7\t驚き\todoroki\t\t-");
-    EXPECT_EQ(lines[13], "dresses\t0\t制服\tuniform\t.\\data\\dress\\d1\t0,0,5");
+    EXPECT_EQ(lines[13], Sys("dresses\t0\t制服\tuniform\t.\\data\\dress\\d1\t0,0,5"));
 
     out.clear();
     ASSERT_EQ(Figtool_Catalogue(root_.c_str(), true, out, err), 0);
@@ -245,7 +258,11 @@ TEST_F(Figtool, CatalogueListsWhatTheDesignerHolds) {
               "\"folder\": \"\", \"path\": \"\", \"color\": null}");
     EXPECT_EQ(lines[3],
               "{\"list\": \"hairs\", \"index\": 0, \"name\": \"\xE3\x83\x9C\xE3\x83\x96\", "
+#if defined(_WIN32)
               "\"folder\": \"bob\", \"path\": \".\\\\data\\\\hair\\\\h0\", \"color\": [16, 32, 48]}");
+#else
+              "\"folder\": \"bob\", \"path\": \"./data/hair/h0\", \"color\": [16, 32, 48]}");
+#endif
     EXPECT_EQ(lines[13].rfind("{\"list\": \"dresses\", \"index\": 0, \"name\": ", 0), 0u);
 }
 
@@ -254,8 +271,9 @@ TEST_F(Figtool, TokensWithEscapedTextsAndErrors) {
         Write("t.inf", "#define F(x,y) x\nName = \"a\\tb\";\nF(1)\nあ\nい x\n#include \"no.inf\"\n");
     std::string out, err;
     EXPECT_EQ(Figtool_Tokens(written.c_str(), out, err), 1);
-    // Errors name the file as the reader opened it, and the line counter as
-    // it stood: the line feed that ends the line is already counted.
+    // Errors name the file as the reader opened it (in the system's form),
+    // and the line counter as it stood: the line feed that ends the line is
+    // already counted.
     std::string file = Figtool_DesignerPath(written.c_str());
     const std::vector<std::string> expected = {
         "1\tTOKEN_IDENT\tName",
@@ -264,8 +282,8 @@ TEST_F(Figtool, TokensWithEscapedTextsAndErrors) {
         "15\tTOKEN_SEMICOLON\t;",
         "5\tTOKEN_DBCS\tあ\\nい",
         "1\tTOKEN_IDENT\tx",
-        file + "(3): マクロ引数の個数が違います。",
-        file + "(6): " + Figtool_DesignerPath(Path("no.inf").c_str()) + " が開けません",
+        Sys(file) + "(3): マクロ引数の個数が違います。",
+        Sys(file) + "(6): " + Figtool_DesignerPath(Path("no.inf").c_str()) + " が開けません",
     };
     EXPECT_EQ(Lines(out), expected);
     out.clear();
@@ -331,22 +349,22 @@ TEST_F(Figtool, CheckDecodesEveryPicture) {
         std::string fault;
     } cases[] = {
         {"data\\eye\\e1\\niko_a.png", png.substr(0, png.size() / 2),
-         "fault: .\\data\\eye\\e1\\niko_a.png: a damaged or truncated PNG (eyes \"round\", expression niko)"},
+         Sys("fault: .\\data\\eye\\e1\\niko_a.png: a damaged or truncated PNG (eyes \"round\", expression niko)")},
         {"data\\eye\\e1\\niko_b.png", "GIF89a not a png",
-         "fault: .\\data\\eye\\e1\\niko_b.png: not a PNG (eyes \"round\", expression niko)"},
+         Sys("fault: .\\data\\eye\\e1\\niko_b.png: not a PNG (eyes \"round\", expression niko)")},
         {"data\\eye\\e1\\niko_h.png", "",
-         "fault: .\\data\\eye\\e1\\niko_h.png: a folder, not a file (eyes \"round\", expression niko)"},
+         Sys("fault: .\\data\\eye\\e1\\niko_h.png: a folder, not a file (eyes \"round\", expression niko)")},
         {"data\\eye\\e1\\naki_a.png", huge,
-         "fault: .\\data\\eye\\e1\\naki_a.png: declares 60000 x 60000 pixels, more than the decoders take "
+         Sys("fault: .\\data\\eye\\e1\\naki_a.png: declares 60000 x 60000 pixels, more than the decoders take ") +
          "(16384 per side) (eyes \"round\", expression naki)"},
         {"data\\eye\\e1\\naki_b.png", EncodedPng(32, 100, 100),
-         "fault: .\\data\\eye\\e1\\naki_b.png: 100 x 100 pixels, not the 360 x 480 canvas (eyes \"round\", "
+         Sys("fault: .\\data\\eye\\e1\\naki_b.png: 100 x 100 pixels, not the 360 x 480 canvas (eyes \"round\", ") +
          "expression naki)"},
         {"data\\eye\\e1\\naki_h.png", EncodedPng(24, 360, 480),
-         "fault: .\\data\\eye\\e1\\naki_h.png: without an alpha channel (layers need one) (eyes \"round\", "
+         Sys("fault: .\\data\\eye\\e1\\naki_h.png: without an alpha channel (layers need one) (eyes \"round\", ") +
          "expression naki)"},
         {"data\\accesary\\a1\\hat_a.png", "",
-         "fault: .\\data\\accesary\\a1\\hat_a.png: a folder, not a file (accessories \"hat\")"},
+         Sys("fault: .\\data\\accesary\\a1\\hat_a.png: a folder, not a file (accessories \"hat\")")},
     };
     for (const auto &c : cases) {
         std::string nativeFile = c.file;
@@ -373,16 +391,16 @@ TEST_F(Figtool, DataFolderThatGivesNoParts) {
         std::string fault;
     } cases[] = {
         {"missing", [](const std::filesystem::path &) {},
-         "no data folder (.\\data is missing): the designer shows no parts"},
+         Sys("no data folder (.\\data is missing): the designer shows no parts")},
         {"file",
          [](const std::filesystem::path &d) {
              FILE *f = fopen((d / "data").string().c_str(), "wb");
              if (f) fclose(f);
          },
-         ".\\data is not a folder: the designer shows no parts"},
+         Sys(".\\data is not a folder: the designer shows no parts")},
         {"empty",
          [](const std::filesystem::path &d) { std::filesystem::create_directories(d / "data" / "eye"); },
-         ".\\data holds no part folder with a readable tav.inf: the designer shows no parts"},
+         Sys(".\\data holds no part folder with a readable tav.inf: the designer shows no parts")},
     };
     for (const auto &c : cases) {
         std::filesystem::path d = dir_ / c.name;
@@ -411,15 +429,16 @@ TEST_F(Figtool, HostilePackIsReportedFolderByFolder) {
     std::vector<std::string> lines = Lines(out);
     for (const hostile::Fault &f : faults) {
         bool found = false;
+        const std::string folder = Sys(f.folder);
         for (const std::string &l : lines) {
             bool about =
-                l.find(f.folder + "\\") != std::string::npos || l.find(f.folder + ":") != std::string::npos;
+                l.find(folder + Sys("\\")) != std::string::npos || l.find(folder + ":") != std::string::npos;
             if (l.rfind("fault: ", 0) == 0 && about && l.find(f.text) != std::string::npos) found = true;
         }
         EXPECT_TRUE(found) << f.folder.substr(0, 40) << ": " << f.text << "\n--- report:\n" << out;
     }
     // The sound part of the pack is still read as before.
-    EXPECT_TRUE(Has(out, "note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")")) << out;
+    EXPECT_TRUE(Has(out, Sys("note: missing .\\data\\dress\\d1\\uniform_b.png (dresses \"uniform\")"))) << out;
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "model/catalogue.h"
 #include "model/design_file.h"
 #include "model/dress.h"
+#include "figure.h"
 #include "part_set.h"
 #include "picbase.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +356,45 @@ TEST(SampleGen, CommandLineWritesPreviewsAndReportsFailures) {
         WEXITSTATUS(std::system((gen + " '" + (dir / "file" / "data").string() + "' 2>/dev/null").c_str())),
         1);
     fs::remove_all(dir);
+}
+
+// The longest straight vertical edge of shading in a grey picture: in one
+// column, rows in a row where two opaque neighbours differ by 7 grey levels
+// or more while the tone on each side goes on, nearly flat, for two more
+// pixels. A boundary between two shaded areas, that is; line art is dark for
+// a pixel or two only and never counts.
+int LongestShadingEdge(const sg::Image &img) {
+    auto grey = [&](int x, int y) { return static_cast<int>(std::lround(img.Px(x, y)[0] * 255)); };
+    auto opaque = [&](int x, int y) { return img.Px(x, y)[3] > 254.5f / 255; };
+    auto near = [&](int x0, int x1, int y, int d) { return std::abs(grey(x0, y) - grey(x1, y)) <= d; };
+    int longest = 0;
+    for (int x = 2; x + 3 < sg::kWidth; x++) {
+        int run = 0;
+        for (int y = 0; y < sg::kHeight; y++) {
+            bool edge = true;
+            for (int xx = x - 2; xx <= x + 3 && edge; xx++) edge = opaque(xx, y);
+            edge = edge && std::abs(grey(x + 1, y) - grey(x, y)) >= 7 && near(x, x - 1, y, 5) &&
+                   near(x, x - 2, y, 5) && near(x + 1, x + 2, y, 5) && near(x + 1, x + 3, y, 5);
+            run = edge ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// The hair is shaded along the strands' own shapes: a lock grows out of the
+// cap and lies on its neighbours without a straight vertical band of lighter
+// or darker grey (the bangs of every style once showed such an edge, 13
+// rows long in three of them, 8 in the fourth).
+TEST(SampleGen, HairIsShadedWithoutStraightEdges) {
+    for (int style = 0; style < sg::kHairCount; style++) {
+        for (bool front : {true, false}) {
+            SCOPED_TRACE(std::to_string(style) + (front ? " front" : " back"));
+            sg::Layers layers;
+            sg::DrawHair(style, front, &layers);
+            EXPECT_LT(LongestShadingEdge(layers.a), 6);
+        }
+    }
 }
 
 }  // namespace

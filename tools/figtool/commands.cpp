@@ -66,26 +66,14 @@ int ShownLine(const PreProcError *e) { return e->line + 1; }
 void AppendErrors(const DynArray *errors, std::string &out, const char *prefix) {
     for (int i = 0; i < PtrArray_Count(errors); i++) {
         const PreProcError *e = static_cast<const PreProcError *>(PtrArray_Get(errors, i));
-        out += Format("%s%s(%d): %s\n", prefix, e->file, ShownLine(e), e->message);
+        out += Format("%s%s(%d): %s\n", prefix, Figtool_SystemSeparators(e->file ? e->file : "").c_str(),
+                      ShownLine(e), e->message);
     }
 }
 
 // Built-in entries ("なし" and the expressions) have no folder path and no
 // colour of their own.
 bool IsBuiltIn(const CatalogueEntry *e) { return e->path[0] == 0; }
-
-// The data folder as a whole; empty when it is sound. Judged after
-// Catalogue_Load.
-std::string DataFault() {
-    switch (Catalogue_DataState()) {
-        case CATALOGUE_DATA_MISSING:
-            return "no data folder (.\\data is missing): the designer shows no parts";
-        case CATALOGUE_DATA_NOT_FOLDER: return ".\\data is not a folder: the designer shows no parts";
-        case CATALOGUE_DATA_EMPTY:
-            return ".\\data holds no part folder with a readable tav.inf: the designer shows no parts";
-        default: return "";
-    }
-}
 
 // Why a file that is there cannot be read; empty when it is a regular file
 // within the bound.
@@ -242,14 +230,16 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
             if (json) {
                 out += Format("{\"list\": \"%s\", \"index\": %d, \"name\": ", Catalogue_ListKey(l), i) +
                        Figtool_JsonString(e->name) + ", \"folder\": " + Figtool_JsonString(e->folder) +
-                       ", \"path\": " + Figtool_JsonString(e->path) + ", \"color\": " + color + "}\n";
+                       ", \"path\": " + Figtool_JsonString(Figtool_SystemSeparators(e->path)) +
+                       ", \"color\": " + color + "}\n";
             } else {
                 out += Format("%s\t%d\t", Catalogue_ListKey(l), i) + Figtool_Escape(e->name) + "\t" +
-                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(e->path) + "\t" + color + "\n";
+                       Figtool_Escape(e->folder) + "\t" + Figtool_Escape(Figtool_SystemSeparators(e->path)) + "\t" +
+                       color + "\n";
             }
         }
     }
-    std::string dataFault = DataFault();
+    std::string dataFault = Figtool_DataFault();
     Catalogue_Free();
     if (!dataFault.empty()) {
         err += "figtool: " + dataFault + "\n";
@@ -258,11 +248,9 @@ int Figtool_Catalogue(const char *dir, bool json, std::string &out, std::string 
     return 0;
 }
 
-namespace {
-
 // A designer path with the system's separators, still Shift-JIS: how the
 // gcc and JSON forms name files, so that editors open them.
-std::string WithSystemSeparators(const std::string &path) {
+std::string Figtool_SystemSeparators(const std::string &path) {
     std::string out = path;
 #if !defined(_WIN32)
     for (size_t i = 0; i < out.size(); i++) {
@@ -274,6 +262,8 @@ std::string WithSystemSeparators(const std::string &path) {
 #endif
     return out;
 }
+
+namespace {
 
 // The running report of a check. A finding names a file (a designer path
 // from the pack's folder), a line for the reader's errors (from 1; 0 for
@@ -292,7 +282,7 @@ struct Report {
     std::string Shown(const std::string &file) const {
         std::string f = file.compare(0, 2, ".\\") == 0 ? file.substr(2) : file;
         if (!base.empty()) f = base + (base.back() == '\\' ? "" : "\\") + f;
-        return WithSystemSeparators(f);
+        return Figtool_SystemSeparators(f);
     }
 
     void Add(bool note, const std::string &file, int line, const std::string &message,
@@ -312,7 +302,8 @@ struct Report {
             default:
                 out += (note ? "note: " : "fault: ") +
                        (!plain.empty() ? plain
-                                       : file + (line > 0 ? Format("(%d)", line) : "") + ": " + message) +
+                                       : Figtool_SystemSeparators(file) + (line > 0 ? Format("(%d)", line) : "") +
+                                             ": " + message) +
                        "\n";
         }
     }
@@ -321,7 +312,7 @@ struct Report {
     }
     // A picture that is not there: "missing FILE (WHAT)" in the plain form.
     void Missing(bool note, const std::string &file, const std::string &what) {
-        Add(note, file, 0, "missing (" + what + ")", "missing " + file + " (" + what + ")");
+        Add(note, file, 0, "missing (" + what + ")", "missing " + Figtool_SystemSeparators(file) + " (" + what + ")");
     }
     // The summary line of the plain and gcc forms.
     void End() {
@@ -399,7 +390,7 @@ void CheckDuplicates(int list, Report &report) {
         if (f.second.size() < 2) continue;
         std::sort(f.second.begin(), f.second.end());
         std::string where;
-        for (const std::string &p : f.second) where += " " + p;
+        for (const std::string &p : f.second) where += " " + Figtool_SystemSeparators(p);
         std::string text = Format("%s: Folder \"%s\" is given by %u folders:", Catalogue_ListKey(list),
                                   f.first.c_str(), static_cast<unsigned>(f.second.size())) +
                            where;
@@ -502,7 +493,7 @@ int Figtool_Check(const char *dir, std::string &out, std::string &err, CheckForm
     }
     IncludeCache_Free(includes);
     Catalogue_Load();
-    std::string dataFault = DataFault();
+    std::string dataFault = Figtool_DataFault();
     if (!dataFault.empty()) report.Add(false, ".\\data", 0, dataFault, dataFault);
     for (int l = 0; l < CATALOGUE_LIST_COUNT; l++) CheckDuplicates(l, report);
     const Catalogue *c = Catalogue_Get();

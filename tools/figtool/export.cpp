@@ -2,13 +2,15 @@
 // export without its window.
 //
 // The design is read with the designer's reader over the catalogue of the
-// folder that holds "data" (DIR, by default the working folder), its
+// folder that holds "data" (DIR or the folder above it when DIR is the data
+// folder itself, by default the working folder), its
 // choices are put into a character model as the CHARA page would put them,
 // and the export job writes the pictures and the macro list through the
 // same composer, naming and path checks as the designer's export, encoding
 // on N threads (by default one per core). The
 // refusals are the SAVE page's: no dress marked for output, or a character
-// name the export may not use.
+// name the export may not use; and a data folder without parts, or a
+// picture on which no layer finds its part picture, is not exported.
 #include "figtool.h"
 
 #include "export/export_design.h"
@@ -83,7 +85,8 @@ void TellPicture(void *context, const char *path) {
     Progress *p = static_cast<Progress *>(context);
     p->done++;
     if (!p->terminal) return;
-    std::string line = "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " + path + "\n";
+    std::string line = "[" + std::to_string(p->done) + "/" + std::to_string(p->total) + "] " +
+                       Figtool_SystemSeparators(path) + "\n";
     std::string shown = Text_ToConsole(line);
     fwrite(shown.data(), 1, shown.size(), p->terminal);
     fflush(p->terminal);
@@ -115,19 +118,26 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
     const std::string root = Anchored(outDir);
     // The catalogue and the part pictures are read through the designer's
     // relative paths, from the folder that holds "data".
-    const std::string data = Figtool_NativePath(Figtool_DesignerPath(dataDir ? dataDir : ""));
-    if (design.empty() || root.empty() || (dataDir && *dataDir && data.empty())) {
+    const std::string given = Figtool_NativePath(Figtool_DesignerPath(dataDir ? dataDir : ""));
+    if (design.empty() || root.empty() || (dataDir && *dataDir && given.empty())) {
         err +=
             "figtool: a path or the working folder has no Shift-JIS form, which the designer's files "
             "need: nothing exported\n";
         return 2;
     }
+    const std::string data = Figtool_DataHome(given.c_str());
     WorkingFolder folder(data.c_str());
     if (!folder.ok()) {
         err += "figtool: cannot enter the data folder " + data + "\n";
         return 2;
     }
     Catalogue_Load();
+    const std::string noParts = Figtool_NoParts(data);
+    if (!noParts.empty()) {
+        err += noParts + ": nothing exported\n";
+        Catalogue_Free();
+        return 2;
+    }
     DesignError error = {0, nullptr};
     CharacterRecord *record = Design_ReadFile(design.c_str(), &error);
     if (!record) {
@@ -177,22 +187,28 @@ int Figtool_Export(const char *designFile, const char *dataDir, const char *outD
         status = 1;
     } else {
         Progress told = {progress, 0, total};
+        int32_t nothingShown = 0;
         job.file = TellPicture;
         job.fileContext = &told;
+        job.nothingShown = &nothingShown;
         char refused[1024] = "";
         job.refused = refused;
         job.refusedSize = sizeof refused;
         ExportReport report;
         Export_Design(&job, nullptr, root.c_str(), &report);
         // A failed export puts nothing in place, so it never claims pictures.
+        const std::string shownRoot = Figtool_SystemSeparators(root);
         if (report.failed == 0)
-            out += std::to_string(report.written) + " pictures written under " + root + "\n";
+            out += std::to_string(report.written) + " pictures written under " + shownRoot + "\n";
         else
-            out += "nothing written under " + root + ": what was there is kept\n";
+            out += "nothing written under " + shownRoot + ": what was there is kept\n";
+        if (nothingShown > 0)
+            err += "figtool: " + std::to_string(nothingShown) +
+                   " pictures would show nothing (no layer found its part picture)\n";
         if (report.failed > 0) {
             char text[FIG_MAX_PATH + 128];
             snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed),
-                     report.firstFailed);
+                     Figtool_SystemSeparators(report.firstFailed).c_str());
             err += std::string(text) + "\n";
             // Why pictures could not be composed, when part pictures were
             // refused for memory.

@@ -53,6 +53,20 @@ struct ExportOptions;
 int Figtool_Export(const char *design, const char *dataDir, const char *outDir, int threads,
                    FILE *progress, std::string &out, std::string &err, const ExportOptions *options = nullptr);
 
+// The folder that holds "data" for `--data DIR` (null or "": the working
+// folder): DIR itself when it holds a folder "data", the folder above it
+// when DIR is the data folder itself, else DIR as given (whose missing data
+// then shows in Figtool_DataFault). In the form the user gave it.
+std::string Figtool_DataHome(const char *dir);
+// What keeps the data folder of the working folder from giving parts, judged
+// after Catalogue_Load: empty when it gives parts, else one line (paths with
+// the system's separators).
+std::string Figtool_DataFault();
+// The refusal of a command that draws when the data folder found from home
+// (the folder it entered, in the system's form; the working folder now)
+// gives no part, after Catalogue_Load; empty when it gives parts.
+std::string Figtool_NoParts(const std::string &home);
+
 // The printable form of a Shift-JIS text: control bytes and bytes that are
 // no part of a character become \n, \t, \r or \xNN; a backslash stays.
 std::string Figtool_Escape(const std::string &text);
@@ -65,6 +79,11 @@ std::string Figtool_JsonString(const std::string &sjis);
 // the path has no such form (bytes that are not UTF-8, a character without
 // a Shift-JIS code).
 std::string Figtool_DesignerPath(const char *path);
+// A designer path with the system's separators (`/` outside the Windows
+// build, never inside a double-byte character), still Shift-JIS: how
+// figtool prints the paths of its reports, which go to the terminal through
+// Text_ToConsole.
+std::string Figtool_SystemSeparators(const std::string &path);
 // A designer path in the system's form (Path_ToNative): `\` becomes `/`
 // outside the Windows build, never inside a double-byte character, and the
 // text UTF-8. "" when a character has no form in the system's encoding.

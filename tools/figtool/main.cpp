@@ -19,8 +19,9 @@ static const char kUsage[] =
     "       figtool export DESIGN.tav [--data DIR] --out DIR [-j N] [--trim none|character|picture]\n"
     "                      [--scale PERCENT] [--expressions LIST] [--dresses LIST]\n"
     "                      [--layout host|flat] [--manifest]\n"
-
-    "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n";
+    "       figtool sheet DESIGN.tav [--data DIR] --out SHEET.png [--scale S]\n"
+    "--data DIR: the part pack's data folder, or the folder that holds it\n"
+    "(by default the current folder).\n";
 
 // The arguments of `sheet` after the design; false when they do not parse.
 static bool SheetArgs(int argc, char **argv, const char **data, const char **out, double *scale) {

@@ -69,8 +69,16 @@ void DrawCell(void *context, int32_t dress, int32_t expression, DIB picture) {
     const DressRecord *d = static_cast<const DressRecord *>(PtrArray_Get(run->record->dresses, dress));
     const CatalogueEntry *e = (*run->expressions)[expression];
     RECT cell = Sheet_PictureRect(&run->layout, row, column);
-    DIB scaled = picture ? DIB_CreateScaled(picture, run->layout.cellWidth, run->layout.cellHeight) : nullptr;
-    if (scaled) {
+    // A picture on which no layer found its part picture is left out, as
+    // the export leaves it out.
+    const bool empty = picture && ExportPicture_ShowsNothing(picture);
+    DIB scaled = picture && !empty ? DIB_CreateScaled(picture, run->layout.cellWidth, run->layout.cellHeight)
+                                   : nullptr;
+    if (empty) {
+        run->failed++;
+        run->err += "figtool: the picture of " + Figtool_Escape(d->name ? d->name : "") + " / " +
+                    Figtool_Escape(e->name) + " would show nothing (no layer found its part picture)\n";
+    } else if (scaled) {
         POINT at = {cell.left, cell.top};
         DIB_Blt(run->sheet, nullptr, &at, scaled, nullptr);
         DIB_Delete_(scaled);
@@ -125,15 +133,22 @@ RECT Sheet_CaptionRect(const SheetLayout *layout, int row, int column) {
 
 int Figtool_Sheet(const char *design, const char *dataDir, const char *outPath, double scale,
                   std::string &out, std::string &err) {
+    const std::string home = Figtool_DataHome(dataDir);
     {
-        WorkingFolder here(dataDir);
+        WorkingFolder here(home.c_str());
         if (!here.ok()) {
-            err += std::string("figtool: cannot enter ") + dataDir + "\n";
+            err += "figtool: cannot enter " + home + "\n";
             return 2;
         }
         Catalogue_Load();
+        const std::string noParts = Figtool_NoParts(home);
+        if (!noParts.empty()) {
+            err += noParts + ": no sheet written\n";
+            Catalogue_Free();
+            return 2;
+        }
     }
-    std::string dataFolder = dataDir ? Figtool_DesignerPath(dataDir) : "";
+    std::string dataFolder = dataDir ? Figtool_DesignerPath(home.c_str()) : "";
     int status = 0;
     DesignError error = {};
     CharacterRecord *record = Design_ReadFile(Figtool_DesignerPath(design).c_str(), &error);

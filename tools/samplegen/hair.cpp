@@ -19,6 +19,8 @@ struct Lock {
 };
 
 // A pointed lock from the root span r0..r1 to the tip; bend curls it sideways.
+// The root closes with a curve a little into the hair above it, so that no
+// sliver stays uncovered between the lock and what it grows from.
 Path LockPath(const Lock &k) {
     double w = k.r1.x - k.r0.x;
     Path p;
@@ -27,6 +29,7 @@ Path LockPath(const Lock &k) {
               Lerp(k.r0, k.tip, 0.85) + Pt{k.bend * 1.2, 0}, k.tip);
     p.CubicTo(Lerp(k.tip, k.r1, 0.15) + Pt{k.bend * 1.2, 0},
               Lerp(k.tip, k.r1, 0.55) + Pt{k.bend + w * 0.18, 0}, k.r1);
+    p.QuadTo(Lerp(k.r1, k.r0, 0.5) + Pt{0, -5}, k.r0);
     return p.Close();
 }
 
@@ -53,6 +56,32 @@ void PaintPiece(Image &img, const Path &shape, double y0, double y1, float top, 
     Paint(img, side, Grey(kGreyShade), 0.7f);
     Mask line = Stroke(shape, 1.6);
     Paint(img, fadeRoot ? Fade(line, {0, y0 + 10}, {0, y0 + 40}) : line, Grey(kGreyLine));
+}
+
+// Paints one lock of the front hair in grey, shaded along its own shape.
+// Its fill takes the hair's shade by height (the cap's), so that where a
+// lock lies on the cap or on another lock no tone changes at a straight
+// line; the lock shows itself by what follows its outline and its axis: a
+// darker band inside the outline and on the side turned from the light, a
+// lighter streak down the middle, the line art. These grow in from the root
+// along the lock, where it comes out from under the cap.
+void PaintLock(Image &img, const Lock &k, const std::function<Rgb(double, double)> &shade, double shadeDx) {
+    Path p = LockPath(k);
+    Mask m = Fill(p);
+    Paint(img, m, shade);
+    const Pt root = Lerp(k.r0, k.r1, 0.5);
+    auto grow = [&](const Mask &detail, double from, double to) {
+        return Fade(detail, Lerp(root, k.tip, from), Lerp(root, k.tip, to));
+    };
+    Paint(img, grow(Intersect(m, Blur(InnerEdge(m, 2), 1)), 0.05, 0.35), Grey(kGreyShade), 0.45f);
+    Mask side = Intersect(m, Blur(Subtract(m, Shift(m, static_cast<int>(shadeDx), 0)), 3));
+    Paint(img, grow(side, 0.1, 0.45), Grey(kGreyShade), 0.55f);
+    const double width = k.r1.x - k.r0.x;
+    Path axis;
+    axis.MoveTo(Lerp(root, k.tip, 0.12)).QuadTo(Lerp(root, k.tip, 0.5) + Pt{k.bend * 0.8, 0}, Lerp(root, k.tip, 0.78));
+    Paint(img, grow(Intersect(m, Blur(Stroke(axis, Taper(width * 0.22, 0.5)), 2)), 0.1, 0.4), Grey(kGreyLight),
+          0.3f);
+    Paint(img, grow(Stroke(p, 1.6), 0.08, 0.3), Grey(kGreyLine));
 }
 
 // Thin strand lines inside a piece.
@@ -135,11 +164,13 @@ void PaintBow(Image &d, Pt c, double s, double tilt) {
 
 void FrontHair(int style, Layers *out) {
     Image &a = out->a;
-    // The cap around the skull, open where the face shows.
+    // The cap around the skull, open where the face shows. One shade by
+    // height for the cap and every lock.
+    const auto shade = VShade(66, 230, kGreyLight, kGreyShade);
     Mask head = Fill(Path::Ellipse({kCx, 176}, 98, 110));
-    Mask window = Intersect(Fill(FacePath()), Rows(128, 480));
+    Mask window = Intersect(Fill(FacePath()), Rows(134, 480));
     Mask cap = Subtract(Intersect(head, Rows(0, style == kHairBob ? 236 : 226)), window);
-    Paint(a, cap, VShade(66, 230, kGreyLight, kGreyShade));
+    Paint(a, cap, shade);
     Paint(a, Intersect(Stroke(Path::Ellipse({kCx, 176}, 97, 109), 1.8), Rows(0, 230)), Grey(kGreyLine));
     PaintStrand(a, {200, 70}, {196, 90}, {192, 112}, kGreyDeep, 0.8f);
     PaintStrand(a, {150, 78}, {128, 100}, {112, 140}, kGreyShade, 0.7f);
@@ -174,16 +205,14 @@ void FrontHair(int style, Layers *out) {
     }
     Mask bangMask, hair = cap;
     for (const Lock &k : locks) {
-        Path p = LockPath(k);
-        PaintPiece(a, p, k.r0.y, k.tip.y, kGreyBase + 10, kGreyShade, k.bend > 0 ? -4 : 4);
+        PaintLock(a, k, shade, k.bend > 0 ? -4 : 4);
         PaintStrand(a, Lerp(k.r0, k.r1, 0.5), Lerp(Lerp(k.r0, k.r1, 0.5), k.tip, 0.5) + Pt{k.bend, 0},
                     Lerp(Lerp(k.r0, k.r1, 0.5), k.tip, 0.9), kGreyDeep, 0.6f);
-        hair = Union(hair, Fill(p));
+        hair = Union(hair, Fill(LockPath(k)));
     }
     for (const Lock &k : bangs) {
-        Path p = LockPath(k);
-        PaintPiece(a, p, k.r0.y, k.tip.y, kGreyLight - 20, kGreyBase - 10, k.bend > 0 ? -4 : 4);
-        Mask m = Fill(p);
+        PaintLock(a, k, shade, k.bend > 0 ? -4 : 4);
+        Mask m = Fill(LockPath(k));
         bangMask = Union(bangMask, m);
         hair = Union(hair, m);
     }

@@ -38,6 +38,12 @@ extern AppState g_app;
 #define WM_APP_OUT_OF_MEMORY (WM_APP + 0x21)
 void App_TellOutOfMemory(void);
 void App_OutOfMemoryTold(void);
+
+// Brings page index (0 CHARA, 1 DRESS, 2 SAVE) to the front as a click on
+// its tab does: TCN_SELCHANGING to the main window, the tab selected,
+// TCN_SELCHANGE. With focus=1 the tab control takes the keyboard focus, as
+// it does when clicked.
+void App_ShowPage(int index, int focus);
 // A dialog procedure that lets nothing out as an exception (none can cross
 // the platform's frames): when a standard container of `Proc` throws, the
 // message ends with FALSE and App_TellOutOfMemory. The pages and dialogs

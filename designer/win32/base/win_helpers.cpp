@@ -1,12 +1,15 @@
 // The designer's Win32 helpers: window text, solid fills, the window-class
 // description, screen-to-client rectangles, fonts that fit a control and
-// drop-down lists of catalogue entries.
+// drop-down lists of catalogue entries, wide enough for their entries.
 #include "win32/base/win_helpers.h"
 
 #include "dynarray.h"
 #include "model/catalogue.h"
 
 #include <stdlib.h>
+
+#include <string>
+#include <vector>
 
 char *WindowText_Dup(HWND window) {
     int length = GetWindowTextLengthA(window);
@@ -74,6 +77,28 @@ int Text_WidestExtent(HFONT font, const char *const *texts, int count) {
     return widest;
 }
 
+void ComboBox_FitDroppedWidth(HWND combo) {
+    int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; i++) {
+        LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
+        if (length == CB_ERR) continue;
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+        texts.push_back(text.c_str());
+    }
+    std::vector<const char *> list;
+    for (const std::string &t : texts) list.push_back(t.c_str());
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0));
+    int widest = Text_WidestExtent(font, list.data(), static_cast<int>(list.size()));
+    // The list's frame, its items' margins and a vertical scroll bar.
+    int width = widest + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE) + 6;
+    RECT box;
+    GetWindowRect(combo, &box);
+    if (width < box.right - box.left) width = box.right - box.left;
+    SendMessageA(combo, CB_SETDROPPEDWIDTH, width, 0);
+}
+
 // The font's average character width, from its metrics.
 static int AverageCharWidth(HFONT font) {
     HDC dc = GetDC(NULL);
@@ -129,4 +154,5 @@ void Combo_FillCatalogue(HWND combo, const DynArray *list) {
         if (at >= 0) SendMessageA(combo, CB_SETITEMDATA, at, reinterpret_cast<LPARAM>(e));
     }
     SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    ComboBox_FitDroppedWidth(combo);
 }

@@ -14,6 +14,11 @@ void WndClass_Fill(WNDCLASSA *wc, HINSTANCE instance, const char *name, WNDPROC 
 void Rect_ScreenToClient(RECT *r, HWND window);
 // The widest of count texts drawn in font (null: the system font), in pixels.
 int Text_WidestExtent(HFONT font, const char *const *texts, int count);
+// Widens the open list of a drop-down box (CB_SETDROPPEDWIDTH) so that its
+// longest entry shows whole beside the list's scroll bar; never narrower
+// than the box, whose closed size stays as its template made it. Called
+// once the box is filled.
+void ComboBox_FitDroppedWidth(HWND combo);
 // A font in which each of count texts fits the client width of the static
 // control ctrl, for a control whose size is fixed by its template: null when
 // they fit its own font already; otherwise its own face made narrower, and

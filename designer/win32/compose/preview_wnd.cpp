@@ -377,13 +377,17 @@ static void OnLButtonUp() {
     }
 }
 
+// Canvas pixels an arrow key moves the selected layer, with Shift held.
+static const int kShiftArrowStep = 10;
+
 static bool OnKeyDown(HWND window, PreviewData *data, WPARAM key) {
+    const int step = (GetKeyState(VK_SHIFT) & 0x8000) ? kShiftArrowStep : 1;
     int dx = 0, dy = 0;
     switch (key) {
-        case VK_LEFT: dx = -1; break;
-        case VK_UP: dy = -1; break;
-        case VK_RIGHT: dx = 1; break;
-        case VK_DOWN: dy = 1; break;
+        case VK_LEFT: dx = -step; break;
+        case VK_UP: dy = -step; break;
+        case VK_RIGHT: dx = step; break;
+        case VK_DOWN: dy = step; break;
         default: return false;
     }
     EnsureDragCaches(data);

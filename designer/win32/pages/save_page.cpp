@@ -7,6 +7,7 @@
 
 #include "dirkit.h"
 #include "dynarray.h"
+#include "export/export_done.h"
 #include "model/design_document.h"
 #include "export/export_folders.h"
 #include "model/dress.h"
@@ -38,7 +39,6 @@ const char kHostPictureFolder[] = "Data\\Picture\\CHARA\\";
 
 const char kNameCaption[] = "名前入力";
 const char kExportCaption[] = "イメージ出力";
-const char kExportDoneMessage[] = "イメージ出力が終了しました。";
 const char kBrowseTitle[] = "出力ﾌｫﾙﾀﾞの指定";
 const char kBrowsePrompt[] = "出力ﾌｫﾙﾀﾞを選択して下さい";
 
@@ -80,15 +80,7 @@ void OnInit(HWND page) {
 // The CHARA page in front, as a tab click would bring it, with its name
 // field's text selected.
 void BackToName(void) {
-    HWND tab = GetDlgItem(g_app.mainWnd, IDC_TAB);
-    NMHDR hdr;
-    hdr.hwndFrom = tab;
-    hdr.idFrom = IDC_TAB;
-    hdr.code = TCN_SELCHANGING;
-    SendMessageA(g_app.mainWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&hdr));
-    SendMessageA(tab, TCM_SETCURSEL, 0, 0);
-    hdr.code = TCN_SELCHANGE;
-    SendMessageA(g_app.mainWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&hdr));
+    App_ShowPage(0, 0);
     HWND name = GetDlgItem(g_app.charaPage, IDC_CHARA_NAME);
     SendMessageA(name, EM_SETSEL, 0, -1);
     SetFocus(name);
@@ -117,7 +109,8 @@ bool FolderClash(char *out, size_t size) {
 void OnOutput(HWND page) {
     DesignDoc *doc = g_app.doc;
     if (DesignDoc_MarkedCount(doc) <= 0) return;
-    const char *problem = Name_ExportProblem(doc->record->name);
+    const char *name = doc->record->name ? doc->record->name : "";
+    const char *problem = Name_ExportProblem(name);
     if (problem) {
         App_MessageBox(page, problem, kNameCaption, MB_OK | MB_ICONERROR);
         BackToName();
@@ -134,11 +127,12 @@ void OnOutput(HWND page) {
     ExportOptions options;
     ExportOptions_LoadSaved(&options);
     Export_Run(g_app.mainWnd, root, &options, &report);
+    char text[FIG_MAX_PATH + 128];
     if (report.failed == 0) {
-        App_MessageBox(page, kExportDoneMessage, kExportCaption, MB_OK);
+        Export_DoneText(report.written, root, name, &options, text, sizeof text);
+        App_MessageBox(page, text, kExportCaption, MB_OK);
         return;
     }
-    char text[FIG_MAX_PATH + 128];
     snprintf(text, sizeof text, kExportFailedFormat, static_cast<int>(report.failed), report.firstFailed);
     App_MessageBox(page, text, kExportCaption, MB_OK | MB_ICONERROR);
 }

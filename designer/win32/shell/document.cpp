@@ -208,8 +208,9 @@ int OpenDesign(const char *path) {
 void Document_Open(HWND mainWnd) {
     if (!Document_ConfirmDiscard(mainWnd)) return;
     WorkingFolder working;
-    char path[FIG_MAX_PATH] = "";
-    if (!FileDlg_Open(mainWnd, path, sizeof path, g_defaultFolder, kFilter, nullptr, kOpenTitle)) return;
+    char path[FIG_MAX_PATH] = "", start[FIG_MAX_PATH];
+    Recent_DialogFolder(g_defaultFolder, start);
+    if (!FileDlg_Open(mainWnd, path, sizeof path, start, kFilter, nullptr, kOpenTitle)) return;
     working.Restore();
     FilePath_CopyFolder(path, g_defaultFolder);
     if (!OpenDesign(path)) {
@@ -281,8 +282,12 @@ int Document_Save(HWND mainWnd) {
 
 int Document_SaveAs(HWND mainWnd) {
     WorkingFolder working;
-    char path[FIG_MAX_PATH];
-    snprintf(path, sizeof path, "%s", g_documentPath);
+    // The dialog starts in the folder of the name it proposes.
+    char path[FIG_MAX_PATH], own[FIG_MAX_PATH];
+    FilePath_CopyFolder(g_documentPath, own);
+    Recent_DialogFolder(own, path);
+    if (!FilePath_SetName(path, FilePath_GetName(g_documentPath)))
+        snprintf(path, sizeof path, "%s", g_documentPath);
     if (!FileDlg_Save(mainWnd, path, sizeof path, nullptr, kFilter, 1, kSaveAsTitle)) return 0;
     working.Restore();
     FilePath_CopyFolder(path, g_defaultFolder);

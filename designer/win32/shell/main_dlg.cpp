@@ -194,6 +194,15 @@ INT_PTR OnNotify(const NMHDR *hdr) {
     return 0;
 }
 
+// Ctrl+Tab and its companions: the next or previous page, round the end.
+void StepPage(int step) {
+    HWND tab = Item(IDC_TAB);
+    int count = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    int sel = static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
+    if (count <= 0) return;
+    App_ShowPage(((sel < 0 ? 0 : sel) + step + count) % count, 1);
+}
+
 void OnZoomSlider(HWND from, int code) {
     if (GetDlgCtrlID(from) != IDC_ZOOMSLIDER || code < 0 || code > 7) return;
     int pos = static_cast<int>(SendMessageA(from, TBM_GETPOS, 0, 0));
@@ -327,6 +336,8 @@ void OnCommand(HWND wnd, int id, int code, LPARAM lp) {
         case IDM_SAVEAS: Document_SaveAs(wnd); return;
         case IDM_VERSION: VersionDlg_Show(wnd); return;
         case IDM_UNDO: Document_Undo(wnd); return;
+        case IDM_NEXTPAGE: StepPage(1); return;
+        case IDM_PREVPAGE: StepPage(-1); return;
         case IDM_RECENT_FIRST + 0:
         case IDM_RECENT_FIRST + 1:
         case IDM_RECENT_FIRST + 2:

@@ -1,6 +1,6 @@
 // The recent designs of the ﾌｧｲﾙ menu: kept under the program's registry
 // key as "Recent1" .. "Recent8" (newest first, unused ones empty), shown as
-// numbered items above the menu's last separator, chosen like an open.
+// numbered items between the menu's separator and 終了, chosen like an open.
 //
 // Two designers may run at once: each change is made to the list as the
 // registry holds it at that moment (read again just before it is written),
@@ -9,6 +9,8 @@
 
 #include "model/recent_files.h"
 #include "resource.h"
+
+#include "dirkit.h"
 
 #include <stdio.h>
 
@@ -21,6 +23,18 @@ const char kMissingFormat[] = "ﾌｧｲﾙが見つかりません。\n%s";
 const char kOpenTitle[] = "ﾌｧｲﾙを開く";
 
 RecentFiles g_recent;
+
+int IsSeparator(HMENU menu, int position) {
+    UINT state = GetMenuState(menu, position, MF_BYPOSITION);
+    return state != static_cast<UINT>(-1) && (state & MF_SEPARATOR) != 0;
+}
+
+// Where 終了 stands in the menu, -1 when it is not there.
+int ExitPosition(HMENU menu) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; i++)
+        if (GetMenuItemID(menu, i) == IDM_EXIT) return i;
+    return -1;
+}
 
 void Store(void) {
     for (int i = 0; i < RECENT_FILES_MAX; i++) {
@@ -51,19 +65,33 @@ void Recent_Note(const char *path) {
 
 void Recent_FillMenu(HMENU fileMenu) {
     for (int i = 0; i < RECENT_FILES_MAX; i++) DeleteMenu(fileMenu, IDM_RECENT_FIRST + i, MF_BYCOMMAND);
-    DeleteMenu(fileMenu, IDM_RECENT_SEPARATOR, MF_BYCOMMAND);
+    int exitAt = ExitPosition(fileMenu);
+    if (exitAt < 0) return;
+    // The separator a former filling put before 終了 now stands next to the
+    // template's own: one of them goes. Not found by its id, which the
+    // platform may not keep for a separator.
+    while (exitAt >= 2 && IsSeparator(fileMenu, exitAt - 1) && IsSeparator(fileMenu, exitAt - 2)) {
+        DeleteMenu(fileMenu, exitAt - 1, MF_BYPOSITION);
+        exitAt--;
+    }
     if (g_recent.count == 0) return;
-    // Above the separator before 終了.
-    int at = -1;
-    for (int i = 0, n = GetMenuItemCount(fileMenu); i < n; i++)
-        if (GetMenuItemID(fileMenu, i) == IDM_EXIT) at = i - 1;
-    if (at < 0) return;
+    // The fixed entries, the template's separator, the recent designs, a
+    // separator of their own, 終了.
     for (int i = 0; i < g_recent.count; i++) {
         char text[RECENT_FILES_PATH * 2 + 8];
         RecentFiles_MenuText(&g_recent, i, text, sizeof text);
-        InsertMenuA(fileMenu, at + i, MF_BYPOSITION | MF_STRING, IDM_RECENT_FIRST + i, text);
+        InsertMenuA(fileMenu, exitAt + i, MF_BYPOSITION | MF_STRING, IDM_RECENT_FIRST + i, text);
     }
-    InsertMenuA(fileMenu, at + g_recent.count, MF_BYPOSITION | MF_SEPARATOR, IDM_RECENT_SEPARATOR, NULL);
+    InsertMenuA(fileMenu, exitAt + g_recent.count, MF_BYPOSITION | MF_SEPARATOR, IDM_RECENT_SEPARATOR, NULL);
+}
+
+void Recent_DialogFolder(const char *fallback, char out[FIG_MAX_PATH]) {
+    if (!Document_IsUntitled() && FilePath_CopyFolder(Document_Path(), out) && out[0]) return;
+    if (g_recent.count > 0 && FilePath_CopyFolder(g_recent.paths[0], out) && out[0]) {
+        DWORD attributes = GetFileAttributesA(out);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    }
+    snprintf(out, FIG_MAX_PATH, "%s", fallback ? fallback : "");
 }
 
 void Recent_Choose(HWND mainWnd, int index) {

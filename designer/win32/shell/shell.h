@@ -97,5 +97,10 @@ void Recent_Load(void);
 void Recent_Note(const char *path);
 void Recent_FillMenu(HMENU fileMenu);
 void Recent_Choose(HWND mainWnd, int index);
+// Where the open and save-as dialogs start: the folder of the current
+// design; for a new design the folder of the newest recent design (kept
+// across a restart) while it exists; else the fallback (the default folder
+// for open, the new design's own folder for save as).
+void Recent_DialogFolder(const char *fallback, char out[FIG_MAX_PATH]);
 
 #endif

@@ -30,13 +30,18 @@ int FilePath_CopyFolder(const char *path, char *out);
 // Creates the folder and every missing folder above it. Non-zero when the
 // folder exists afterwards.
 int FileSys_MakeFolder(const char *path);
+// The folder the path names when it exists, else the nearest folder above
+// it that does, into a FIG_MAX_PATH buffer without a trailing `\` (except a
+// root such as "C:"). 0 (out "") when no folder of the path exists.
+int FileSys_NearestFolder(const char *path, char *out);
 
 // Tells whether a byte starts a double-byte Shift-JIS character.
 int Sjis_IsLead(unsigned char c);
 
 #if defined(_WIN32) && defined(_WINDOWS_)
-// The platform's folder chooser. buffer holds the start folder and receives
-// the chosen one; non-zero when a folder was chosen.
+// The platform's folder chooser. buffer holds the start folder (one that is
+// gone opens at the nearest folder above it) and receives the chosen one;
+// non-zero when a folder was chosen.
 int FileSys_GetFolderName(HWND owner, char *buffer, int size, const char *title, const char *prompt);
 #endif
 

@@ -181,7 +181,7 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameDressedPictures) {
     ASSERT_TRUE(PumpUntilIdle());
     const double designerMs = Now() - started;
     ASSERT_EQ(messageBoxes.size(), 1u);
-    EXPECT_EQ(messageBoxes[0].text, kDoneText);
+    EXPECT_EQ(messageBoxes[0].text, std::string(kDoneText) + "\n16 個のファイルを出力しました。\n" + r1 + "\\" + kDemoName);
     EXPECT_EQ(messageBoxes[0].caption, kExportCaption);
 
     // The same design through figtool.exe.
@@ -306,7 +306,8 @@ TEST_F(DemoExportTest, DesignerAndFigtoolWriteTheSameSpritesWithTheSameOptions) 
     Click(Save(), IDC_SAVE_OUTPUT);
     ASSERT_TRUE(PumpUntilIdle());
     ASSERT_EQ(messageBoxes.size(), 1u);
-    EXPECT_EQ(messageBoxes[0].text, kDoneText);
+    // Two marked dresses in seven expressions, in the character's folder.
+    EXPECT_EQ(messageBoxes[0].text, std::string(kDoneText) + "\n14 個のファイルを出力しました。\n" + r1 + "\\" + kDemoName);
 
     const std::string r2 = workFolder + "\\tool-sprites";
     const std::string line = Quoted(figtool) + " export " + Quoted(demo) + " --data " + Quoted(sample) +

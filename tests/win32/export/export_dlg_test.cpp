@@ -165,8 +165,10 @@ TEST_F(ExportTest, MarkedDressesTimesExpressionsThenMacroListAndChoicesRestored)
         for (const std::string &e : x) xs.push_back(e.c_str());
         EXPECT_EQ(ReadFile(root + "\\abc\\macro.txt"), MacroList_Format("abc", xs.data(), 8));
 
+        // The end, the pictures written and the character's folder, whether
+        // or not the typed folder ends with a separator.
         ASSERT_EQ(messageBoxes.size(), 1u);
-        EXPECT_EQ(messageBoxes[0].text, kDoneText);
+        EXPECT_EQ(messageBoxes[0].text, std::string(kDoneText) + "\n16 個のファイルを出力しました。\n" + root + "\\abc");
         EXPECT_EQ(messageBoxes[0].caption, kExportCaption);
         EXPECT_EQ(messageBoxes[0].type, static_cast<UINT>(MB_OK));
 

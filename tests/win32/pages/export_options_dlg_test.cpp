@@ -202,8 +202,10 @@ TEST_F(ExportOptionsDialogTest, TheOutputButtonWritesTheChosenDressesTrimmedInTh
         Click(Save(), IDC_SAVE_OUTPUT);
         ASSERT_TRUE(PumpUntilIdle());
     }
+    // The flat layout writes into the output folder itself, which the end
+    // message names.
     ASSERT_EQ(messageBoxes.size(), 1u);
-    EXPECT_EQ(messageBoxes[0].text, kDoneText);
+    EXPECT_EQ(messageBoxes[0].text, std::string(kDoneText) + "\n16 個のファイルを出力しました。\n" + root);
     EXPECT_EQ(barMax, 16);
 
     // Every chosen dress in every expression, one folder, one size; the

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 namespace gui {
 
@@ -85,13 +86,16 @@ void MainWindowTest::SetUp() {
     PrepareData();
 
     // Every test starts as a fresh installation: no remembered folder, no
-    // host products (the SAVE page writes its values at every exit).
+    // recent designs, no host products (the SAVE page writes its values at
+    // every exit).
     for (const char *key : {"Software\\Vantor\\Tav\\", "Software\\Vantor\\SilverOrchard\\",
                             "Software\\Vantor\\TidalLantern\\"}) {
         HKEY k;
         if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
             RegDeleteValueA(k, "SaveDir");
             RegDeleteValueA(k, "InstallDir");
+            for (int i = 1; i <= 8 && !keepRecentFiles; i++)
+                RegDeleteValueA(k, ("Recent" + std::to_string(i)).c_str());
             RegCloseKey(k);
         }
     }
@@ -128,6 +132,8 @@ LRESULT CALLBACK MainWindowTest::RecordingProc(HWND wnd, UINT msg, WPARAM wp, LP
     LRESULT r = CallWindowProcA(original, wnd, msg, wp, lp);
     if (msg == WM_COMMAND && current_ == t)
         t->notifications.push_back({LOWORD(wp), HIWORD(wp), IsWindow(wnd) && IsWindowEnabled(wnd)});
+    if (msg == WM_NOTIFY && current_ == t && reinterpret_cast<const NMHDR *>(lp)->idFrom == IDC_TAB)
+        t->tabNotifications.push_back(reinterpret_cast<const NMHDR *>(lp)->code);
     return r;
 }
 
@@ -198,11 +204,14 @@ void MainWindowTest::LoopStep(MSG *msg) {
     DispatchMessageA(msg);
 }
 
-void MainWindowTest::CtrlKey(HWND target, unsigned vk) {
+void MainWindowTest::PressKey(HWND target, UINT vk, bool ctrl, bool shift) {
     SetFocus(target);
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    BYTE saved[256];
+    memcpy(saved, keys, sizeof keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
     SetKeyboardState(keys);
     MSG msg = {};
     msg.hwnd = target;
@@ -211,8 +220,16 @@ void MainWindowTest::CtrlKey(HWND target, unsigned vk) {
     msg.lParam = 1 | (MapVirtualKeyA(vk, 0) << 16);
     LoopStep(&msg);
     for (MSG m; PeekMessageA(&m, NULL, 0, 0, PM_REMOVE);) LoopStep(&m);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-    SetKeyboardState(keys);
+    SetKeyboardState(saved);
+}
+
+void MainWindowTest::Restart() {
+    DestroyWindow(main_);
+    PumpFor(50);
+    MainWindowTest::TearDown();
+    keepRecentFiles = true;
+    MainWindowTest::SetUp();
+    keepRecentFiles = false;
 }
 
 int MainWindowTest::CountNotifications(int id, int code) const {

@@ -63,17 +63,29 @@ class MainWindowTest : public ::testing::Test {
     void Click(HWND parent, int id);
     // Sends the main window a menu or accelerator command.
     void Command(int id);
-    // Ctrl + key as a user presses it while `target` has the focus: the key
-    // message and the ones it leads to go through the program's own message
-    // loop step (App_PreTranslate with the "MAIN" accelerators), Ctrl held.
-    void CtrlKey(HWND target, unsigned vk);
+    // A key pressed while `target` has the focus, with Ctrl and Shift held
+    // as given: the key message and the messages it leads to go through the
+    // program's own message loop step (App_PreTranslate with the "MAIN"
+    // accelerators, then dispatch).
+    void PressKey(HWND target, UINT vk, bool ctrl = false, bool shift = false);
+    // Ctrl + key as a user presses it while `target` has the focus.
+    void CtrlKey(HWND target, unsigned vk) { PressKey(target, vk, true); }
     // One message through the program's loop step.
     void LoopStep(MSG *msg);
+    // Closes the main window and starts the program again in a new working
+    // folder, keeping the recent designs of the registry.
+    void Restart();
 
     // Notifications the main window received from its items since the last
     // call of ClearNotifications.
     std::vector<Notification> notifications;
-    void ClearNotifications() { notifications.clear(); }
+    // The codes of the tab control's WM_NOTIFY messages to the main window,
+    // in order, since the last call of ClearNotifications.
+    std::vector<UINT> tabNotifications;
+    void ClearNotifications() {
+        notifications.clear();
+        tabNotifications.clear();
+    }
     int CountNotifications(int id, int code) const;
 
     // Message boxes the designer showed, and what the next ones answer.
@@ -82,6 +94,9 @@ class MainWindowTest : public ::testing::Test {
 
     bool quitPosted = false;
     std::string workFolder;
+    // Set by a test that restarts the window (TearDown, then SetUp) and
+    // expects the recent designs of the first run to be there still.
+    bool keepRecentFiles = false;
 
   private:
     static LRESULT CALLBACK RecordingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);

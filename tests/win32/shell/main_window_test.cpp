@@ -156,15 +156,20 @@ TEST_F(MainWindowTest, MenuAndAcceleratorsCarryTheCommandTable) {
     ASSERT_TRUE(accel != NULL);
     ACCEL table[16];
     int n = CopyAcceleratorTableA(accel, table, 16);
+    const BYTE ctrl = FVIRTKEY | FCONTROL, ctrlShift = FVIRTKEY | FCONTROL | FSHIFT;
     const struct {
         WORD key, cmd;
-    } want[] = {{187, IDC_ZOOMIN}, {189, IDC_ZOOMOUT}, {'N', IDM_NEW},  {'O', IDM_OPEN}, {'S', IDM_SAVE},
-                {107, IDC_ZOOMIN}, {109, IDC_ZOOMOUT}, {'X', IDM_EXIT}, {'Z', IDM_UNDO}, {'Y', IDM_REDO}};
-    ASSERT_EQ(n, 10);
+        BYTE keys;
+    } want[] = {{187, IDC_ZOOMIN, ctrl},        {189, IDC_ZOOMOUT, ctrl},         {'N', IDM_NEW, ctrl},
+                {'O', IDM_OPEN, ctrl},          {'S', IDM_SAVE, ctrl},            {107, IDC_ZOOMIN, ctrl},
+                {109, IDC_ZOOMOUT, ctrl},       {'X', IDM_EXIT, ctrl},            {'Z', IDM_UNDO, ctrl},
+                {'Y', IDM_REDO, ctrl},          {VK_TAB, IDM_NEXTPAGE, ctrl},     {VK_TAB, IDM_PREVPAGE, ctrlShift},
+                {VK_NEXT, IDM_NEXTPAGE, ctrl},  {VK_PRIOR, IDM_PREVPAGE, ctrl}};
+    ASSERT_EQ(n, 14);
     for (int i = 0; i < n; i++) {
         EXPECT_EQ(table[i].key, want[i].key) << i;
         EXPECT_EQ(table[i].cmd, want[i].cmd) << i;
-        EXPECT_EQ(table[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), FVIRTKEY | FCONTROL) << i;
+        EXPECT_EQ(table[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), want[i].keys) << i;
     }
 }
 

@@ -37,11 +37,35 @@ class RecentFilesTest : public MainWindowTest {
         }
         return items;
     }
+    // The ﾌｧｲﾙ menu as it opens, item by item: "-" for a separator, the
+    // command's name otherwise ("1" .. "8" for the recent designs).
+    std::vector<std::string> Layout() {
+        HMENU file = GetSubMenu(GetMenu(Main()), 0);
+        SendMessageA(Main(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        std::vector<std::string> items;
+        for (int i = 0, n = GetMenuItemCount(file); i < n; i++) {
+            UINT id = GetMenuItemID(file, i);
+            if (GetMenuState(file, i, MF_BYPOSITION) & MF_SEPARATOR)
+                items.push_back("-");
+            else if (id == IDM_NEW)
+                items.push_back("new");
+            else if (id == IDM_OPEN)
+                items.push_back("open");
+            else if (id == IDM_SAVE)
+                items.push_back("save");
+            else if (id == IDM_SAVEAS)
+                items.push_back("save as");
+            else if (id == IDM_EXIT)
+                items.push_back("exit");
+            else if (id >= IDM_RECENT_FIRST && id < IDM_RECENT_FIRST + 8)
+                items.push_back(std::to_string(id - IDM_RECENT_FIRST + 1));
+            else
+                items.push_back("?" + std::to_string(id));
+        }
+        return items;
+    }
     void Restart() {
-        DestroyWindow(Main());
-        PumpFor(50);
-        MainWindowTest::TearDown();
-        MainWindowTest::SetUp();
+        MainWindowTest::Restart();
         gui::AnswerFileDialogs(nullptr);
     }
 };
@@ -104,6 +128,40 @@ TEST_F(RecentFilesTest, ListSurvivesARestartAndAVanishedFileIsDropped) {
     EXPECT_EQ(after[1].substr(0, 3), "&2 ");
     EXPECT_EQ(after[1].find(keepB), std::string::npos);
     DeleteFileA(keepA.c_str());
+}
+
+// The fixed entries, a separator, the recent designs, a separator, 終了:
+// however often the menu opens and however the list grows and shrinks, two
+// separators never stand together, and without recent designs there is one.
+TEST_F(RecentFilesTest, RecentDesignsStandBetweenTwoSeparators) {
+    typedef std::vector<std::string> Items;
+    const Items none = {"new", "open", "save", "save as", "-", "exit"};
+    EXPECT_EQ(Layout(), none);
+    EXPECT_EQ(Layout(), none);
+
+    const std::string a = workFolder + "\\a.tav", b = workFolder + "\\b.tav";
+    gui::AnswerFileDialogs(a.c_str());
+    Command(IDM_SAVEAS);
+    ASSERT_TRUE(PumpUntilIdle());
+    const Items one = {"new", "open", "save", "save as", "-", "1", "-", "exit"};
+    EXPECT_EQ(Layout(), one);
+    EXPECT_EQ(Layout(), one);
+
+    gui::AnswerFileDialogs(b.c_str());
+    Command(IDM_SAVEAS);
+    ASSERT_TRUE(PumpUntilIdle());
+    const Items two = {"new", "open", "save", "save as", "-", "1", "2", "-", "exit"};
+    EXPECT_EQ(Layout(), two);
+    EXPECT_EQ(Layout(), two);
+
+    // Files that have gone drop out one by one when chosen.
+    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    ASSERT_TRUE(DeleteFileA(b.c_str()));
+    Command(IDM_RECENT_FIRST + 0);
+    EXPECT_EQ(Layout(), one);
+    Command(IDM_RECENT_FIRST + 0);
+    EXPECT_EQ(Layout(), none);
+    EXPECT_EQ(messageBoxes.size(), 2u);
 }
 
 }  // namespace
