@@ -37,16 +37,24 @@ int MakeFoldersAbove(const char *path) {
     }
 }
 
-// Every file under the folder, relative to it, sub-folders first.
-void CollectFiles(const std::string &folder, const std::string &prefix, std::vector<std::string> *out) {
-    struct Context {
-        std::vector<std::string> files, folders;
-    } found;
+// The files and sub-folders directly in a folder (none when it cannot be
+// listed); throws when memory runs out.
+struct Listing {
+    std::vector<std::string> files, folders;
+};
+Listing ListFolder(const std::string &folder) {
+    Listing found;
     FILE_ListFolder(folder.c_str(), [](void *user, const char *name, int isFolder) {
-        Context *c = static_cast<Context *>(user);
-        (isFolder ? c->folders : c->files).push_back(name);
+        Listing *l = static_cast<Listing *>(user);
+        (isFolder ? l->folders : l->files).push_back(name);
         return 1;
     }, &found);
+    return found;
+}
+
+// Every file under the folder, relative to it, sub-folders first.
+void CollectFiles(const std::string &folder, const std::string &prefix, std::vector<std::string> *out) {
+    const Listing found = ListFolder(folder);
     for (const std::string &sub : found.folders) CollectFiles(folder + "\\" + sub, prefix + sub + "\\", out);
     for (const std::string &name : found.files) out->push_back(prefix + name);
 }
@@ -67,14 +75,7 @@ void RemoveTree(const std::string &folder) {
     }
 }
 void RemoveTreeOrThrow(const std::string &folder) {
-    struct Context {
-        std::vector<std::string> files, folders;
-    } found;
-    FILE_ListFolder(folder.c_str(), [](void *user, const char *name, int isFolder) {
-        Context *c = static_cast<Context *>(user);
-        (isFolder ? c->folders : c->files).push_back(name);
-        return 1;
-    }, &found);
+    const Listing found = ListFolder(folder);
     for (const std::string &name : found.files) FILE_Remove((folder + "\\" + name).c_str());
     for (const std::string &sub : found.folders) RemoveTreeOrThrow(folder + "\\" + sub);
     FILE_RemoveFolder(folder.c_str());
