@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,7 +96,18 @@ double DecodeAll(const std::set<std::string> &files) {
 double EncodeAll(const std::string &root) {
     std::vector<DIB> pictures;
     for (const auto &entry : fs::recursive_directory_iterator(root))
-        if (entry.path().extension() == ".png") pictures.push_back(DIB_CreateFromFile(entry.path().c_str()));
+        if (entry.path().extension() == ".png") {
+            // The listing gives the system's names (UTF-8 here), so the bytes
+            // are read directly rather than through a designer path.
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            DIB p = DIB_CreateFromPng(bytes.data(), bytes.size());
+            if (!p) {
+                fprintf(stderr, "export_bench: cannot read back %s\n", entry.path().c_str());
+                exit(1);
+            }
+            pictures.push_back(p);
+        }
     Clock::time_point t0 = Clock::now();
     for (DIB p : pictures) {
         size_t size = 0;
