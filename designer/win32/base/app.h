@@ -36,6 +36,10 @@ extern AppState g_app;
 // (it is posted WM_APP_OUT_OF_MEMORY; App_OutOfMemoryTold lets the next one
 // through).
 #define WM_APP_OUT_OF_MEMORY (WM_APP + 0x21)
+// The registry key under HKCU where the designer keeps its settings (the
+// SAVE page's folders, the recent designs, the export options).
+extern const char kDesignerRegistryKey[];
+
 void App_TellOutOfMemory(void);
 void App_OutOfMemoryTold(void);
 

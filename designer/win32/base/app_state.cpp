@@ -8,6 +8,8 @@
 
 AppState g_app;
 
+const char kDesignerRegistryKey[] = "Software\\Vantor\\Tav\\";
+
 namespace {
 LONG g_outOfMemoryPosted = 0;
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/catalogue.h"
 #include "model/dress.h"
 #include "picbase.h"
+#include "win32/base/app.h"
 #include "resource.h"
 #include "model/design_document.h"
 #include "win32/base/app.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const char kTemplate[] = "EXPORTOPT";
-const char kDesignerKey[] = "Software\\Vantor\\Tav\\";
 const char kOptionsValue[] = "ExportOptions";
 const char kCaption[] = "出力設定";
 const char kBadScale[] = "縮小は 25 から 100 までの数で指定して下さい。";
@@ -217,12 +217,12 @@ void ExportOptionsDlg_Open(HWND owner) {
 
 void ExportOptions_LoadSaved(ExportOptions *options) {
     char text[4096];
-    if (Reg_GetString(kDesignerKey, kOptionsValue, text, sizeof text))
+    if (Reg_GetString(kDesignerRegistryKey, kOptionsValue, text, sizeof text))
         ExportOptions_Parse(text, options);
     else
         *options = ExportOptions();
 }
 
 int ExportOptions_Save(const ExportOptions *options) {
-    return Reg_SetString(kDesignerKey, kOptionsValue, ExportOptions_Format(options).c_str());
+    return Reg_SetString(kDesignerRegistryKey, kOptionsValue, ExportOptions_Format(options).c_str());
 }

@@ -30,7 +30,6 @@
 
 namespace {
 
-const char kDesignerKey[] = "Software\\Vantor\\Tav\\";
 const char kHost1Key[] = "Software\\Vantor\\SilverOrchard\\";
 const char kHost2Key[] = "Software\\Vantor\\TidalLantern\\";
 const char kSaveDirValue[] = "SaveDir";
@@ -64,7 +63,7 @@ void ReadHost(const char *key, HostFolder *host) {
 
 void OnInit(HWND page) {
     char folder[FIG_MAX_PATH];
-    if (!Reg_GetString(kDesignerKey, kSaveDirValue, folder, sizeof folder)) {
+    if (!Reg_GetString(kDesignerRegistryKey, kSaveDirValue, folder, sizeof folder)) {
         DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
         if (n == 0 || n >= sizeof folder) folder[0] = '\0';
     }
@@ -173,7 +172,7 @@ void OnCommand(HWND page, int id, int code) {
 void OnDestroy(HWND page) {
     char folder[FIG_MAX_PATH];
     GetDlgItemTextA(page, IDC_SAVE_FOLDER, folder, sizeof folder);
-    Reg_SetString(kDesignerKey, kSaveDirValue, folder);
+    Reg_SetString(kDesignerRegistryKey, kSaveDirValue, folder);
 
     char program[FIG_MAX_PATH];
     DWORD n = GetModuleFileNameA(NULL, program, sizeof program);
@@ -181,7 +180,7 @@ void OnDestroy(HWND page) {
     if (n == 0 || n >= sizeof program) return;
     char *fileName = FilePath_GetName(program);
     if (fileName && fileName > program) fileName[-1] = '\0';
-    Reg_SetString(kDesignerKey, kInstallDirValue, program);
+    Reg_SetString(kDesignerRegistryKey, kInstallDirValue, program);
 }
 
 }  // namespace

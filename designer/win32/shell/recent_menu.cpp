@@ -9,6 +9,7 @@
 
 #include "model/recent_files.h"
 #include "resource.h"
+#include "win32/base/app.h"
 
 #include "dirkit.h"
 
@@ -16,8 +17,6 @@
 
 namespace {
 
-// The key the SAVE page keeps its settings under.
-const char kSettingsKey[] = "Software\\Vantor\\Tav\\";
 const char kValueFormat[] = "Recent%d";
 const char kMissingFormat[] = "ﾌｧｲﾙが見つかりません。\n%s";
 const char kOpenTitle[] = "ﾌｧｲﾙを開く";
@@ -40,7 +39,7 @@ void Store(void) {
     for (int i = 0; i < RECENT_FILES_MAX; i++) {
         char value[16];
         snprintf(value, sizeof value, kValueFormat, i + 1);
-        Reg_SetString(kSettingsKey, value, i < g_recent.count ? g_recent.paths[i] : "");
+        Reg_SetString(kDesignerRegistryKey, value, i < g_recent.count ? g_recent.paths[i] : "");
     }
 }
 
@@ -52,7 +51,7 @@ void Recent_Load(void) {
     for (int i = RECENT_FILES_MAX; i >= 1; i--) {
         char value[16], path[RECENT_FILES_PATH] = "";
         snprintf(value, sizeof value, kValueFormat, i);
-        if (Reg_GetString(kSettingsKey, value, path, sizeof path) && path[0])
+        if (Reg_GetString(kDesignerRegistryKey, value, path, sizeof path) && path[0])
             RecentFiles_Add(&g_recent, path);
     }
 }
